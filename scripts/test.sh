@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Builds the program and all its tests on a Debian machine, installing what is
+# missing, then runs every test. Safe to run again.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/deps.sh
+ensure_packages "${BUILD_PACKAGES[@]}"
+
+build=build/test
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build "$build" -j"$(nproc)"
+ctest --test-dir "$build" --output-on-failure -j"$(nproc)"

@@ -1,0 +1,128 @@
+#include <climits>
+
+#include <gtest/gtest.h>
+
+#include "field_codec.h"
+
+using namespace field_codec;
+
+namespace {
+
+struct IntCase {
+    const char* field;
+    bool converts;
+    int value;
+};
+
+TEST(FieldCodec, IntegerFieldIsWholeNumberWithLeadingBlanksAndSign)
+{
+    const IntCase cases[] = {
+        {"12", true, 12},          {" 7", true, 7},       {"-1", true, -1},
+        {"+5", true, 5},           {"\t3", true, 3},      {"00150", true, 150},
+        {"-001", true, -1},        {"  ", false, 0},      {"", false, 0},
+        {"-", false, 0},           {"1 ", false, 0},      {"1a", false, 0},
+        {"- 1", false, 0},         {"--", false, 0},      {"0x1", false, 0},
+        {"1.0", false, 0},         {"+-1", false, 0},     {"2147483647", true, INT_MAX},
+        {"2147483648", false, 0},  {"-2147483648", true, INT_MIN},
+        {"99999999999999999999", false, 0},
+    };
+    for (const IntCase& c : cases) {
+        int value = 12345;
+        EXPECT_EQ(to_int(c.field, &value), c.converts) << '"' << c.field << '"';
+        EXPECT_EQ(value, c.converts ? c.value : 12345) << '"' << c.field << '"';
+    }
+}
+
+struct DecimalCase {
+    const char* field;
+    bool converts;
+    double value;
+};
+
+TEST(FieldCodec, DecimalFieldTakesPointOnlyAndNothingAfterTheNumber)
+{
+    const DecimalCase cases[] = {
+        {"123.4", true, 123.4}, {" 12500", true, 12500}, {"-12", true, -12},
+        {"4.5", true, 4.5},     {".5", true, 0.5},       {"12.", true, 12},
+        {"+0.25", true, 0.25},  {"  -0.1", true, -0.1},  {"0123", true, 123},
+        {"1e5", false, 0},      {"inf", false, 0},       {"nan", false, 0},
+        {"0x1A", false, 0},     {"1,5", false, 0},       {"1.2.3", false, 0},
+        {"12 ", false, 0},      {".", false, 0},         {"", false, 0},
+        {"  ", false, 0},       {"-", false, 0},         {"16-", false, 0},
+    };
+    for (const DecimalCase& c : cases) {
+        double value = 777;
+        EXPECT_EQ(to_decimal(c.field, &value), c.converts) << '"' << c.field << '"';
+        if (c.converts)
+            EXPECT_DOUBLE_EQ(value, c.value) << '"' << c.field << '"';
+        else
+            EXPECT_EQ(value, 777) << '"' << c.field << '"';
+    }
+}
+
+TEST(FieldCodec, DecimalIsTheNearestDoubleToTheText)
+{
+    // The same results as the C library's conversion, to the last bit.
+    const char* texts[] = {"123.4", "0.1", "29.92", "12.3", "-0.05", "99999.9", "0.0001"};
+    for (const char* text : texts) {
+        double value = 0;
+        ASSERT_TRUE(to_decimal(text, &value)) << text;
+        EXPECT_EQ(value, std::strtod(text, nullptr)) << text;
+    }
+}
+
+TEST(FieldCodec, CodesAreKeptModulo256)
+{
+    EXPECT_EQ(to_code(45), 45);
+    EXPECT_EQ(to_code(-1), 255);
+    EXPECT_EQ(to_code(256), 0);
+    EXPECT_EQ(to_code(300), 44);
+    EXPECT_EQ(to_code(-256), 0);
+}
+
+TEST(FieldCodec, TextAtNeverReadsPastTheEnd)
+{
+    EXPECT_EQ(text_at("abcdef", 2, 3), "cde");
+    EXPECT_EQ(text_at("abcdef", 4, 8), "ef");
+    EXPECT_EQ(text_at("abcdef", 6, 2), "");
+    EXPECT_EQ(text_at("abcdef", 60, 2), "");
+    EXPECT_EQ(text_at("", 0, 4), "");
+}
+
+TEST(FieldCodec, StoreLeavesTheMemberWhenTheFieldDoesNotConvert)
+{
+    int number = 42;
+    unsigned char code = 9;
+    store_int("x,--,", 2, 2, &number);
+    store_code("x,  ,", 2, 2, &code);
+    EXPECT_EQ(number, 42);
+    EXPECT_EQ(code, 9);
+    store_int("x,-3,", 2, 2, &number);
+    store_code("x,-1,", 2, 2, &code);
+    EXPECT_EQ(number, -3);
+    EXPECT_EQ(code, 255);
+}
+
+TEST(FieldCodec, TemplateNeedsLengthPrefixAndEveryComma)
+{
+    EXPECT_TRUE(matches_template("~AB=1,2,3", 9, "~AB=", {5, 7}));
+    EXPECT_FALSE(matches_template("~AB=1,2,33", 9, "~AB=", {5, 7}));
+    EXPECT_FALSE(matches_template("~AB=1,2,", 9, "~AB=", {5, 7}));
+    EXPECT_FALSE(matches_template("~AC=1,2,3", 9, "~AB=", {5, 7}));
+    EXPECT_FALSE(matches_template("~AB=1;2,3", 9, "~AB=", {5, 7}));
+    EXPECT_FALSE(matches_template("~AB=1,2;3", 9, "~AB=", {5, 7}));
+}
+
+TEST(FieldCodec, WriteFieldPadsWithZerosWidensAndDashesNegatives)
+{
+    EXPECT_EQ(write_field(5, 2), "05");
+    EXPECT_EQ(write_field(0, 5), "00000");
+    EXPECT_EQ(write_field(123, 2), "123");
+    EXPECT_EQ(write_field(12, 1), "12");
+    EXPECT_EQ(write_field(-1, 2), "--");
+    EXPECT_EQ(write_field(-300, 5), "-----");
+    EXPECT_EQ(write_field(INT_MIN, 1), "-");
+    EXPECT_EQ(write_field(INT_MAX, 4), "2147483647");
+}
+
+}  // namespace

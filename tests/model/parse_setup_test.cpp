@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include "remcal.h"
+#include "setup_snapshot.h"
+#include "unit_lines.h"
+
+namespace {
+
+using unit_lines::with;
+using unit_lines::wx;
+
+const std::string setup_line = "~SETUP=02,04,00,07700,07700,0000,0000,00,01,00,00";
+const std::string setupD_line = "~SETUPD=03,00150,01234,01";
+const std::string new_setup2_line = "~SETUP2=05,1,2,1,04,1,03,00,12";
+const std::string old_setup2_line = "~SETUP2=05,1,2,1,04,1,00003,00000,00012";
+
+// A model that has seen a unit without OAT calibration codes (software 93.06).
+void identify_old_layout(remcal& cal)
+{
+    std::string line = with(with(with(with("    MAVRODEK ", 80, "Ver:"), 88, "93.06.80"), 96, "SW Date:"), 104,
+                            "01/01/01");
+    ASSERT_EQ(cal.parse_ver(wx(line)), "OK");
+    ASSERT_FALSE(cal.has_OAT_cal);
+}
+
+TEST(ParseSetup, SelfTestLineFillsTheFirstBlock)
+{
+    remcal cal;
+    EXPECT_TRUE(cal.test_setup());
+    EXPECT_EQ(cal.getNavIn(), 2);
+    EXPECT_EQ(cal.getNavOut(), 4);
+    EXPECT_EQ(cal.getBaud(), 0);
+    EXPECT_EQ(cal.getKFactor(0), 7700);
+    EXPECT_EQ(cal.getKFactor(1), 7700);
+    EXPECT_EQ(cal.getOffset(0), 0);
+    EXPECT_EQ(cal.getOffset(1), 0);
+    EXPECT_EQ(cal.getFuelUnits(), 0);
+    EXPECT_EQ(cal.getTwin(), 1);
+    EXPECT_EQ(cal.getSSEC(), 0);
+}
+
+TEST(ParseSetup, FieldsConvertOneByOne)
+{
+    remcal cal;
+    ASSERT_TRUE(cal.parse_setup(wx("~SETUP=07,08,03,12345,00010,0250,-001,06,02,30,01")));
+    EXPECT_EQ(cal.getNavIn(), 7);
+    EXPECT_EQ(cal.getNavOut(), 8);
+    EXPECT_EQ(cal.getBaud(), 3);
+    EXPECT_EQ(cal.getKFactor(0), 12345);
+    EXPECT_EQ(cal.getKFactor(1), 10);
+    EXPECT_EQ(cal.getOffset(0), 250);
+    EXPECT_EQ(cal.getOffset(1), -1);
+    EXPECT_EQ(cal.getFuelUnits(), 6);
+    EXPECT_EQ(cal.getTwin(), 2);
+    EXPECT_EQ(cal.getSSEC(), 30);
+
+    // Codes are not checked against their tables; they are 8 bits wide.
+    ASSERT_TRUE(cal.parse_setup(wx("~SETUP=  , 7,-1,-----,00010,  12,0000,99,xx,45,00")));
+    EXPECT_EQ(cal.getNavIn(), 7);    // blanks: unchanged
+    EXPECT_EQ(cal.getNavOut(), 7);   // a blank and a digit
+    EXPECT_EQ(cal.getBaud(), 255);   // -1 modulo 256
+    EXPECT_EQ(cal.getKFactor(0), 12345);
+    EXPECT_EQ(cal.getOffset(0), 12);
+    EXPECT_EQ(cal.getOffset(1), 0);
+    EXPECT_EQ(cal.getFuelUnits(), 99);
+    EXPECT_EQ(cal.getTwin(), 2);     // letters: unchanged
+    EXPECT_EQ(cal.getSSEC(), 45);    // SSECTypes has 31 rows
+}
+
+// Each refused variant of a good line: one character more or less, another
+// prefix, and a ';' at each comma in turn.
+std::vector<std::string> broken_variants(const std::string& line, size_t prefix_length)
+{
+    std::vector<std::string> broken = {line + "0", line.substr(0, line.size() - 1),
+                                       "~SETUX" + line.substr(6), "?" + line.substr(1),
+                                       line.substr(0, prefix_length - 1) + ":" + line.substr(prefix_length)};
+    for (size_t pos = 0; pos < line.size(); ++pos) {
+        if (line[pos] == ',')
+            broken.push_back(with(line, pos, ";"));
+    }
+    return broken;
+}
+
+TEST(ParseSetup, RefusedLinesChangeNothing)
+{
+    struct Case {
+        const char* name;
+        std::string line;
+        size_t prefix_length;
+        size_t commas;
+        bool (remcal::*parse)(const wxString&);
+        bool old_layout;
+    };
+    const Case cases[] = {
+        {"SETUP", setup_line, 7, 10, &remcal::parse_setup, false},
+        {"SETUPD", setupD_line, 8, 3, &remcal::parse_setupD, false},
+        {"SETUP2 new", new_setup2_line, 8, 8, &remcal::parse_setup2, false},
+        {"SETUP2 old", old_setup2_line, 8, 8, &remcal::parse_setup2, true},
+    };
+    for (const Case& c : cases) {
+        remcal cal;
+        if (c.old_layout)
+            identify_old_layout(cal);
+        const std::vector<int> before = setup_snapshot(cal);
+        const std::vector<std::string> broken = broken_variants(c.line, c.prefix_length);
+        ASSERT_EQ(broken.size(), 5 + c.commas) << c.name;
+        for (const std::string& line : broken) {
+            EXPECT_FALSE((cal.*c.parse)(wx(line))) << c.name << ": " << line;
+            EXPECT_EQ(setup_snapshot(cal), before) << c.name << ": " << line;
+        }
+        EXPECT_TRUE((cal.*c.parse)(wx(c.line))) << c.name;
+        EXPECT_NE(setup_snapshot(cal), before) << c.name;
+    }
+}
+
+TEST(ParseSetup, FuelLevelsAreFiveDigitTenths)
+{
+    remcal cal;
+    ASSERT_TRUE(cal.parse_setupD(wx(setupD_line)));
+    EXPECT_EQ(cal.getEndur(), 3);
+    EXPECT_EQ(cal.getFuelLow(), 150);  // 15.0 fuel units
+    EXPECT_EQ(cal.getFuelFull(), 1234);
+    EXPECT_EQ(cal.getBaro(), 1);
+}
+
+TEST(ParseSetup, NewLayoutSetup2CarriesTheCalibrationCodes)
+{
+    remcal cal;
+    ASSERT_TRUE(cal.has_OAT_cal);
+    ASSERT_TRUE(cal.parse_setup2(wx(new_setup2_line)));
+    EXPECT_EQ(cal.getAltim(), 5);
+    EXPECT_EQ(cal.getCarburated(), 1);
+    EXPECT_EQ(cal.getOAT(), 2);
+    EXPECT_EQ(cal.getABC(), 1);
+    EXPECT_EQ(cal.getFuelDelay(), 4);
+    EXPECT_EQ(cal.getSSM(), 1);
+    EXPECT_EQ(cal.getOAT_A(), 3);
+    EXPECT_EQ(cal.getOAT_B(), 0);
+    EXPECT_EQ(cal.getOAT_C(), 12);
+
+    // The unit's software decides the layout, not the line.
+    const std::vector<int> before = setup_snapshot(cal);
+    EXPECT_FALSE(cal.parse_setup2(wx(old_setup2_line)));
+    EXPECT_EQ(setup_snapshot(cal), before);
+}
+
+TEST(ParseSetup, OldLayoutSetup2LeavesTheCalibrationCodes)
+{
+    remcal cal;
+    ASSERT_TRUE(cal.parse_setup2(wx(new_setup2_line)));
+    identify_old_layout(cal);
+
+    const std::vector<int> before = setup_snapshot(cal);
+    EXPECT_FALSE(cal.parse_setup2(wx(new_setup2_line)));
+    EXPECT_EQ(setup_snapshot(cal), before);
+
+    ASSERT_TRUE(cal.parse_setup2(wx("~SETUP2=11,0,1,0,09,0,00007,00008,00009")));
+    EXPECT_EQ(cal.getAltim(), 11);
+    EXPECT_EQ(cal.getCarburated(), 0);
+    EXPECT_EQ(cal.getOAT(), 1);
+    EXPECT_EQ(cal.getABC(), 0);
+    EXPECT_EQ(cal.getFuelDelay(), 9);
+    EXPECT_EQ(cal.getSSM(), 0);
+    EXPECT_EQ(cal.getOAT_A(), 3);
+    EXPECT_EQ(cal.getOAT_B(), 0);
+    EXPECT_EQ(cal.getOAT_C(), 12);
+}
+
+}  // namespace

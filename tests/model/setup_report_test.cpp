@@ -1,0 +1,243 @@
+#include <ctime>
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "remcal.h"
+#include "unit_lines.h"
+
+namespace {
+
+using unit_lines::with;
+using unit_lines::wx;
+
+struct Row {
+    std::string label;
+    std::string value;
+    bool operator==(const Row& other) const { return label == other.label && value == other.value; }
+};
+
+std::ostream& operator<<(std::ostream& out, const Row& row)
+{
+    return out << '[' << row.label << "|" << row.value << ']';
+}
+
+std::string report(const remcal& cal, const wxString& part = "PN-1", const wxString& serial = "SN-2")
+{
+    std::unique_ptr<wxString> html(cal.get_config(part, serial));
+    return html->ToStdString();
+}
+
+// The table's rows, each "<tr><td>label</td><td>value</td>\n".
+std::vector<Row> rows_of(const std::string& html)
+{
+    std::vector<Row> rows;
+    const std::string open = "<tr><td>", middle = "</td><td>", close = "</td>\n";
+    for (size_t at = html.find(open); at != std::string::npos; at = html.find(open, at + 1)) {
+        size_t label = at + open.size();
+        size_t mid = html.find(middle, label);
+        size_t end = html.find(close, mid);
+        EXPECT_NE(end, std::string::npos);
+        rows.push_back({html.substr(label, mid - label), html.substr(mid + middle.size(), end - mid - middle.size())});
+    }
+    return rows;
+}
+
+std::vector<std::string> labels_of(const std::vector<Row>& rows)
+{
+    std::vector<std::string> labels;
+    for (const Row& row : rows)
+        labels.push_back(row.label);
+    return labels;
+}
+
+void identify(remcal& cal, const std::string& family, const std::string& version = "94.01.01")
+{
+    std::string line = with(with(with("    " + family + " ", 80, "Ver:"), 88, version), 96, "SW Date:");
+    ASSERT_EQ(cal.parse_ver(wx(line)), "OK");
+}
+
+TEST(SetupReport, UnknownUnitGivesTheShortReport)
+{
+    remcal cal;
+    EXPECT_EQ(report(cal), "<HTML><HEAD><H2><p align=center> Configuration</p></H2></HEAD>\n"
+                           "<BODY>\n<FONT SIZE=4>\n<table>\n"
+                           "</table>Unknown unit type... Report generation aborted</BODY></HTML>\n");
+}
+
+TEST(SetupReport, VentrixRows)
+{
+    remcal cal;
+    identify(cal, "VENTRIX");
+    ASSERT_TRUE(cal.parse_setup("~SETUP=02,04,03,07700,00000,0000,0000,05,01,08,00"));
+    ASSERT_TRUE(cal.parse_setup2("~SETUP2=11,1,1,1,01,1,03,00,12"));
+    const std::string html = report(cal);
+    EXPECT_EQ(html.rfind("<HTML><HEAD><H2><p align=center>VENTRIX Configuration</p></H2></HEAD>\n"
+                         "<BODY>\n<FONT SIZE=4>\n<table>\n<tr><td>",
+                         0),
+              0u);
+    EXPECT_NE(html.find("</td>\n</table>\n</FONT>\n</BODY></HTML>\n"), std::string::npos);
+
+    const std::vector<Row> rows = rows_of(html);
+    const std::vector<Row> expected = {
+        {"Part Number", "PN-1"},
+        {"Serial Number", "SN-2"},
+        {"Loran Input", "Bendix"},
+        {"Loran Output", "Bendix C"},
+        {"Loran Baud Rate ", "4800"},
+        {"SSEC Type", "Saber 65"},
+        {"Engines", "Twin"},
+        {"OAT Probe Type ", "Rosemnt 1"},
+        {"SSM Status Type", "OK"},
+        {"Fuel Units", "Lbs 6.5"},
+        {"Fuel Filter Type", "Carburated"},
+        {"Fuel Flow Delay", "5  sec"},
+        {"Altimeter Type", "Type 11"},
+        {"K-Factor Type", "Alternate"},
+        {"Left K-Factor", "77000"},
+        {"Right K-Factor", "    0"},
+        {".", " "},
+        {"Completed By:", "____________________"},
+    };
+    ASSERT_EQ(rows.size(), expected.size() + 1);  // and the date
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(rows[i], expected[i]) << i;
+    EXPECT_EQ(rows.back().label, "Date:");
+}
+
+TEST(SetupReport, MavrodekRows)
+{
+    remcal cal;
+    identify(cal, "MAVRODEK");
+    ASSERT_TRUE(cal.parse_setup("~SETUP=00,00,00,07700,07650,0012,0003,00,00,00,00"));
+    ASSERT_TRUE(cal.parse_setup2("~SETUP2=00,0,0,0,09,0,03,00,12"));
+    ASSERT_TRUE(cal.parse_setupD("~SETUPD=07,00005,01234,01"));
+    const std::vector<Row> rows = rows_of(report(cal));
+    const std::vector<Row> expected = {
+        {"Part Number", "PN-1"},
+        {"Serial Number", "SN-2"},
+        {"Loran Input", "Trimble"},
+        {"Loran Output", "Format Z"},
+        {"Loran Baud Rate ", "9600"},
+        {"SSEC Type", "None"},
+        {"Engines", "Single"},
+        {"OAT Probe Type ", "Tavmor"},
+        {"SSM Status Type", "NCD"},
+        {"Fuel Units", "Gallons"},
+        {"Fuel Filter Type", "Injected"},
+        {"Fuel Flow Delay", "45 sec"},
+        {"Baro Display", "Millibars"},
+        {"Full Fuel", "123.4"},
+        {"Low fuel Warning", "0.5"},
+        {"Endurance Warn ", "40 min"},
+        {"Left Offset", "   12"},
+        {"Right Offset", "    3"},
+        {"Left K-Factor", "77000"},
+        {"Right K-Factor", "76500"},
+        {"OAT Calibration", "A=03 B=00 C=12"},
+        {".", " "},
+        {"Completed By:", "____________________"},
+    };
+    ASSERT_EQ(rows.size(), expected.size() + 1);
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(rows[i], expected[i]) << i;
+}
+
+TEST(SetupReport, CalibrationRowFollowsTheProbeAlone)
+{
+    struct Case {
+        const char* family;
+        const char* version;  // 93.06 has no calibration codes
+        const char* setup2;
+        size_t rows_before_signoff;
+        bool calibration;
+    };
+    const Case cases[] = {
+        {"VENTRIX", "94.01.01", "~SETUP2=00,0,1,0,00,0,03,00,12", 16, false},
+        {"VENTRIX", "94.01.01", "~SETUP2=00,0,0,0,00,0,03,00,12", 17, true},
+        {"MAVRODEK", "94.01.01", "~SETUP2=00,0,2,0,00,0,03,00,12", 20, false},
+        {"MAVRODEK", "94.01.01", "~SETUP2=00,0,0,0,00,0,03,00,12", 21, true},
+        {"MAVRODEK", "93.06.80", "~SETUP2=00,0,0,0,00,0,00000,00000,00000", 21, true},
+        {"VENTRIX", "94.01.01", "~SETUP2=00,0,9,0,00,0,03,00,12", 16, false},  // code without a row
+    };
+    for (const Case& c : cases) {
+        remcal cal;
+        identify(cal, c.family, c.version);
+        ASSERT_TRUE(cal.parse_setup2(c.setup2)) << c.setup2;
+        const std::vector<std::string> labels = labels_of(rows_of(report(cal)));
+        EXPECT_EQ(labels.size(), c.rows_before_signoff + 3) << c.family << " " << c.setup2;
+        const bool has_row = std::find(labels.begin(), labels.end(), "OAT Calibration") != labels.end();
+        EXPECT_EQ(has_row, c.calibration) << c.family << " " << c.setup2;
+    }
+}
+
+TEST(SetupReport, CodesWithoutARowPrintAsDigits)
+{
+    remcal cal;
+    identify(cal, "VENTRIX");
+    ASSERT_TRUE(cal.parse_setup("~SETUP=08,09,04,07700,07700,0000,0000,07,03,31,00"));
+    ASSERT_TRUE(cal.parse_setup2("~SETUP2=12,2,3,2,10,2,03,00,12"));
+    const std::vector<Row> rows = rows_of(report(cal));
+    const std::vector<Row> expected = {
+        {"Loran Input", "8"},      {"Loran Output", "9"},   {"Loran Baud Rate ", "4"},
+        {"SSEC Type", "31"},       {"Engines", "3"},        {"OAT Probe Type ", "3"},
+        {"SSM Status Type", "2"},  {"Fuel Units", "7"},     {"Fuel Filter Type", "2"},
+        {"Fuel Flow Delay", "10"}, {"Altimeter Type", "12"}, {"K-Factor Type", "2"},
+    };
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(rows[i + 2], expected[i]) << i;
+}
+
+TEST(SetupReport, TypedNumbersPrintAsTypedWithMarkupEscaped)
+{
+    remcal cal;
+    identify(cal, "MAVRODEK");
+    const std::pair<const char*, const char*> cases[] = {
+        {"  123-456 A ", "  123-456 A "},
+        {"", ""},
+        {"<b>1</b>", "&lt;b&gt;1&lt;/b&gt;"},
+        {"A&B \"7\"", "A&amp;B &quot;7&quot;"},
+        {"</td></table>", "&lt;/td&gt;&lt;/table&gt;"},
+    };
+    for (const auto& [typed, printed] : cases) {
+        const std::vector<Row> rows = rows_of(report(cal, typed, typed));
+        ASSERT_GE(rows.size(), 2u);
+        EXPECT_EQ(rows[0], (Row{"Part Number", printed}));
+        EXPECT_EQ(rows[1], (Row{"Serial Number", printed}));
+        EXPECT_EQ(rows[2].label, "Loran Input");
+    }
+}
+
+TEST(SetupReport, SignOffRowsEndWithTheLocalDateAndTime)
+{
+    remcal cal;
+    identify(cal, "VENTRIX");
+    auto stamp = [](std::time_t t) {
+        std::tm local{};
+        localtime_r(&t, &local);
+        char text[64];
+        std::strftime(text, sizeof text, "%x %X", &local);
+        return std::string(text);
+    };
+    const std::time_t before = std::time(nullptr);
+    const std::string html = report(cal);
+    const std::time_t after = std::time(nullptr);
+
+    EXPECT_NE(html.find("<tr><td>.</td><td> </td>\n"), std::string::npos);
+    const std::vector<Row> rows = rows_of(html);
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows.back().label, "Date:");
+    bool matches = false;
+    for (std::time_t t = before; t <= after; ++t)
+        matches = matches || rows.back().value == stamp(t);
+    EXPECT_TRUE(matches) << rows.back().value;
+}
+
+TEST(SetupReport, RowBuilder)
+{
+    EXPECT_EQ(remcal::bld_html_cfg(".", " "), "<tr><td>.</td><td> </td>\n");
+    EXPECT_EQ(remcal::bld_html_cfg("Engines", "Twin"), "<tr><td>Engines</td><td>Twin</td>\n");
+}
+
+}  // namespace
