@@ -134,4 +134,10 @@ wxString write_field(int value, int width)
     return wxString(digits);
 }
 
+wxString tenths_text(int tenths)
+{
+    const long long magnitude = tenths < 0 ? -static_cast<long long>(tenths) : tenths;
+    return wxString::Format("%s%lld.%lld", tenths < 0 ? "-" : "", magnitude / 10, magnitude % 10);
+}
+
 }  // namespace field_codec

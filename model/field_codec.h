@@ -41,4 +41,9 @@ bool matches_template(const wxString& line, size_t length, const char* prefix,
 // the width when the value is negative (no value on the form).
 wxString write_field(int value, int width);
 
+// A quantity held in tenths, as text with one decimal and always a '.':
+// 150 gives "15.0", 5 gives "0.5", -5 gives "-0.5" (what "%.1f" of the
+// value divided by 10 prints in the "C" locale).
+wxString tenths_text(int tenths);
+
 }  // namespace field_codec

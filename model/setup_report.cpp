@@ -1,6 +1,7 @@
 // The setup report: HTML for the printed sheet the technician signs.
 #include <ctime>
 
+#include "field_codec.h"
 #include "remcal.h"
 
 namespace {
@@ -89,8 +90,8 @@ wxString* remcal::get_config(wxString part_num, wxString serial_num) const
     }
     if (mavrodek) {
         r += bld_html_cfg("Baro Display", row_text(baroPref, baro_type));
-        r += bld_html_cfg("Full Fuel", wxString::Format("%.1f", fuel_full / 10.0));
-        r += bld_html_cfg("Low fuel Warning", wxString::Format("%.1f", fuel_low / 10.0));
+        r += bld_html_cfg("Full Fuel", field_codec::tenths_text(fuel_full));
+        r += bld_html_cfg("Low fuel Warning", field_codec::tenths_text(fuel_low));
         r += bld_html_cfg("Endurance Warn ", row_text(fuelEndTypes, fEndur_type));
         r += bld_html_cfg("Left Offset", wxString::Format("%5d", K_offset[0]));
         r += bld_html_cfg("Right Offset", wxString::Format("%5d", K_offset[1]));

@@ -28,3 +28,17 @@ ensure_packages() {
 
 # What building the program and its tests needs.
 BUILD_PACKAGES=(g++ make cmake pkg-config libwxgtk3.2-dev libgtest-dev)
+
+# A locale whose decimal separator is ',' so that the tests can show that
+# nothing read from or written to the unit follows the desktop's locale.
+TEST_LOCALE=de_DE.UTF-8
+ensure_test_locale() {
+    if locale -a 2>/dev/null | grep -qix 'de_DE.utf8'; then
+        return 0
+    fi
+    ensure_packages locales || return 1
+    local sudo=()
+    [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+    echo "Generating the $TEST_LOCALE locale for the tests"
+    "${sudo[@]}" localedef -i de_DE -f UTF-8 "$TEST_LOCALE"
+}

@@ -1,4 +1,5 @@
 #include <climits>
+#include <cstdio>
 
 #include <gtest/gtest.h>
 
@@ -123,6 +124,15 @@ TEST(FieldCodec, WriteFieldPadsWithZerosWidensAndDashesNegatives)
     EXPECT_EQ(write_field(-300, 5), "-----");
     EXPECT_EQ(write_field(INT_MIN, 1), "-");
     EXPECT_EQ(write_field(INT_MAX, 4), "2147483647");
+}
+
+TEST(FieldCodec, TenthsPrintAsPrintfWouldInTheCLocale)
+{
+    for (int tenths : {0, 5, 9, 10, 150, 1234, 99999, -1, -5, -15, -99999, INT_MAX, INT_MIN}) {
+        char expected[64];
+        std::snprintf(expected, sizeof expected, "%.1f", tenths / 10.0);
+        EXPECT_EQ(tenths_text(tenths), expected) << tenths;
+    }
 }
 
 }  // namespace

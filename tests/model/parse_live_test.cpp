@@ -244,10 +244,8 @@ TEST(ParseLive, RefusedLinesChangeNoReading)
     for (const Case& c : cases) {
         std::vector<std::string> broken = {c.line + " ", c.line.substr(0, c.line.size() - 1),
                                            "#" + c.line.substr(1), with(c.line, 2, "a")};
-        for (size_t pos = 0; pos < c.line.size(); ++pos) {
-            if (c.line[pos] == ',')
-                broken.push_back(with(c.line, pos, "."));
-        }
+        for (const std::string& variant : unit_lines::commas_replaced(c.line, "."))
+            broken.push_back(variant);
         remcal cal;
         const auto before = readings(cal);
         for (const std::string& line : broken) {

@@ -17,9 +17,7 @@ const std::string old_setup2_line = "~SETUP2=05,1,2,1,04,1,00003,00000,00012";
 // A model that has seen a unit without OAT calibration codes (software 93.06).
 void identify_old_layout(remcal& cal)
 {
-    std::string line = with(with(with(with("    MAVRODEK ", 80, "Ver:"), 88, "93.06.80"), 96, "SW Date:"), 104,
-                            "01/01/01");
-    ASSERT_EQ(cal.parse_ver(wx(line)), "OK");
+    ASSERT_EQ(cal.parse_ver(wx(unit_lines::version_line("MAVRODEK", "93.06.80"))), "OK");
     ASSERT_FALSE(cal.has_OAT_cal);
 }
 
@@ -74,10 +72,8 @@ std::vector<std::string> broken_variants(const std::string& line, size_t prefix_
     std::vector<std::string> broken = {line + "0", line.substr(0, line.size() - 1),
                                        "~SETUX" + line.substr(6), "?" + line.substr(1),
                                        line.substr(0, prefix_length - 1) + ":" + line.substr(prefix_length)};
-    for (size_t pos = 0; pos < line.size(); ++pos) {
-        if (line[pos] == ',')
-            broken.push_back(with(line, pos, ";"));
-    }
+    for (const std::string& variant : unit_lines::commas_replaced(line, ";"))
+        broken.push_back(variant);
     return broken;
 }
 

@@ -15,9 +15,7 @@ wxString take(wxString* built)
 
 void identify_old_layout(remcal& cal)
 {
-    std::string line = unit_lines::with(
-        unit_lines::with(unit_lines::with("    VENTRIX ", 80, "Ver:"), 88, "93.10.74"), 96, "SW Date:");
-    ASSERT_EQ(cal.parse_ver(unit_lines::wx(line)), "OK");
+    ASSERT_EQ(cal.parse_ver(unit_lines::wx(unit_lines::version_line("VENTRIX", "93.10.74"))), "OK");
     ASSERT_FALSE(cal.has_OAT_cal);
 }
 

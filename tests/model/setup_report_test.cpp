@@ -9,7 +9,6 @@
 
 namespace {
 
-using unit_lines::with;
 using unit_lines::wx;
 
 struct Row {
@@ -54,8 +53,7 @@ std::vector<std::string> labels_of(const std::vector<Row>& rows)
 
 void identify(remcal& cal, const std::string& family, const std::string& version = "94.01.01")
 {
-    std::string line = with(with(with("    " + family + " ", 80, "Ver:"), 88, version), 96, "SW Date:");
-    ASSERT_EQ(cal.parse_ver(wx(line)), "OK");
+    ASSERT_EQ(cal.parse_ver(wx(unit_lines::version_line(family, version))), "OK");
 }
 
 TEST(SetupReport, UnknownUnitGivesTheShortReport)

@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <wx/string.h>
 
@@ -41,5 +42,27 @@ inline std::string with(std::string line, size_t pos, const std::string& text)
 }
 
 inline wxString wx(const std::string& line) { return wxString::FromAscii(line.c_str()); }
+
+// A version reply of the given family ("VENTRIX" or "MAVRODEK") with its
+// labels in the short column set: "Ver:" at 80, "SW Date:" at 96.
+inline std::string version_line(const std::string& family, const std::string& version,
+                                const std::string& date = "01/01/01")
+{
+    std::string line = with("    " + family + " ", 80, "Ver:");
+    line = with(line, 88, version);
+    line = with(line, 96, "SW Date:");
+    return with(line, 104, date);
+}
+
+// The line with each of its commas in turn replaced by `other`.
+inline std::vector<std::string> commas_replaced(const std::string& line, const std::string& other)
+{
+    std::vector<std::string> variants;
+    for (size_t pos = 0; pos < line.size(); ++pos) {
+        if (line[pos] == ',')
+            variants.push_back(with(line, pos, other));
+    }
+    return variants;
+}
 
 }  // namespace unit_lines

@@ -1,0 +1,49 @@
+#include <clocale>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "field_codec.h"
+#include "remcal.h"
+#include "unit_lines.h"
+
+namespace {
+
+// Runs with a desktop locale whose decimal separator is ',' and puts the
+// "C" locale back afterwards. The test command generates the locale.
+class CommaLocale : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!std::setlocale(LC_ALL, "de_DE.UTF-8"))
+            GTEST_SKIP() << "locale de_DE.UTF-8 is not installed (scripts/test.sh generates it)";
+        char probe[16];
+        std::snprintf(probe, sizeof probe, "%.1f", 1.5);
+        ASSERT_STREQ(probe, "1,5") << "the locale does not use a decimal comma";
+    }
+    void TearDown() override { std::setlocale(LC_ALL, "C"); }
+};
+
+TEST_F(CommaLocale, UnitValuesUseThePointWhateverTheLocale)
+{
+    double value = 0;
+    EXPECT_TRUE(field_codec::to_decimal("123.4", &value));
+    EXPECT_DOUBLE_EQ(value, 123.4);
+    EXPECT_FALSE(field_codec::to_decimal("123,4", &value));
+
+    remcal cal;
+    ASSERT_TRUE(cal.parse_master(unit_lines::wx(unit_lines::fixed(
+        46, "~MASTER,", {7, 15, 23, 30, 37, 42}, {{9, " 12500"}, {25, "123.4"}, {32, " 21.5"}, {39, " 50"}}))));
+    EXPECT_FLOAT_EQ(cal.get_IAS(), 123.4f);
+    EXPECT_EQ(cal.get_IAS_fault(), -1);
+
+    ASSERT_EQ(cal.parse_ver(unit_lines::wx(unit_lines::version_line("MAVRODEK", "94.01.01"))), "OK");
+    ASSERT_TRUE(cal.parse_setupD("~SETUPD=03,00150,01234,01"));
+    std::unique_ptr<wxString> report(cal.get_config("1", "2"));
+    EXPECT_NE(report->Find("<tr><td>Full Fuel</td><td>123.4</td>"), wxNOT_FOUND) << *report;
+    EXPECT_NE(report->Find("<tr><td>Low fuel Warning</td><td>15.0</td>"), wxNOT_FOUND);
+}
+
+}  // namespace
