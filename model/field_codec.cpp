@@ -46,7 +46,7 @@ bool to_int(const wxString& field, int* value)
     if (pos >= field.length())
         return false;
 
-    // Accumulated as a negative number so that INT_MIN fits.
+    // The magnitude may reach INT_MAX + 1, which a negative field needs for INT_MIN.
     long long magnitude = 0;
     for (; pos < field.length(); ++pos) {
         wxUniChar c = field[pos];
