@@ -73,10 +73,7 @@ wxArrayString* table(const char* const (&texts)[N])
 
 wxArrayString* short_table(std::initializer_list<const char*> texts)
 {
-    auto rows = new wxArrayString;
-    for (const char* text : texts)
-        rows->Add(text);
-    return rows;
+    return remcal::stuff_array(static_cast<int>(texts.size()), texts.begin());
 }
 
 }  // namespace

@@ -1,6 +1,19 @@
 # Sourced by the build scripts: installs the Debian packages a step needs,
 # only those that are missing, so that running a script again costs nothing.
 
+# Runs a command as root: directly when we are root, else through sudo.
+as_root() {
+    if [ "$(id -u)" -eq 0 ]; then
+        "$@"
+    elif command -v sudo >/dev/null 2>&1; then
+        sudo "$@"
+    else
+        echo "This needs root and there is no sudo: $*" >&2
+        echo "Run it as root and start this script again." >&2
+        return 1
+    fi
+}
+
 ensure_packages() {
     local missing=()
     local pkg
@@ -12,18 +25,8 @@ ensure_packages() {
     [ ${#missing[@]} -eq 0 ] && return 0
 
     echo "Installing Debian packages: ${missing[*]}"
-    local sudo=()
-    if [ "$(id -u)" -ne 0 ]; then
-        if command -v sudo >/dev/null 2>&1; then
-            sudo=(sudo)
-        else
-            echo "These packages are missing and this user cannot install them: ${missing[*]}" >&2
-            echo "Install them as root (apt-get install ${missing[*]}) and run this again." >&2
-            return 1
-        fi
-    fi
-    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q &&
-    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get update -q &&
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
 # What building the program and its tests needs.
@@ -37,8 +40,6 @@ ensure_test_locale() {
         return 0
     fi
     ensure_packages locales || return 1
-    local sudo=()
-    [ "$(id -u)" -ne 0 ] && sudo=(sudo)
     echo "Generating the $TEST_LOCALE locale for the tests"
-    "${sudo[@]}" localedef -i de_DE -f UTF-8 "$TEST_LOCALE"
+    as_root localedef -i de_DE -f UTF-8 "$TEST_LOCALE"
 }
