@@ -10,6 +10,6 @@ build=build/run
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF
 cmake --build "$build" -j"$(nproc)"
 
-# So far the build holds the unit model and its codec; the window that starts
-# here comes with the serial link and the GUI.
-echo "Built the unit model library ($build/model). The QUORVEX window is not part of this build yet."
+# So far the build holds the unit model and the serial link; the window that
+# starts here comes with the GUI.
+echo "Built the unit model and serial link libraries in $build. The QUORVEX window is not part of this build yet."

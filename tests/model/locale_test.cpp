@@ -5,26 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include "comma_locale.h"
 #include "field_codec.h"
 #include "remcal.h"
 #include "unit_lines.h"
 
 namespace {
-
-// Runs with a desktop locale whose decimal separator is ',' and puts the
-// "C" locale back afterwards. The test command generates the locale.
-class CommaLocale : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        if (!std::setlocale(LC_ALL, "de_DE.UTF-8"))
-            GTEST_SKIP() << "locale de_DE.UTF-8 is not installed (scripts/test.sh generates it)";
-        char probe[16];
-        std::snprintf(probe, sizeof probe, "%.1f", 1.5);
-        ASSERT_STREQ(probe, "1,5") << "the locale does not use a decimal comma";
-    }
-    void TearDown() override { std::setlocale(LC_ALL, "C"); }
-};
 
 TEST_F(CommaLocale, UnitValuesUseThePointWhateverTheLocale)
 {

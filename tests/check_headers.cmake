@@ -1,7 +1,8 @@
-# Fails when a file of the model includes a wxWidgets header outside wxBase.
+# Fails when a file in DIR includes a wxWidgets header outside wxBase: the
+# model and the link must run without a display.
 cmake_minimum_required(VERSION 3.25)
 set(allowed arrstr.h defs.h string.h thread.h wxcrt.h wxcrtvararg.h)
-file(GLOB sources ${MODEL_DIR}/*.h ${MODEL_DIR}/*.cpp)
+file(GLOB sources ${DIR}/*.h ${DIR}/*.cpp)
 set(bad "")
 foreach(source IN LISTS sources)
   file(STRINGS ${source} includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]wx/")
@@ -14,7 +15,7 @@ foreach(source IN LISTS sources)
 endforeach()
 if(bad)
   string(REPLACE ";" "\n  " bad "${bad}")
-  message(FATAL_ERROR "The model includes headers outside wxBase:\n  ${bad}")
+  message(FATAL_ERROR "Headers outside wxBase:\n  ${bad}")
 endif()
 list(LENGTH sources count)
-message(STATUS "${count} model files include wxBase headers only")
+message(STATUS "${count} files in ${DIR} include wxBase headers only")

@@ -1,0 +1,68 @@
+#include "c_format.h"
+
+#include <clocale>
+#include <cstdarg>
+#include <cstdio>
+#include <locale.h>
+#include <vector>
+
+namespace {
+
+// Switches the calling thread to the "C" locale for the life of the object.
+class CLocaleScope {
+public:
+    CLocaleScope() : previous(uselocale(c_locale())) {}
+    ~CLocaleScope() { uselocale(previous); }
+    CLocaleScope(const CLocaleScope&) = delete;
+    CLocaleScope& operator=(const CLocaleScope&) = delete;
+
+private:
+    static locale_t c_locale()
+    {
+        static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+        return c;
+    }
+    locale_t previous;
+};
+
+wxString vformat(const char* format, va_list args)
+{
+    CLocaleScope c_locale;
+    char small[128];
+    va_list again;
+    va_copy(again, args);
+    const int length = std::vsnprintf(small, sizeof small, format, args);
+    if (length < 0) {
+        va_end(again);
+        return wxString();
+    }
+    if (static_cast<std::size_t>(length) < sizeof small) {
+        va_end(again);
+        return wxString::From8BitData(small, static_cast<std::size_t>(length));
+    }
+    std::vector<char> large(static_cast<std::size_t>(length) + 1);
+    std::vsnprintf(large.data(), large.size(), format, again);
+    va_end(again);
+    return wxString::From8BitData(large.data(), static_cast<std::size_t>(length));
+}
+
+}  // namespace
+
+wxString c_format(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    wxString text = vformat(format, args);
+    va_end(args);
+    return text;
+}
+
+wxString c_format_double(const wxString& format, double value)
+{
+    return c_format(format.ToAscii().data(), value);
+}
+
+wxString c_format_int(const wxString& format, int value)
+{
+    return c_format(format.ToAscii().data(), value);
+}

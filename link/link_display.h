@@ -1,0 +1,81 @@
+// What the serial thread shows, and how it reaches the window without
+// touching it. The thread describes every display change as a DisplayChange
+// and hands it to a LinkDisplay; the GUI implements LinkDisplay by applying
+// the changes on the GUI thread in the order they were handed over, tests by
+// recording them.
+#pragma once
+
+#include <functional>
+#include <wx/string.h>
+
+// The display a change goes to: a status-line field, the raw-traffic page,
+// the form's unit type, or one of the notebook's setters (named after them).
+enum class Show : unsigned char {
+    status_text,    // status field `number`
+    spy_append,     // one line of raw traffic
+    set_unit_type,  // `number` 1 for a MAVRODEK unit, 0 for a VENTRIX unit
+
+    // "list" page: the reply line as received.
+    set_online, set_master1, set_master2, set_master3, set_analog, set_digital,
+    set_written, set_error, set_freq, set_setup, set_setup2, set_setupD,
+    set_ver,  // also the "VERSION" box of the "diag" page
+
+    // "diag" page, "AIR/FUEL DATA": a value with its unit, or a fault text.
+    set_PALT, set_IAS, set_ADT, set_duty, set_DALT, set_VSP, set_TAS, set_MACH,
+    set_OAT_text, set_TAT, set_LFF, set_RFF, set_LKF, set_RKF, set_HDG, set_BALT,
+    set_BnP, set_BARO,
+
+    // "diag" page, "INPUTS": a bare number, or the switch and gain texts.
+    set_OATv, set_TPCv, set_TP1v, set_OXv, set_OYv, set_ADSTv, set_5Vv, set_GNDv,
+    set_LFFf, set_RFFf, set_PALTf, set_IASf, set_switch_d, set_gain_d,
+
+    // Setup form, text fields.
+    set_LKFac, set_RKFac, set_LOff, set_ROff, set_fuelFull, set_fuelLow,
+
+    // Setup form, choices: `number` is the entry to select.
+    set_lorIn, set_lorOut, set_lorBaud, set_SSEC, set_engines, set_fuelUnit,
+    set_fuelSys, set_altim, set_OAT_choice, set_ABC, set_fuelDelay, set_SSM,
+    set_OAT_A, set_OAT_B, set_OAT_C, set_endur, set_baro,
+};
+
+// One display change: a text for the text displays, a number for the status
+// field, a choice's entry or the unit type.
+struct DisplayChange {
+    Show target;
+    wxString text;
+    int number = 0;
+};
+
+bool operator==(const DisplayChange& a, const DisplayChange& b);
+
+// The notebook setter (or "status_text", "spy_append") a change goes to.
+const char* display_name(Show target);
+
+// "set_IAS(IAS < 100 knots)", "status_text 0 (COM port open)",
+// "set_lorIn 3": for test messages and traces.
+wxString describe(const DisplayChange& change);
+
+class LinkDisplay {
+public:
+    virtual ~LinkDisplay() = default;
+
+    // Hands one change over; it is applied after every change handed over
+    // before it. Never waits for the GUI thread.
+    virtual void show(DisplayChange change) = 0;
+
+    // Runs `then` on the GUI thread once every change handed over before it
+    // has been applied. Used to raise a reply's flag behind its display.
+    // What is still pending when the window closes is dropped.
+    virtual void after_shown(std::function<void()> then) = 0;
+
+    // Puts the open-failure question to the operator and waits for the
+    // answer: true for OK (try again), false for Cancel or a closing window.
+    virtual bool ask_retry_open() = 0;
+
+    // The main window is on the screen.
+    virtual bool is_window_shown() = 0;
+
+    // Posts the menu command `command_id` to the main window, to be handled
+    // in its event loop after the changes handed over before it.
+    virtual void post_command(int command_id) = 0;
+};

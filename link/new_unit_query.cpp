@@ -1,0 +1,100 @@
+// The new-unit query: after an open request the thread leads the unit
+// through online poll, version and setup blocks by itself, searching for the
+// unit's baud rate while it does not answer.
+#include "remcal.h"
+#include "serial.h"
+
+namespace {
+
+constexpr long long online_wait_ms = 8000;
+constexpr long long reply_wait_ms = 10000;
+constexpr long long setupD_wait_ms = 15000;
+
+constexpr unsigned all_flags = 0xFF;
+constexpr unsigned write_flags = (1u << SerialThread::msg_WRITTEN) | (1u << SerialThread::msg_WRITING) |
+                                 (1u << SerialThread::msg_ERROR);
+
+}  // namespace
+
+bool SerialThread::query_new_unit()
+{
+    // Each test sees the state the one before it left, so replies that are
+    // already flagged move the query on through several states in one step.
+    if (query_state == q_ONLINE) {
+        if (got_msg_type(msg_ONLINE)) {
+            query_ask(q_VER, "~VER\r\n");
+        } else if (query_time.Time() > online_wait_ms) {
+            const std::uint32_t rate = baudRate;
+            baudRate = rate == 1200 ? 9600 : rate / 2;
+            close_port();
+            if (open_port(open_port_number, get_baud()) == -1)
+                return false;  // the timer still shows a time-out: the next step tries the next rate
+            getOnline();
+            query_time.Start();
+        }
+    }
+    if (query_state == q_VER) {
+        if (got_msg_type(msg_VERSION))
+            query_ask(q_SETUP, "~SETUP\r\n");
+        else if (query_time.Time() > reply_wait_ms)
+            query_ask(q_VER, "~VER\r\n");
+    }
+    if (query_state == q_SETUP) {
+        if (got_msg_type(msg_SETUP))
+            query_ask(q_SETUP2, "~SETUP2\r\n");
+        else if (query_time.Time() > reply_wait_ms)
+            query_ask(q_SETUP, "~SETUP\r\n");
+    }
+    if (query_state == q_SETUP2) {
+        if (got_msg_type(msg_SETUP2)) {
+            if (!unit_is_mavrodek()) {
+                query_state = q_DONE;
+                return true;
+            }
+            query_ask(q_SETUPD, "~SETUPD\r\n");
+        } else if (query_time.Time() > reply_wait_ms) {
+            query_ask(q_SETUP2, "~SETUP2\r\n");
+        }
+    }
+    if (query_state == q_SETUPD && unit_is_mavrodek()) {
+        if (got_msg_type(msg_SETUPD)) {
+            query_state = q_DONE;
+            return true;
+        }
+        if (query_time.Time() > setupD_wait_ms)
+            query_ask(q_SETUPD, "~SETUPD\r\n");
+    }
+    return false;
+}
+
+// Moves to `state` (or stays in it) with its request on the queue, and
+// restarts the wait for the reply.
+void SerialThread::query_ask(QueryState state, const char* request)
+{
+    query_state = state;
+    SerialOutAppend(request);
+    query_time.Start();
+}
+
+bool SerialThread::unit_is_mavrodek() const
+{
+    wxMutexLocker lock(da_cal->get_mutex());
+    return da_cal->get_uType() == "MAVRODEK";
+}
+
+void SerialThread::query_new_cancel()
+{
+    query_state = q_DONE;
+    in_unit_query = false;
+}
+
+void SerialThread::new_unit()
+{
+    clear_flags(all_flags);
+    online_seen = false;
+}
+
+void SerialThread::new_write()
+{
+    clear_flags(write_flags);
+}

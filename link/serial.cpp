@@ -1,0 +1,200 @@
+// The serial thread's life, its loop, the output queue and line assembly.
+#include "serial.h"
+
+#include "c_format.h"
+
+const char* const SerialThread::online_poll = "~~~~~~~~~~~~~~~~~~~~~~~~~?\r\n";
+
+SerialThread::SerialThread(LinkDisplay* display, remcal* cal, int new_unit_id, const LinkClock& clock,
+                           std::unique_ptr<SerialPort> port)
+    : wxThread(wxTHREAD_JOINABLE),
+      da_display(display),
+      da_cal(cal),
+      comHandle(std::move(port)),
+      query_time(clock),
+      cmd_ONLINE(online_poll),
+      Quorvex_NewUnit(new_unit_id)
+{
+    for (std::atomic<bool>& flag : reply_flags)
+        flag = false;
+    line_buffer.reserve(133);
+}
+
+// The port, if still open, is closed quietly with its layer: the display
+// may already be gone.
+SerialThread::~SerialThread() = default;
+
+void* SerialThread::Entry()
+{
+    show_status(0, "Start serial thread");
+    while (!da_display->is_window_shown()) {
+        if (TestDestroy() || stop_requested) {
+            close_port();
+            return nullptr;
+        }
+        Sleep(100);
+    }
+    da_display->post_command(Quorvex_NewUnit);
+    while (!(TestDestroy() || stop_requested)) {
+        run_pass();
+        Sleep(3);
+    }
+    close_port();
+    return nullptr;
+}
+
+void SerialThread::run_pass()
+{
+    take_open_request();
+    if (in_unit_query && query_new_unit())
+        in_unit_query = false;
+    ++connect_time;
+    read_until_quiet();
+}
+
+void SerialThread::take_open_request()
+{
+    char port;
+    int rate;
+    {
+        wxMutexLocker lock(port_mutex);
+        if (!lock.IsOk() || !in_port_request)
+            return;
+        in_port_request = false;
+        port = port_number;
+        rate = request_baud_rate;
+    }
+    open_port_number = port;
+    pound_online(port, rate);
+    if (rate > 0)
+        baudRate = static_cast<std::uint32_t>(rate);
+    close_port();
+    open_port(port, get_baud());
+    new_unit();
+    in_unit_query = true;
+    query_time.Start();
+    getOnline();
+    query_new_unit();
+    spy_append("// port open request processed");
+}
+
+int SerialThread::pound_online(char port, int rate)
+{
+    if (rate >= 0)
+        return 1;
+    static const int rates[] = {9600, 4800, 2400, 1200};
+    for (int pound_rate : rates) {
+        close_port();
+        open_port(port, pound_rate);
+        // Written directly, not queued: the raw-traffic page does not show it.
+        wxString poll(cmd_ONLINE);
+        write_line(&poll);
+    }
+    return 1;
+}
+
+void SerialThread::read_until_quiet()
+{
+    char in_data[1024];
+    bool check_input = true;
+    while (check_input && is_port_open() && !stop_requested) {
+        if (std::unique_ptr<wxString> line{SerialOutNext()})
+            write_line(line.get());
+
+        std::size_t bytesXfrd = 0;
+        PortIo result;
+        {
+            wxMutexLocker lock(port_mutex);
+            if (!comHandle->is_open())
+                break;
+            result = comHandle->read(in_data, sizeof in_data, &bytesXfrd);
+        }
+        if (result == PortIo::device_gone) {
+            port_gone();
+            break;
+        }
+        if (bytesXfrd == 0) {
+            check_input = false;
+            continue;
+        }
+        take_input(in_data, bytesXfrd);
+    }
+}
+
+void SerialThread::take_input(const char* in_data, std::size_t bytesXfrd)
+{
+    sin_count += static_cast<long long>(bytesXfrd);
+    show_status(1, c_format("%lld:%lld", sline_count, sin_count));
+    for (std::size_t i = 0; i < bytesXfrd; ++i) {
+        const unsigned char byte = static_cast<unsigned char>(in_data[i]);
+        if (byte != 10 && byte != 13 && byte != 0xA8) {
+            // One character per byte, whatever its value, so that the
+            // parsers' positions are byte positions.
+            line_buffer.append(wxUniChar(static_cast<unsigned int>(byte)));
+            continue;
+        }
+        ++sline_count;
+        if (online_seen) {
+            spy_append(line_buffer);
+            last_input_line = line_buffer;
+        }
+        proc_line(line_buffer);
+        line_buffer.clear();
+    }
+}
+
+void SerialThread::RequestOpen(char in_port, int in_rate)
+{
+    wxMutexLocker lock(port_mutex);
+    if (!lock.IsOk())
+        return;
+    in_port_request = true;
+    request_baud_rate = in_rate;
+    port_number = in_port;
+    spy_append(c_format("// open port %c %d request registered", in_port, in_rate));
+}
+
+void SerialThread::SerialOutAppend(wxString da_string)
+{
+    // Echoed under the queue's lock, so that the raw-traffic page shows
+    // lines in the order they were queued, whichever thread queued them.
+    std::lock_guard<std::mutex> lock(sout_mutex);
+    sout_buf.Add(da_string);
+    spy_append(da_string);
+}
+
+wxString* SerialThread::SerialOutNext()
+{
+    std::lock_guard<std::mutex> lock(sout_mutex);
+    if (sout_buf.IsEmpty())
+        return nullptr;
+    auto* line = new wxString(sout_buf[0]);
+    sout_buf.RemoveAt(0);
+    return line;
+}
+
+void SerialThread::getOnline()
+{
+    if (is_port_open())
+        SerialOutAppend(cmd_ONLINE);
+}
+
+void SerialThread::show(Show target, const wxString& text)
+{
+    da_display->show(DisplayChange{target, text, 0});
+}
+
+void SerialThread::show_choice(Show target, int entry)
+{
+    da_display->show(DisplayChange{target, wxString(), entry});
+}
+
+void SerialThread::show_status(int field, const wxString& text)
+{
+    da_display->show(DisplayChange{Show::status_text, text, field});
+}
+
+void SerialThread::spy_append(const wxString& text)
+{
+    show(Show::spy_append, text);
+}

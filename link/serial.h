@@ -1,0 +1,162 @@
+// SerialThread: the worker that owns the serial line to the unit. Its loop
+// carries out the GUI's port-open requests, leads a newly connected unit
+// through the new-unit query, writes queued command lines one per read, cuts
+// the received bytes into lines and hands each to the reply dispatcher.
+//
+// It never touches a window: every display change goes through the
+// LinkDisplay it was given, which applies them on the GUI thread in order.
+// The GUI thread talks to it through RequestOpen, SerialOutAppend,
+// getOnline, the port calls and the reply flags (got_msg_type, new_write).
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <wx/arrstr.h>
+#include <wx/string.h>
+#include <wx/thread.h>
+
+#include "link_clock.h"
+#include "link_display.h"
+#include "serial_port.h"
+
+class remcal;
+
+class SerialThread : public wxThread {
+public:
+    // Reply message types, as got_msg_type takes them.
+    enum MessageType {
+        msg_ONLINE, msg_VERSION, msg_SETUP, msg_SETUP2, msg_SETUPD,
+        msg_WRITTEN, msg_WRITING, msg_ERROR, msg_types
+    };
+    enum QueryState { q_ONLINE, q_VER, q_SETUP, q_SETUP2, q_SETUPD, q_DONE };
+
+    // `display` and `cal` outlive the thread. `new_unit_id` is the command
+    // posted to the main window once it is on the screen. The thread is
+    // joinable: whoever stops it (Delete) then deletes it.
+    SerialThread(LinkDisplay* display, remcal* cal, int new_unit_id,
+                 const LinkClock& clock = steady_link_clock(),
+                 std::unique_ptr<SerialPort> port = make_serial_port());
+    ~SerialThread() override;
+
+    // The thread's life: wait for the main window, post the new-unit
+    // command, then one pass every 3 ms until asked to stop.
+    void* Entry() override;
+    void OnExit() override {}
+
+    // One pass of the loop: the open request, one query step, then reading
+    // until the unit is quiet. Entry runs it; tests call it directly.
+    void run_pass();
+
+    // Registers a request to (re)open COM port `in_port` ('1' to '9') at
+    // `in_rate` baud; a negative rate asks the thread to find the rate.
+    // The last request before the loop takes it is the one carried out.
+    void RequestOpen(char in_port, int in_rate);
+
+    // Output queue of command lines, each carrying its own "\r\n". A line is
+    // echoed on the raw-traffic page when queued. Both threads may queue.
+    void SerialOutAppend(wxString da_string);
+    // The oldest queued line, now owned by the caller, or null.
+    wxString* SerialOutNext();
+    // Queues the online poll if the port is open.
+    void getOnline();
+
+    // The port (either thread may close it or ask about it).
+    int open_port(char da_port, int ask_baud);
+    void close_port();
+    int write_line(wxString* da_line);
+    bool is_port_open() const { return port_open.load(); }
+    int get_baud() const { return static_cast<int>(baudRate.load()); }
+
+    // Reply dispatcher: one received line.
+    void proc_line(wxString in_str);
+    // A live reading's text: the fault text when da_fault is 0 or more,
+    // otherwise the value in out_fmt (whole numbers truncated) and suffix.
+    wxString update_GUI(int da_fault, float da_value, bool is_float, wxString out_fmt, wxString suffix);
+    // Whether a reply of this type arrived since its flag was last cleared.
+    bool got_msg_type(int type) const;
+
+    // New-unit query: one step; true only in the step that reaches q_DONE.
+    bool query_new_unit();
+    void query_new_cancel();
+    // Clear all eight reply flags, or only written, writing and error.
+    void new_unit();
+    void new_write();
+
+    // Line assembly: the bytes of one read, in order.
+    void take_input(const char* in_data, std::size_t bytesXfrd);
+
+    // Baud-rate pounding of an open request with a negative rate.
+    int pound_online(char port, int rate);
+
+    QueryState get_query_state() const { return query_state.load(); }
+    bool is_in_unit_query() const { return in_unit_query.load(); }
+
+    // The online poll: the short query "~?" behind 24 more tildes.
+    static const char* const online_poll;
+
+protected:
+    // Delete() asks the thread to stop; the read loop watches this too, so
+    // a unit flooding the line cannot hold the thread.
+    void OnDelete() override { stop_requested = true; }
+
+private:
+    void show(Show target, const wxString& text);
+    void show_choice(Show target, int entry);
+    void show_status(int field, const wxString& text);
+    void spy_append(const wxString& text);
+    void take_open_request();
+    void read_until_quiet();
+    void port_gone();
+    void raise_flag(MessageType type);
+    void clear_flags(unsigned mask);
+    bool unit_is_mavrodek() const;
+    void query_ask(QueryState state, const char* request);
+
+    LinkDisplay* da_display;
+    remcal* da_cal;
+    int connect_time = 0;
+
+    // Reply flags, indexed by message type. Raised on the GUI thread behind
+    // the reply's display changes; a clear voids the raises still on their
+    // way, so a reply that came before a clear never shows up after it.
+    std::atomic<bool> reply_flags[msg_types];
+    std::mutex flag_mutex;
+    unsigned flag_clears[msg_types] = {};
+    // The online reply seen by this thread since the last clear of all
+    // flags: the echo rule must not wait for the GUI thread to raise the
+    // flag.
+    bool online_seen = false;
+
+    std::unique_ptr<SerialPort> comHandle;  // used under port_mutex only
+    std::atomic<bool> port_open{false};
+    wxMutex port_mutex;
+    bool in_port_request = false;   // under port_mutex
+    char port_number = '1';         // under port_mutex
+    int request_baud_rate = 0;      // under port_mutex
+    char open_port_number = '1';    // port of the open request taken, serial thread only
+
+    std::atomic<bool> in_unit_query{false};
+    Stopwatch query_time;
+    std::atomic<QueryState> query_state{q_ONLINE};
+
+    std::atomic<std::uint32_t> baudRate{9600};
+    const char dataBits = 8;
+    const char stopBits = 0;
+    const char parity = 0;
+
+    // Received bytes and line terminators since the thread started; wide
+    // enough that a fast line never wraps them.
+    long long sin_count = 0;
+    long long sline_count = 0;
+
+    std::mutex sout_mutex;
+    wxArrayString sout_buf;  // under sout_mutex
+
+    wxString line_buffer;  // the line being assembled
+    wxString last_input_line;
+    const wxString cmd_ONLINE;
+    const int Quorvex_NewUnit;
+    std::atomic<bool> stop_requested{false};
+};

@@ -1,0 +1,56 @@
+// The serial device behind a COM port, as the serial thread uses it. One
+// platform layer implements it (POSIX termios here); the thread, its loop
+// and the tests know only this interface.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+
+// What became of one read or write.
+enum class PortIo {
+    done,         // the bytes moved (a read may move none)
+    device_gone,  // the device went away: unplugged adapter, hung-up line
+    failed,       // any other failure
+};
+
+class SerialPort {
+public:
+    virtual ~SerialPort() = default;
+
+    // Opens the device for reading and writing, exclusively: no other program
+    // can open it while we hold it. On failure the port stays closed and
+    // *reason holds the system's explanation.
+    virtual bool open(const std::string& device, std::string* reason) = 0;
+
+    // The unit's line: 8 data bits, no parity, one stop bit, no flow
+    // control, raw bytes both ways, DTR and RTS raised, at the given rate.
+    // False when the device refused them; it then keeps its old settings.
+    virtual bool configure(int baud) = 0;
+
+    // Drops whatever the device received and has not been read.
+    virtual void discard_input() = 0;
+
+    // Returns at once with the bytes already received, possibly none.
+    virtual PortIo read(char* buffer, std::size_t size, std::size_t* count) = 0;
+
+    // Writes all bytes, giving up after 10 ms per byte plus 10 s.
+    virtual PortIo write(const char* data, std::size_t size) = 0;
+
+    // Restores the device's settings from before the open and releases it.
+    // Does nothing when the port is closed.
+    virtual void close() = 0;
+
+    virtual bool is_open() const = 0;
+};
+
+// The platform's port layer.
+std::unique_ptr<SerialPort> make_serial_port();
+
+// The device behind COM port `digit` ('1' to '9'; any other character is
+// port 1): the environment variable QUORVEX_COM<n> when it is set, else
+// /dev/ttyS<n-1>.
+std::string com_device_path(char digit);
+
+// The digit itself, with anything outside '1' to '9' read as '1'.
+char com_port_digit(char digit);

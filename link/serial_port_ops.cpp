@@ -1,0 +1,105 @@
+// Opening, closing and writing the port: the only code besides the read loop
+// that touches the device, each operation under port_mutex.
+#include "serial.h"
+
+#include <cstdio>
+#include <string>
+
+#include "c_format.h"
+
+namespace {
+
+// One byte per character: commands are ASCII, and anything that is not a
+// byte goes out as '?' rather than as a different command.
+std::string line_bytes(const wxString& line)
+{
+    std::string bytes;
+    bytes.reserve(line.length());
+    for (wxUniChar ch : line) {
+        const wxUint32 code = ch.GetValue();
+        bytes.push_back(code < 256 ? static_cast<char>(code) : '?');
+    }
+    return bytes;
+}
+
+const char* const parity_str[] = {"NONE", "ODD", "EVEN", "MARK", "SPAC"};
+const char* const stop_str[] = {"1", "1.5", "2"};
+
+}  // namespace
+
+int SerialThread::open_port(char da_port, int ask_baud)
+{
+    const char digit = com_port_digit(da_port);
+    const std::string portName = std::string("COM") + digit;
+    close_port();
+
+    const std::string device = com_device_path(digit);
+    std::string reason;
+    bool opened;
+    bool configured = false;
+    {
+        wxMutexLocker lock(port_mutex);
+        opened = comHandle->open(device, &reason);
+        if (opened) {
+            port_open = true;
+            configured = comHandle->configure(ask_baud);
+            // A freshly opened port starts empty: bytes that came in before,
+            // at whatever rate, must not prefix the first reply.
+            comHandle->discard_input();
+            line_buffer.clear();
+        }
+    }
+    if (!opened) {
+        std::fprintf(stderr, "quorvex: cannot open %s (%s): %s\n", portName.c_str(),
+                     device.c_str(), reason.c_str());
+        return da_display->ask_retry_open() ? 1 : -1;
+    }
+    if (configured) {
+        show_status(4, c_format("%s:%d:%d:%c:%s", portName.c_str(), ask_baud, dataBits,
+                                parity_str[static_cast<int>(parity)][0], stop_str[static_cast<int>(stopBits)]));
+        show_status(0, "COM port open");
+    } else {
+        std::fprintf(stderr, "quorvex: %s (%s) refused the line settings at %d baud; it keeps its own\n",
+                     portName.c_str(), device.c_str(), ask_baud);
+    }
+    return 0;
+}
+
+void SerialThread::close_port()
+{
+    {
+        wxMutexLocker lock(port_mutex);
+        if (!comHandle->is_open())
+            return;
+        comHandle->close();
+        port_open = false;
+    }
+    show_status(0, "COM port closed");
+    spy_append("// port closed");
+}
+
+int SerialThread::write_line(wxString* da_line)
+{
+    const std::string bytes = line_bytes(*da_line);
+    PortIo result;
+    {
+        wxMutexLocker lock(port_mutex);
+        if (!comHandle->is_open())
+            return 0;
+        result = comHandle->write(bytes.data(), bytes.size());
+    }
+    if (result != PortIo::done)
+        show_status(0, "s_wr fail !IOPending!");
+    if (result == PortIo::device_gone)
+        port_gone();
+    return 0;
+}
+
+// A device that has gone (adapter pulled out) fails every read and write
+// for ever: close it the ordinary way, so that the operator sees it and the
+// Port menu's Open works again once the adapter is back.
+void SerialThread::port_gone()
+{
+    std::fprintf(stderr, "quorvex: the serial device has gone; closing the port\n");
+    close_port();
+}

@@ -1,0 +1,185 @@
+// The new-unit query against a scripted unit on a pseudo-terminal, with the
+// query's clock moved by hand.
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "link_fixture.h"
+
+namespace {
+
+using Strings = std::vector<std::string>;
+
+const std::string poll_command = "~~~~~~~~~~~~~~~~~~~~~~~~~?";
+
+UnitScript unit_at(int rate, const std::string& family = "VENTRIX")
+{
+    UnitScript script;
+    script.rate = rate;
+    script.family = family;
+    return script;
+}
+
+class NewUnitQuery : public LinkFixture {
+protected:
+    explicit NewUnitQuery(UnitScript script = UnitScript()) : LinkFixture(std::move(script)) {}
+    bool query_done() const { return link->get_query_state() == SerialThread::q_DONE && !link->is_in_unit_query(); }
+    // Passes with the unit answering until it has received `count` commands.
+    bool until_commands(std::size_t count)
+    {
+        return pump_until([&] { return unit.commands().size() >= count; });
+    }
+};
+
+TEST_F(NewUnitQuery, LeadsAVentrixUnitThroughVersionAndBothSetupBlocks)
+{
+    open_at(9600);
+    ASSERT_TRUE(pump_until([&] { return query_done(); }));
+    pump_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(unit.commands(), (Strings{poll_command, "~VER", "~SETUP", "~SETUP2"}));
+    EXPECT_EQ(display.last_text(Show::status_text, 2), "Product: VENTRIX");
+    for (int type : {0, 1, 2, 3})
+        EXPECT_TRUE(link->got_msg_type(type)) << type;
+    EXPECT_FALSE(link->got_msg_type(SerialThread::msg_SETUPD));
+}
+
+class MavrodekQuery : public NewUnitQuery {
+protected:
+    MavrodekQuery() : NewUnitQuery(unit_at(9600, "MAVRODEK")) {}
+};
+
+TEST_F(MavrodekQuery, AsksAMavrodekUnitForItsOwnSetupBlockToo)
+{
+    open_at(9600);
+    ASSERT_TRUE(pump_until([&] { return query_done(); }));
+    EXPECT_EQ(unit.commands(), (Strings{poll_command, "~VER", "~SETUP", "~SETUP2", "~SETUPD"}));
+    EXPECT_EQ(display.last_text(Show::set_fuelFull), "45.5");
+}
+
+TEST_F(MavrodekQuery, RepeatsEachUnansweredRequestAfterItsWait)
+{
+    struct Case {
+        const char* request;
+        long long wait_ms;
+    } cases[] = {{"~VER", 10000}, {"~SETUP", 10000}, {"~SETUP2", 10000}, {"~SETUPD", 15000}};
+    open_at(9600);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.request);
+        unit.behaviour().silent_to = {c.request};
+        ASSERT_TRUE(pump_until([&] { return unit.count(c.request) == 1; }));
+        pump_for(std::chrono::milliseconds(20));
+
+        clock.advance(c.wait_ms);  // exactly the wait: not yet
+        pump_for(std::chrono::milliseconds(20));
+        EXPECT_EQ(unit.count(c.request), 1);
+        clock.advance(1);
+        ASSERT_TRUE(pump_until([&] { return unit.count(c.request) == 2; }));
+        clock.advance(c.wait_ms + 1);
+        ASSERT_TRUE(pump_until([&] { return unit.count(c.request) == 3; }));
+
+        unit.behaviour().silent_to.clear();
+        clock.advance(c.wait_ms + 1);  // the next repeat is answered
+    }
+    ASSERT_TRUE(pump_until([&] { return query_done(); }));
+}
+
+// Opened at 9600 for a unit at 2400: a new rate every 8 s, each with its
+// online poll, until the unit answers. The noise the unit's answers make at
+// the wrong rates has no line end and must not spoil the right one.
+class UnitAt2400 : public NewUnitQuery {
+protected:
+    UnitAt2400() : NewUnitQuery(unit_at(2400)) {}
+};
+
+TEST_F(UnitAt2400, BaudSearchMovesToTheUnitsRate)
+{
+    open_at(9600);
+    ASSERT_TRUE(until_commands(1));
+    clock.advance(8000);
+    pump_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(unit.commands().size(), 1u);  // 8000 ms is not yet a time-out
+
+    clock.advance(1);
+    ASSERT_TRUE(until_commands(2));
+    EXPECT_EQ(link->get_baud(), 4800);
+    pump_for(std::chrono::milliseconds(20));  // the noise arrives
+    EXPECT_EQ(link->get_query_state(), SerialThread::q_ONLINE);
+
+    clock.advance(8001);
+    ASSERT_TRUE(pump_until([&] { return query_done(); }));
+    EXPECT_EQ(unit.commands(), (Strings{poll_command, poll_command, poll_command, "~VER", "~SETUP", "~SETUP2"}));
+    EXPECT_EQ(unit.command_rates(), (std::vector<int>{9600, 4800, 2400, 2400, 2400, 2400}));
+    EXPECT_EQ(display.texts(Show::set_online), Strings{"~ONLINE"});
+    EXPECT_EQ(display.texts(Show::status_text, 4),
+              (Strings{"COM1:9600:8:N:1", "COM1:4800:8:N:1", "COM1:2400:8:N:1"}));
+}
+
+class UnitAt9600OpenedAt1200 : public NewUnitQuery {};
+
+TEST_F(UnitAt9600OpenedAt1200, TheSearchWrapsFrom1200To9600)
+{
+    open_at(1200);
+    ASSERT_TRUE(until_commands(1));
+    clock.advance(8001);
+    ASSERT_TRUE(pump_until([&] { return query_done(); }));
+    EXPECT_EQ(unit.command_rates().front(), 1200);
+    EXPECT_EQ(unit.command_rates()[1], 9600);
+}
+
+TEST_F(UnitAt2400, ACancelledReopenTriesTheNextRateAtOnce)
+{
+    open_at(9600);
+    ASSERT_TRUE(until_commands(1));
+    setenv("QUORVEX_COM1", "/dev/quorvex-missing", 1);
+    display.answer_retry_open = false;
+    clock.advance(8001);
+    link->run_pass();
+    EXPECT_EQ(display.questions, 1);
+    EXPECT_EQ(link->get_baud(), 4800);
+    link->run_pass();  // no clock move: the time-out still holds
+    EXPECT_EQ(display.questions, 2);
+    EXPECT_EQ(link->get_baud(), 2400);
+
+    display.answer_retry_open = true;  // OK: the search waits its 8 s again
+    link->run_pass();
+    link->run_pass();
+    EXPECT_EQ(display.questions, 3);
+    EXPECT_EQ(link->get_baud(), 1200);
+}
+
+TEST_F(NewUnitQuery, RepliesAlreadyFlaggedMoveThroughSeveralStatesInOneStep)
+{
+    link->proc_line("~ONLINE");
+    link->proc_line(wxString(unit.version_reply()));
+    link->proc_line("~SETUP=1");
+    display.take();
+    EXPECT_FALSE(link->query_new_unit());
+    EXPECT_EQ(display.texts(Show::spy_append), (Strings{"~VER\r\n", "~SETUP\r\n", "~SETUP2\r\n"}));
+    EXPECT_EQ(link->get_query_state(), SerialThread::q_SETUP2);
+}
+
+TEST_F(NewUnitQuery, AnOpenAfterTheQueryEndedSendsOnlyThePoll)
+{
+    open_at(9600);
+    ASSERT_TRUE(pump_until([&] { return query_done(); }));
+    link->RequestOpen('1', 9600);
+    link->run_pass();
+    EXPECT_TRUE(link->is_in_unit_query());
+    ASSERT_TRUE(until_commands(5));
+    clock.advance(20000);
+    pump_for(std::chrono::milliseconds(30));
+    EXPECT_EQ(unit.commands().size(), 5u);
+    EXPECT_EQ(unit.commands().back(), poll_command);
+}
+
+TEST_F(NewUnitQuery, CancelEndsTheQuery)
+{
+    open_at(9600);
+    link->query_new_cancel();
+    EXPECT_TRUE(query_done());
+    ASSERT_TRUE(until_commands(1));
+    pump_for(std::chrono::milliseconds(30));
+    EXPECT_EQ(unit.commands(), Strings{poll_command});
+}
+
+}  // namespace

@@ -1,0 +1,165 @@
+// The POSIX port layer over a real pseudo-terminal.
+#include <cstdlib>
+#include <fcntl.h>
+#include <string>
+#include <thread>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "posix_serial_port.h"
+#include "pty_unit.h"
+
+namespace {
+
+// Reads until `size` bytes came or a second passed.
+std::string read_some(SerialPort& port, std::size_t size)
+{
+    std::string got;
+    for (int tries = 0; got.size() < size && tries < 1000; ++tries) {
+        char buffer[64];
+        std::size_t count = 0;
+        EXPECT_EQ(port.read(buffer, sizeof buffer, &count), PortIo::done);
+        got.append(buffer, count);
+        if (count == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return got;
+}
+
+std::string take_some(PtyUnit& unit, std::size_t size)
+{
+    std::string got;
+    for (int tries = 0; got.size() < size && tries < 1000; ++tries) {
+        got += unit.take_received();
+        if (got.size() < size)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return got;
+}
+
+// Opens the pseudo-terminal's device as the unit's line at `baud`.
+void open_line(PosixSerialPort& port, const PtyUnit& unit, int baud)
+{
+    std::string reason;
+    ASSERT_TRUE(port.open(unit.device(), &reason)) << reason;
+    ASSERT_TRUE(port.configure(baud));
+}
+
+TEST(ComPortNames, DigitPicksVariableOrTtyS)
+{
+    unsetenv("QUORVEX_COM1");
+    unsetenv("QUORVEX_COM9");
+    setenv("QUORVEX_COM3", "/dev/ttyUSB0", 1);
+    setenv("QUORVEX_COM4", "", 1);
+    struct Case {
+        char digit;
+        const char* device;
+    } cases[] = {
+        {'1', "/dev/ttyS0"}, {'9', "/dev/ttyS8"}, {'3', "/dev/ttyUSB0"},
+        {'4', "/dev/ttyS3"},  // an empty variable counts as unset
+        {'0', "/dev/ttyS0"},  {'A', "/dev/ttyS0"}, {'\0', "/dev/ttyS0"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(com_device_path(c.digit), c.device) << "digit " << static_cast<int>(c.digit);
+}
+
+TEST(PosixSerialPort, SetsTheUnitsLineAndPassesEveryByteUnchanged)
+{
+    PtyUnit unit;
+    PosixSerialPort port;
+    ASSERT_NO_FATAL_FAILURE(open_line(port, unit, 2400));
+    EXPECT_EQ(unit.line_rate(), 2400);
+    EXPECT_FALSE(unit.line_is_canonical());
+
+    // Nothing arrived yet: the read returns at once with no bytes.
+    char buffer[16];
+    std::size_t count = 99;
+    EXPECT_EQ(port.read(buffer, sizeof buffer, &count), PortIo::done);
+    EXPECT_EQ(count, 0u);
+
+    // Line ends, NUL, 0xA8 and XON/XOFF reach the program as sent...
+    const std::string from_unit("~A\r\n\0\xA8\x11\x13\xff", 10);
+    unit.send(from_unit);
+    EXPECT_EQ(read_some(port, from_unit.size()), from_unit);
+
+    // ...and the program's bytes reach the unit without CR/LF translation.
+    const std::string to_unit("~VER\r\n\n\r", 8);
+    ASSERT_EQ(port.write(to_unit.data(), to_unit.size()), PortIo::done);
+    EXPECT_EQ(take_some(unit, to_unit.size()), to_unit);
+}
+
+TEST(PosixSerialPort, HoldsTheDeviceExclusivelyAndRestoresItOnClose)
+{
+    PtyUnit unit;
+    PosixSerialPort first;
+    PosixSerialPort second;
+    std::string reason;
+    ASSERT_TRUE(first.open(unit.device(), &reason)) << reason;
+    ASSERT_TRUE(first.configure(9600));
+
+    EXPECT_FALSE(second.open(unit.device(), &reason));
+    EXPECT_EQ(reason, "in use by another program");
+    EXPECT_FALSE(second.is_open());
+
+    first.close();
+    EXPECT_FALSE(first.is_open());
+    EXPECT_EQ(unit.line_rate(), 19200);  // as the device was before
+    EXPECT_TRUE(unit.line_is_canonical());
+    EXPECT_TRUE(second.open(unit.device(), &reason)) << reason;
+}
+
+TEST(PosixSerialPort, OpenFailuresGiveTheSystemsReason)
+{
+    PosixSerialPort port;
+    std::string reason;
+    EXPECT_FALSE(port.open("/dev/quorvex-no-such-port", &reason));
+    EXPECT_EQ(reason, "No such file or directory");
+
+    char file[] = "/tmp/quorvex-not-a-tty-XXXXXX";
+    const int fd = mkstemp(file);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    EXPECT_FALSE(port.open(file, &reason));
+    EXPECT_EQ(reason, "not a serial port (not a terminal device)");
+    EXPECT_FALSE(port.is_open());
+    unlink(file);
+}
+
+TEST(PosixSerialPort, RefusesARateItCannotSetAndKeepsTheOldOne)
+{
+    PtyUnit unit;
+    PosixSerialPort port;
+    std::string reason;
+    ASSERT_TRUE(port.open(unit.device(), &reason)) << reason;
+    EXPECT_FALSE(port.configure(12345));
+    EXPECT_EQ(unit.line_rate(), 19200);
+    EXPECT_TRUE(port.is_open());
+}
+
+TEST(PosixSerialPort, ReportsTheDeviceGoneOnceTheLineHangsUp)
+{
+    PtyUnit unit;
+    PosixSerialPort port;
+    ASSERT_NO_FATAL_FAILURE(open_line(port, unit, 9600));
+    unit.close_master();
+
+    char buffer[16];
+    std::size_t count = 0;
+    EXPECT_EQ(port.read(buffer, sizeof buffer, &count), PortIo::device_gone);
+    EXPECT_EQ(count, 0u);
+    EXPECT_EQ(port.write("~?\r\n", 4), PortIo::device_gone);
+}
+
+TEST(PosixSerialPort, DiscardsWhatArrivedBeforeTheOpen)
+{
+    PtyUnit unit;
+    unit.send("noise from before");
+    PosixSerialPort port;
+    ASSERT_NO_FATAL_FAILURE(open_line(port, unit, 9600));
+    port.discard_input();
+    unit.send("~ONLINE\r\n");
+    EXPECT_EQ(read_some(port, 9), "~ONLINE\r\n");
+}
+
+}  // namespace

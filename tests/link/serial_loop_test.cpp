@@ -1,0 +1,242 @@
+// The serial thread's loop over a real pseudo-terminal: open requests and
+// baud pounding, the output queue, line assembly, the echo rule and counters,
+// and a device that goes away.
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "link_fixture.h"
+
+namespace {
+
+using Strings = std::vector<std::string>;
+
+const std::string poll_line = "~~~~~~~~~~~~~~~~~~~~~~~~~?\r\n";
+const std::string poll_command = "~~~~~~~~~~~~~~~~~~~~~~~~~?";
+
+class SerialLoop : public LinkFixture {};
+
+TEST_F(SerialLoop, OpenRequestOpensThePortAndQueuesTheOnlinePoll)
+{
+    link->RequestOpen('1', 9600);
+    EXPECT_FALSE(link->is_port_open());  // carried out by the loop, not here
+    link->run_pass();
+
+    EXPECT_EQ(display.described(), (Strings{
+                                       "spy_append(// open port 1 9600 request registered)",
+                                       "status_text 4 (COM1:9600:8:N:1)",
+                                       "status_text 0 (COM port open)",
+                                       "spy_append(" + poll_line + ")",
+                                       "spy_append(// port open request processed)",
+                                   }));
+    EXPECT_TRUE(link->is_port_open());
+    EXPECT_TRUE(link->is_in_unit_query());
+    EXPECT_EQ(unit.line().line_rate(), 9600);
+    ASSERT_TRUE(pump_until([&] { return unit.commands().size() == 1; }));
+    EXPECT_EQ(unit.commands(), Strings{poll_command});
+}
+
+TEST_F(SerialLoop, OnlyTheLastOfTwoRequestsIsCarriedOut)
+{
+    link->RequestOpen('2', 4800);
+    link->RequestOpen('1', 2400);
+    link->run_pass();
+    EXPECT_EQ(display.texts(Show::spy_append)[0], "// open port 2 4800 request registered");
+    EXPECT_EQ(display.texts(Show::spy_append)[1], "// open port 1 2400 request registered");
+    EXPECT_EQ(display.texts(Show::status_text, 4), Strings{"COM1:2400:8:N:1"});
+    EXPECT_EQ(link->get_baud(), 2400);
+}
+
+TEST_F(SerialLoop, RateZeroKeepsTheRateOfTheLastOpen)
+{
+    open_at(2400);
+    link->RequestOpen('1', 0);
+    link->run_pass();
+    EXPECT_EQ(display.texts(Show::status_text, 4), (Strings{"COM1:2400:8:N:1", "COM1:2400:8:N:1"}));
+    EXPECT_EQ(unit.line().line_rate(), 2400);
+}
+
+TEST_F(SerialLoop, NegativeRatePoundsEachRateOnceThenOpensAtTheCurrentRate)
+{
+    link->RequestOpen('1', -1);
+    link->run_pass();
+    EXPECT_EQ(display.texts(Show::status_text, 4),
+              (Strings{"COM1:9600:8:N:1", "COM1:4800:8:N:1", "COM1:2400:8:N:1", "COM1:1200:8:N:1",
+                       "COM1:9600:8:N:1"}));
+    std::string received;
+    ASSERT_TRUE(pump_until([&] { received += unit.line().take_received(); return received.size() >= 5 * poll_line.size(); }, false));
+    pump_for(std::chrono::milliseconds(20), false);
+    received += unit.line().take_received();
+    std::string polls;
+    for (int i = 0; i < 5; ++i)
+        polls += poll_line;
+    EXPECT_EQ(received, polls);
+    // The pounding writes directly: only the queued poll shows on the raw-traffic page.
+    const Strings echoed = display.texts(Show::spy_append);
+    EXPECT_EQ(std::count(echoed.begin(), echoed.end(), poll_line), 1);
+    EXPECT_EQ(link->get_baud(), 9600);
+}
+
+TEST_F(SerialLoop, LinesQueuedWhileClosedGoOutInOrderAfterTheOpen)
+{
+    link->SerialOutAppend("~A\r\n");
+    link->SerialOutAppend("~B\r\n");
+    EXPECT_EQ(display.texts(Show::spy_append), (Strings{"~A\r\n", "~B\r\n"}));  // echoed when queued
+    link->run_pass();
+    unit.serve();
+    EXPECT_TRUE(unit.commands().empty());
+
+    open_at(9600);
+    ASSERT_TRUE(pump_until([&] { return unit.commands().size() >= 3; }));
+    EXPECT_EQ(unit.commands(), (Strings{"~A", "~B", poll_command}));
+
+    std::unique_ptr<wxString> none{link->SerialOutNext()};
+    EXPECT_EQ(none, nullptr);
+}
+
+TEST_F(SerialLoop, AssemblesLinesAcrossReadsAtEveryTerminator)
+{
+    open_at(9600);
+    display.take();
+
+    unit.line().send("~ONL");
+    ASSERT_TRUE(pump_until([&] { return !display.texts(Show::status_text, 1).empty(); }, false));
+    EXPECT_EQ(display.texts(Show::status_text, 1), Strings{"0:4"});  // no line yet, four bytes
+    EXPECT_TRUE(display.texts(Show::set_online).empty());
+
+    unit.line().send("INE\r\n");
+    ASSERT_TRUE(pump_until([&] { return link->got_msg_type(SerialThread::msg_ONLINE); }, false));
+    EXPECT_EQ(display.texts(Show::set_online), Strings{"~ONLINE"});
+    EXPECT_EQ(display.last_text(Show::status_text, 1), "0:9");  // this chunk's terminators not yet counted
+
+    // NUL and any other byte belong to the line; 0xA8 ends it like CR or LF.
+    unit.line().send(std::string("~ERROR\0X\xff\xA8~WRITTEN\r", 19));
+    ASSERT_TRUE(pump_until([&] { return link->got_msg_type(SerialThread::msg_WRITTEN); }, false));
+    const std::vector<DisplayChange> shown = display.all();
+    const auto error = std::find_if(shown.begin(), shown.end(),
+                                    [](const DisplayChange& c) { return c.target == Show::set_error; });
+    ASSERT_NE(error, shown.end());
+    EXPECT_EQ(error->text.length(), 9u);
+    EXPECT_EQ(error->text, wxString("~ERROR") + wxUniChar(0) + "X" + wxUniChar(0xFF));
+    EXPECT_EQ(display.texts(Show::set_written), Strings{"~WRITTEN"});
+
+    unit.line().send("\n");
+    ASSERT_TRUE(pump_until([&] { return display.last_text(Show::status_text, 1) == "4:29"; }, false));
+}
+
+TEST_F(SerialLoop, EchoesOnlyTheLinesAfterTheOnlineReply)
+{
+    open_at(9600);
+    display.take();
+    unit.line().send("early\r\n~ONLINE\r\nlater\n");
+    ASSERT_TRUE(pump_until([&] { return display.texts(Show::spy_append).size() == 2; }, false));
+    // The empty line after "~ONLINE" is offered too; the page ignores it.
+    EXPECT_EQ(display.texts(Show::spy_append), (Strings{"", "later"}));
+
+    // A new open clears the flags: the echo waits for the next online reply.
+    link->RequestOpen('1', 9600);
+    link->run_pass();
+    display.take();
+    unit.line().send("quiet\n");
+    ASSERT_TRUE(pump_until([&] { return !display.texts(Show::status_text, 1).empty(); }, false));
+    pump_for(std::chrono::milliseconds(20), false);
+    EXPECT_EQ(display.texts(Show::spy_append), Strings{});
+}
+
+TEST_F(SerialLoop, AReopenedPortStartsWithoutTheUnfinishedLine)
+{
+    unit.line().send("sent before the open");
+    link->run_pass();  // closed: reads nothing
+    EXPECT_TRUE(display.texts(Show::status_text, 1).empty());
+
+    open_at(4800);
+    unit.line().send("noise without a line end");
+    // Only these 24 bytes count: what came before the open was dropped.
+    ASSERT_TRUE(pump_until([&] { return display.last_text(Show::status_text, 1) == "0:24"; }, false));
+
+    link->RequestOpen('1', 9600);
+    link->run_pass();
+    unit.line().send("~ONLINE\r\n");
+    ASSERT_TRUE(pump_until([&] { return link->got_msg_type(SerialThread::msg_ONLINE); }, false));
+    EXPECT_EQ(display.texts(Show::set_online), Strings{"~ONLINE"});
+}
+
+TEST_F(SerialLoop, OpeningAnOpenPortClosesItFirstAndClosingTwiceShowsNothing)
+{
+    open_at(9600);
+    display.take();
+    EXPECT_EQ(link->open_port('1', 4800), 0);
+    EXPECT_EQ(RecordingDisplay::describe_all(display.take()),
+              (Strings{"status_text 0 (COM port closed)", "spy_append(// port closed)",
+                       "status_text 4 (COM1:4800:8:N:1)", "status_text 0 (COM port open)"}));
+    link->close_port();
+    EXPECT_EQ(display.take().size(), 2u);
+    link->close_port();
+    EXPECT_TRUE(display.take().empty());
+    EXPECT_FALSE(link->is_port_open());
+}
+
+TEST_F(SerialLoop, AnyOtherPortCharacterOpensCOM1)
+{
+    for (char digit : {'0', 'A'}) {
+        EXPECT_EQ(link->open_port(digit, 9600), 0);
+        EXPECT_EQ(display.last_text(Show::status_text, 4), "COM1:9600:8:N:1");
+        EXPECT_TRUE(link->is_port_open());
+    }
+}
+
+TEST_F(SerialLoop, AFailedOpenAsksTheOperatorAndShowsNothingElse)
+{
+    setenv("QUORVEX_COM2", "/dev/quorvex-missing", 1);
+    struct Case {
+        bool retry;
+        int result;
+    } cases[] = {{true, 1}, {false, -1}};
+    for (const Case& c : cases) {
+        display.answer_retry_open = c.retry;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(link->open_port('2', 4800), c.result);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find("COM2 (/dev/quorvex-missing): No such file or directory"), std::string::npos) << said;
+    }
+    EXPECT_EQ(display.questions, 2);
+    EXPECT_TRUE(display.all().empty());
+    EXPECT_FALSE(link->is_port_open());
+    EXPECT_EQ(link->get_baud(), 9600);
+}
+
+// A pulled adapter: the read or the write fails for good. The port is closed
+// the ordinary way, and an Open works again once a device is back.
+TEST_F(SerialLoop, ADeviceThatGoesAwayClosesThePort)
+{
+    for (bool line_queued : {false, true}) {
+        SCOPED_TRACE(line_queued ? "found by the write" : "found by the read");
+        auto gone = std::make_unique<ScriptedUnit>();
+        gone->line().point_com('1');
+        open_at(9600);
+        ASSERT_TRUE(pump_until([&] { return !gone->line().take_received().empty(); }, false));
+        display.take();
+
+        gone->line().close_master();
+        if (line_queued)
+            link->SerialOutAppend("~VER\r\n");
+        link->run_pass();
+
+        Strings expected{"status_text 0 (COM port closed)", "spy_append(// port closed)"};
+        if (line_queued)
+            expected.insert(expected.begin(), {"spy_append(~VER\r\n)", "status_text 0 (s_wr fail !IOPending!)"});
+        EXPECT_EQ(display.described(), expected);
+        EXPECT_FALSE(link->is_port_open());
+        link->run_pass();  // and nothing more happens
+        EXPECT_EQ(display.described(), expected);
+    }
+
+    unit.line().point_com('1');
+    open_at(9600);
+    ASSERT_TRUE(pump_until([&] { return unit.commands().size() == 1; }));
+    EXPECT_EQ(unit.commands(), Strings{poll_command});
+}
+
+}  // namespace
