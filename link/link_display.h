@@ -48,6 +48,10 @@ struct DisplayChange {
 
 bool operator==(const DisplayChange& a, const DisplayChange& b);
 
+// The question put when a COM port cannot be opened.
+inline const char* const open_failure_caption = "COM Port open failure!";
+inline const char* const open_failure_question = "COM Port Open Failed!\nHit OK to Try Again\nHit Cancel to Terminate";
+
 // The notebook setter (or "status_text", "spy_append") a change goes to.
 const char* display_name(Show target);
 
@@ -68,7 +72,9 @@ public:
     // What is still pending when the window closes is dropped.
     virtual void after_shown(std::function<void()> then) = 0;
 
-    // Puts the open-failure question to the operator and waits for the
+    // Puts the open-failure question (open_failure_caption and
+    // open_failure_question, buttons OK and Cancel, the error icon) to the
+    // operator behind the changes handed over before it, and waits for the
     // answer: true for OK (try again), false for Cancel or a closing window.
     virtual bool ask_retry_open() = 0;
 

@@ -162,7 +162,8 @@ PortIo PosixSerialPort::write(const char* data, std::size_t size)
     if (fd < 0)
         return PortIo::failed;
     using clock = std::chrono::steady_clock;
-    const auto deadline = clock::now() + std::chrono::milliseconds(10 * static_cast<long long>(size) + 10000);
+    const auto deadline = clock::now() + std::chrono::milliseconds(write_budget.ms_per_byte * static_cast<long long>(size) +
+                                                                   write_budget.ms_constant);
     std::size_t sent = 0;
     while (sent < size) {
         const ssize_t wrote = ::write(fd, data + sent, size - sent);
@@ -177,7 +178,7 @@ PortIo PosixSerialPort::write(const char* data, std::size_t size)
         // The device's buffer is full: wait for room until the deadline.
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - clock::now());
         if (left.count() <= 0)
-            return PortIo::failed;
+            return PortIo::failed;  // the unit never got the whole line
         pollfd watch{fd, POLLOUT, 0};
         const int ready = poll(&watch, 1, static_cast<int>(left.count()));
         if (ready > 0 && (watch.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0)

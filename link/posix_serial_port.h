@@ -5,9 +5,15 @@
 
 #include "serial_port.h"
 
+// How long a write may take: ms_per_byte for each byte plus ms_constant.
+struct WriteBudget {
+    long long ms_per_byte = 10;
+    long long ms_constant = 10000;
+};
+
 class PosixSerialPort final : public SerialPort {
 public:
-    PosixSerialPort() = default;
+    explicit PosixSerialPort(WriteBudget budget = WriteBudget()) : write_budget(budget) {}
     ~PosixSerialPort() override;
     PosixSerialPort(const PosixSerialPort&) = delete;
     PosixSerialPort& operator=(const PosixSerialPort&) = delete;
@@ -23,6 +29,7 @@ public:
 private:
     bool hung_up() const;
 
+    const WriteBudget write_budget;
     int fd = -1;
     termios settings_before_open{};
 };

@@ -34,7 +34,8 @@ public:
     // Returns at once with the bytes already received, possibly none.
     virtual PortIo read(char* buffer, std::size_t size, std::size_t* count) = 0;
 
-    // Writes all bytes, giving up after 10 ms per byte plus 10 s.
+    // Writes all bytes, giving up after 10 ms per byte plus 10 s; a write
+    // that runs out of time has failed.
     virtual PortIo write(const char* data, std::size_t size) = 0;
 
     // Restores the device's settings from before the open and releases it.

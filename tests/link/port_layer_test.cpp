@@ -151,6 +151,18 @@ TEST(PosixSerialPort, ReportsTheDeviceGoneOnceTheLineHangsUp)
     EXPECT_EQ(port.write("~?\r\n", 4), PortIo::device_gone);
 }
 
+// A unit that stops taking bytes (here: nobody reads the other end) cannot
+// hold the program: the write gives up at its time limit and says so.
+TEST(PosixSerialPort, AWriteThatRunsOutOfTimeFails)
+{
+    PtyUnit unit;
+    PosixSerialPort port(WriteBudget{0, 100});
+    ASSERT_NO_FATAL_FAILURE(open_line(port, unit, 9600));
+    const std::string more_than_the_line_holds(1 << 20, '~');
+    EXPECT_EQ(port.write(more_than_the_line_holds.data(), more_than_the_line_holds.size()), PortIo::failed);
+    EXPECT_TRUE(port.is_open());
+}
+
 TEST(PosixSerialPort, DiscardsWhatArrivedBeforeTheOpen)
 {
     PtyUnit unit;
