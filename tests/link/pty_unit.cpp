@@ -33,9 +33,13 @@ PtyUnit::PtyUnit()
     slave_path = name;
     // A cooked terminal at 19200 to begin with, as a device the program has
     // never configured; the program must leave it that way when it closes.
+    // Without echo: unlike a closed serial port, a pseudo-terminal keeps
+    // taking the unit's bytes while the program has it closed, and would
+    // echo them back to the unit.
     termios line;
     tcgetattr(slave, &line);
     line.c_lflag |= ICANON;
+    line.c_lflag &= static_cast<tcflag_t>(~(ECHO | ECHOE | ECHOK | ECHONL));
     cfsetspeed(&line, B19200);
     tcsetattr(slave, TCSANOW, &line);
     close(slave);
