@@ -184,11 +184,6 @@ void SerialThread::show(Show target, const wxString& text)
     da_display->show(DisplayChange{target, text, 0});
 }
 
-void SerialThread::show_choice(Show target, int entry)
-{
-    da_display->show(DisplayChange{target, wxString(), entry});
-}
-
 void SerialThread::show_status(int field, const wxString& text)
 {
     da_display->show(DisplayChange{Show::status_text, text, field});

@@ -103,7 +103,6 @@ protected:
 
 private:
     void show(Show target, const wxString& text);
-    void show_choice(Show target, int entry);
     void show_status(int field, const wxString& text);
     void spy_append(const wxString& text);
     void take_open_request();
