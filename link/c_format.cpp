@@ -1,6 +1,5 @@
 #include "c_format.h"
 
-#include <clocale>
 #include <cstdarg>
 #include <cstdio>
 #include <locale.h>

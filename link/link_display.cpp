@@ -32,17 +32,13 @@ bool carries_text(Show target)
     return target != Show::set_unit_type && target < Show::set_lorIn;
 }
 
-}  // namespace
-
-bool operator==(const DisplayChange& a, const DisplayChange& b)
-{
-    return a.target == b.target && a.text == b.text && a.number == b.number;
-}
-
+// The notebook setter (or "status_text", "spy_append") a change goes to.
 const char* display_name(Show target)
 {
     return target_names[static_cast<std::size_t>(target)];
 }
+
+}  // namespace
 
 wxString describe(const DisplayChange& change)
 {

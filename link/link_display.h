@@ -46,14 +46,9 @@ struct DisplayChange {
     int number = 0;
 };
 
-bool operator==(const DisplayChange& a, const DisplayChange& b);
-
 // The question put when a COM port cannot be opened.
 inline const char* const open_failure_caption = "COM Port open failure!";
 inline const char* const open_failure_question = "COM Port Open Failed!\nHit OK to Try Again\nHit Cancel to Terminate";
-
-// The notebook setter (or "status_text", "spy_append") a change goes to.
-const char* display_name(Show target);
 
 // "set_IAS(IAS < 100 knots)", "status_text 0 (COM port open)",
 // "set_lorIn 3": for test messages and traces.
