@@ -7,21 +7,6 @@
 // Bytes a unit sends when its rate and the port's differ: never a line end.
 const std::string ScriptedUnit::noise = "\x8f\x3a\xf0~\x07\xfe\x80";
 
-std::string ScriptedUnit::setup_reply()
-{
-    return "~SETUP=02,04,00,00770,00760,0012,-003,00,01,00,00";
-}
-
-std::string ScriptedUnit::setup2_reply()
-{
-    return "~SETUP2=05,1,2,1,04,1,03,00,12";
-}
-
-std::string ScriptedUnit::setupD_reply()
-{
-    return "~SETUPD=03,00120,00455,01";  // low 12.0, full 45.5
-}
-
 std::string ScriptedUnit::version_reply() const
 {
     return unit_lines::version_line(script.family, script.version);
@@ -45,18 +30,22 @@ void ScriptedUnit::serve()
         }
         if (script.silent_to.count(command) != 0)
             continue;
-        std::string reply;
+        std::vector<std::string> replies;
         if (command.front() == '~' && command.back() == '?')
-            reply = "~ONLINE";
+            replies = {"~ONLINE"};
         else if (command == "~VER")
-            reply = version_reply();
+            replies = {version_reply()};
         else if (command == "~SETUP")
-            reply = setup_reply();
+            replies = {script.setup};
         else if (command == "~SETUP2")
-            reply = setup2_reply();
+            replies = {script.setup2};
         else if (command == "~SETUPD" && script.family == "MAVRODEK")
-            reply = setupD_reply();
-        if (!reply.empty())
+            replies = {script.setupD};
+        else if (command.rfind("~EESET", 0) == 0)
+            replies = script.write_answer;
+        else if (command == "~FRQ")
+            replies = {script.frequency_answer};
+        for (const std::string& reply : replies)
             pty.send(reply + "\r\n");
     }
 }

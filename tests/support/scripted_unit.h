@@ -15,6 +15,14 @@ struct UnitScript {
     std::string version = "94.10.80";  // software with the OAT calibration codes
     int rate = 9600;
     std::set<std::string> silent_to;  // commands without "\r\n"
+    // Its stored setup, as its replies carry it.
+    std::string setup = "~SETUP=02,04,00,00770,00760,0012,-003,00,01,00,00";
+    std::string setup2 = "~SETUP2=05,1,2,1,04,1,03,00,12";
+    std::string setupD = "~SETUPD=03,00120,00455,01";  // low 12.0, full 45.5
+    // What it answers to a setup write ("~EESET=", "~EESET2=", "~EESETD=").
+    std::vector<std::string> write_answer = {"~WRITING TO EE", "~WRITTEN"};
+    // Its answer to the frequency test.
+    std::string frequency_answer = "~700KHz 700.012 OK";
 };
 
 class ScriptedUnit {
@@ -33,9 +41,6 @@ public:
     int count(const std::string& command) const;
 
     static const std::string noise;
-    static std::string setup_reply();
-    static std::string setup2_reply();
-    static std::string setupD_reply();
     std::string version_reply() const;
 
 private:

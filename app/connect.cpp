@@ -1,0 +1,157 @@
+// MyFrame: the connect sequence. It runs once, when the serial thread posts
+// the new-unit command: the operator picks the port and rate, the thread
+// opens the port and identifies the unit, and this only watches the reply
+// flags, refuses unsupported software, and fits the form to the unit.
+#include <wx/choicdlg.h>
+#include <wx/evtloop.h>
+#include <wx/msgdlg.h>
+#include <wx/utils.h>
+
+#include "baud_dialog.h"
+#include "main.h"
+#include "my_frame.h"
+#include "note_book.h"
+#include "remcal.h"
+#include "serial.h"
+#include "unit_rules.h"
+
+int MyFrame::ComChoice()
+{
+    wxArrayString ports;
+    for (char digit = '1'; digit <= '9'; ++digit)
+        ports.Add(wxString(digit));
+    wxSingleChoiceDialog choice(this,
+                                "Ensure the unit is connected\nand powered on. Then select the\nCOM port which is "
+                                "hooked to the unit",
+                                "Select COM Port", ports);
+    choice.SetSelection(2);
+    if (choice.ShowModal() == wxID_OK)
+        return choice.GetSelection();
+    return -1;
+}
+
+// Sleeps on the GUI thread, then applies what the serial thread handed over
+// meanwhile (an open-failure question among it) and repaints, without
+// taking the operator's input.
+void MyFrame::pause_for_link(int ms)
+{
+    wxMilliSleep(static_cast<unsigned long>(ms));
+    if (stopped)
+        return;
+    apply_link_changes();
+    if (wxEventLoopBase* loop = wxEventLoopBase::GetActive())
+        loop->YieldFor(wxEVT_CATEGORY_UI);
+}
+
+// One wait of the connect sequence: polls every 50 ms until the reply of
+// `type` has arrived, the bar rising by 2 up to just past `cap`. False when
+// the operator cancelled (or the window is going).
+bool MyFrame::wait_for_reply(wxProgressDialog& da_prog, int& progress_percent, int type, int cap,
+                             const wxString& message_format)
+{
+    for (;;) {
+        apply_link_changes();
+        if (stopped)
+            return false;
+        if (da_s_thread->got_msg_type(type))
+            return true;
+        const wxString message = message_format.Contains("%d")
+                                     ? wxString::Format(message_format, da_s_thread->get_baud())
+                                     : message_format + last_input_line;
+        if (!da_prog.Update(progress_percent, message))
+            return false;
+        if (progress_percent <= cap)
+            progress_percent += 2;
+        wxMilliSleep(50);
+    }
+}
+
+void MyFrame::OnNewUnit(wxCommandEvent&)
+{
+    bool got_port = false;
+    while (!got_port) {
+        const int da_COM = ComChoice();
+        if (da_COM == -1) {
+            wxMessageBox("Unable select COM port, aborting!", "COM port select failure!", wxOK | wxICON_NONE, this);
+            Close(true);
+            return;
+        }
+        portNumber = da_COM + 49;
+        {
+            baud_dialog dlg(this);
+            dlg.ShowModal();
+        }
+        for (int i = 0; i < 120 && !got_port; ++i) {
+            da_s_thread->RequestOpen(static_cast<char>(portNumber), baudRate);
+            pause_for_link(50);
+            if (stopped)
+                return;
+            got_port = da_s_thread->is_port_open();
+        }
+    }
+
+    wxProgressDialog da_prog("QUORVEX connection progress", "Identifying unit baud rate", 100, this,
+                             wxPD_CAN_ABORT | wxPD_ELAPSED_TIME | wxPD_AUTO_HIDE);
+    int progress_percent = 1;
+
+    // The version checks run between the version reply and the setup.
+    auto refused = [&] {
+        wxString type;
+        int seq;
+        int rev;
+        {
+            wxMutexLocker lock(da_cal->get_mutex());
+            type = da_cal->get_uType();
+            seq = da_cal->get_unit_sw_seq();
+            rev = da_cal->get_unit_sw_rev();
+        }
+        const wxString refusal = software_refusal(type, seq, rev);
+        if (refusal.empty())
+            return false;
+        wxMessageBox(refusal, "Software version message", wxOK | wxICON_NONE, &da_prog);
+        return true;
+    };
+
+    if (!wait_for_reply(da_prog, progress_percent, SerialThread::msg_ONLINE, 19, "Looking for unit ONLINE @ %d") ||
+        !wait_for_reply(da_prog, progress_percent, SerialThread::msg_VERSION, 39, "Looking for unit version: ") ||
+        refused() ||
+        !wait_for_reply(da_prog, progress_percent, SerialThread::msg_SETUP, 59, "Looking for unit config: ") ||
+        !wait_for_reply(da_prog, progress_percent, SerialThread::msg_SETUP2, 79, "Looking for unit config-2: ")) {
+        if (!stopped)
+            Close(true);
+        return;
+    }
+    adapt_form_to_unit();
+}
+
+// Only what the unit has stays on the form: the last five airframes for
+// software 0.85 and later, "No fuel" for VENTRIX units, the calibration
+// choices for units whose setup carries them.
+void MyFrame::adapt_form_to_unit()
+{
+    wxString type;
+    int seq;
+    int rev;
+    bool has_cal;
+    {
+        wxMutexLocker lock(da_cal->get_mutex());
+        type = da_cal->get_uType();
+        seq = da_cal->get_unit_sw_seq();
+        rev = da_cal->get_unit_sw_rev();
+        has_cal = da_cal->has_OAT_cal;
+    }
+    if (!(seq == 0 && rev >= 85)) {
+        // Highest first, so each index still names the entry meant.
+        for (unsigned airframe = 30; airframe >= 26; --airframe)
+            if (airframe < nbook->SSEC_choice->GetCount())
+                nbook->SSEC_choice->Delete(airframe);
+    }
+    if (type == "MAVRODEK" && nbook->engines_choice->GetCount() > 2)
+        nbook->engines_choice->Delete(2);
+    if (!has_cal) {
+        for (wxChoice* cal_choice : {nbook->OAT_A_choice, nbook->OAT_B_choice, nbook->OAT_C_choice}) {
+            cal_choice->SetBackgroundColour(*wxLIGHT_GREY);
+            cal_choice->Clear();
+        }
+    }
+}

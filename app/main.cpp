@@ -1,0 +1,79 @@
+#include "main.h"
+
+#include <wx/html/htmprint.h>
+
+#include "baud_dialog.h"
+#include "ids.h"
+#include "my_frame.h"
+
+MyFrame* frame = nullptr;
+wxHtmlEasyPrinting* html_printer = nullptr;
+int baudRate = 9600;
+const char* const app_version_text = "1.00";
+
+bool MyApp::OnInit()
+{
+    if (!wxApp::OnInit())
+        return false;
+    open_main_window();
+    return true;
+}
+
+int MyApp::OnExit()
+{
+    delete html_printer;
+    html_printer = nullptr;
+    return wxApp::OnExit();
+}
+
+MyFrame* open_main_window()
+{
+    const wxString da_version = app_version_text;
+    frame = new MyFrame("Quorvex Version: Win-" + da_version, da_version);
+    frame->SetSize(800, 600);
+    frame->Show(true);
+    if (html_printer == nullptr)
+        html_printer = new wxHtmlEasyPrinting("Printing", nullptr);
+    return frame;
+}
+
+// clang-format off
+wxBEGIN_EVENT_TABLE(MyFrame, wxFrame)
+    EVT_MENU(wxID_EXIT, MyFrame::OnQuit)
+    EVT_MENU(wxID_ABOUT, MyFrame::OnAbout)
+    EVT_MENU(ID_PRINT, MyFrame::OnPrint)
+    EVT_MENU(ID_REBOOT, MyFrame::OnReboot)
+    EVT_MENU(ID_REQUEST, MyFrame::OnRequest)
+    EVT_MENU(ID_PROGRAM, MyFrame::OnProgram)
+    EVT_MENU(ID_ONLINE, MyFrame::OnOnline)
+    EVT_MENU(ID_DIAG, MyFrame::OnDiag)
+    EVT_MENU(ID_SPY, MyFrame::OnSpy)
+    EVT_MENU(ID_FREQ, MyFrame::OnFreq)
+    EVT_MENU(ID_NEW_UNIT, MyFrame::OnNewUnit)
+    EVT_MENU(ID_PORT_OPEN, MyFrame::OnOpen)
+    EVT_MENU(ID_PORT_CLOSE, MyFrame::OnClose)
+    EVT_MENU(ID_BAUD_1200, MyFrame::OnBaud)
+    EVT_MENU(ID_BAUD_2400, MyFrame::OnBaud)
+    EVT_MENU(ID_BAUD_4800, MyFrame::OnBaud)
+    EVT_MENU(ID_BAUD_9600, MyFrame::OnBaud)
+    EVT_MENU(ID_COM1, MyFrame::OnPort)
+    EVT_MENU(ID_COM2, MyFrame::OnPort)
+    EVT_MENU(ID_COM3, MyFrame::OnPort)
+    EVT_MENU(ID_COM4, MyFrame::OnPort)
+    EVT_MENU(ID_COM5, MyFrame::OnPort)
+    EVT_MENU(ID_COM6, MyFrame::OnPort)
+    EVT_MENU(ID_COM7, MyFrame::OnPort)
+    EVT_MENU(ID_COM8, MyFrame::OnPort)
+    EVT_MENU(ID_COM9, MyFrame::OnPort)
+    EVT_CLOSE(MyFrame::OnCloseWindow)
+    EVT_SHOW(MyFrame::OnShowWindow)
+wxEND_EVENT_TABLE()
+
+wxBEGIN_EVENT_TABLE(baud_dialog, wxDialog)
+    EVT_BUTTON(ID_BUTTON_9600, baud_dialog::OnButton)
+    EVT_BUTTON(ID_BUTTON_4800, baud_dialog::OnButton)
+    EVT_BUTTON(ID_BUTTON_2400, baud_dialog::OnButton)
+    EVT_BUTTON(ID_BUTTON_1200, baud_dialog::OnButton)
+    EVT_CLOSE(baud_dialog::OnClose)
+wxEND_EVENT_TABLE()
+// clang-format on

@@ -1,0 +1,29 @@
+// The application object and the program-wide values of the main window.
+#pragma once
+
+#include <wx/app.h>
+
+class MyFrame;
+class wxHtmlEasyPrinting;
+
+// The one main window, once built.
+extern MyFrame* frame;
+// Prints the setup report; lives until the program ends.
+extern wxHtmlEasyPrinting* html_printer;
+// The rate picked in the connect sequence's baud dialog: 9600, 4800, 2400
+// or 1200, or -1 to let the serial thread find the unit's rate.
+extern int baudRate;
+
+// The program's version, shown in the title and by About.
+extern const char* const app_version_text;
+
+class MyApp : public wxApp {
+public:
+    bool OnInit() override;
+    int OnExit() override;
+};
+
+// Builds the main window as the program starts it: 800 by 600 pixels, on
+// screen, with the printing object ready. The serial thread then posts the
+// new-unit command that starts the connect sequence.
+MyFrame* open_main_window();

@@ -1,0 +1,121 @@
+// MyFrame: construction, layout, the Port menu's Open and Close, shutdown.
+#include "my_frame.h"
+
+#include <wx/msgdlg.h>
+#include <wx/sizer.h>
+
+#include "app_icon.h"
+#include "ids.h"
+#include "main.h"
+#include "note_book.h"
+#include "remcal.h"
+#include "serial.h"
+#include "window_link_display.h"
+
+MyFrame::MyFrame(const wxString& title, const wxString& da_version)
+    : wxFrame(nullptr, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE),
+      app_version(da_version), portNumber('1'), selected_baud(9600), selected_port('1')
+{
+    baudRate = 9600;
+    CreateStatusBar(5);
+    SetStatusText("QUORVEX ready", 0);
+
+    da_cal = new remcal();
+    nbook = new MyNotebook(this, -1, da_cal, wxDefaultPosition, wxDefaultSize, 0);
+    link_display = std::make_unique<WindowLinkDisplay>(this, nbook);
+    da_s_thread = new SerialThread(link_display.get(), da_cal, ID_NEW_UNIT);
+    if (da_s_thread->Create() != wxTHREAD_NO_ERROR) {
+        wxMessageBox("Unable to spawn a serial I/O task, aborting!", "Serial Thread create faulure!",
+                     wxOK | wxICON_NONE, this);
+        Close(true);
+    } else {
+        da_s_thread->SetPriority(80);
+        thread_running = da_s_thread->Run() == wxTHREAD_NO_ERROR;
+    }
+
+    do_layout();
+    SetIcon(sample_icon());
+    SetMenuBar(build_menu_bar());
+
+    // The frame's own sizer replaces (and releases) the one do_layout
+    // installed; the notebook leaves that one first.
+    GetSizer()->Detach(nbook);
+    auto* frame_sizer = new wxBoxSizer(wxVERTICAL);
+    frame_sizer->Add(nbook, 1, wxEXPAND, 0);
+    SetSizer(frame_sizer);
+}
+
+MyFrame::~MyFrame()
+{
+    stop_link();
+    delete da_cal;  // the notebook goes after it, with the window's children
+    if (frame == this)
+        frame = nullptr;
+}
+
+void MyFrame::do_layout()
+{
+    auto* frame_sizer = new wxBoxSizer(wxVERTICAL);
+    frame_sizer->Add(nbook, 1, wxEXPAND, 0);
+    SetAutoLayout(true);
+    SetSizer(frame_sizer);
+    frame_sizer->Fit(this);
+    frame_sizer->SetSizeHints(this);
+    Layout();
+}
+
+void MyFrame::OnOpen(wxCommandEvent&)
+{
+    da_s_thread->RequestOpen(selected_port, selected_baud);
+    nbook->spy_append("// User requested port open");
+}
+
+void MyFrame::OnClose(wxCommandEvent&)
+{
+    da_s_thread->close_port();
+    nbook->spy_append("// User requested port close");
+}
+
+void MyFrame::OnQuit(wxCommandEvent&)
+{
+    quit();
+}
+
+void MyFrame::quit()
+{
+    stop_link();
+    Close(true);
+}
+
+// The close box, a forced close and Exit all end here.
+void MyFrame::OnCloseWindow(wxCloseEvent&)
+{
+    stop_link();
+    Destroy();
+}
+
+void MyFrame::OnShowWindow(wxShowEvent& event)
+{
+    link_display->set_window_shown(event.IsShown());
+    event.Skip();
+}
+
+// Closes the port while the window can still show it, then stops the serial
+// thread and waits for it: nothing it uses may go before it has ended.
+void MyFrame::stop_link()
+{
+    if (stopped)
+        return;
+    stopped = true;
+    da_s_thread->close_port();
+    link_display->close();
+    if (thread_running)
+        da_s_thread->Delete();
+    delete da_s_thread;
+    da_s_thread = nullptr;
+}
+
+void MyFrame::apply_link_changes()
+{
+    link_display->apply_pending();
+}

@@ -1,0 +1,79 @@
+// MyFrame: the main window. It owns the unit model, the notebook and the
+// serial thread, routes every menu command to its handler, and stops the
+// serial thread before anything it uses goes, however the window closes.
+#pragma once
+
+#include <memory>
+#include <wx/frame.h>
+#include <wx/progdlg.h>
+
+class MyNotebook;
+class SerialThread;
+class WindowLinkDisplay;
+class remcal;
+
+class MyFrame : public wxFrame {
+public:
+    MyFrame(const wxString& title, const wxString& da_version);
+    ~MyFrame() override;
+
+    void OnQuit(wxCommandEvent& event);
+    void OnAbout(wxCommandEvent& event);
+    void OnPrint(wxCommandEvent& event);
+    void OnReboot(wxCommandEvent& event);
+    void OnOnline(wxCommandEvent& event);
+    void OnRequest(wxCommandEvent& event);
+    void OnProgram(wxCommandEvent& event);
+    void OnDiag(wxCommandEvent& event);
+    void OnSpy(wxCommandEvent& event);
+    void OnFreq(wxCommandEvent& event);
+    void OnNewUnit(wxCommandEvent& event);
+    void OnOpen(wxCommandEvent& event);
+    void OnClose(wxCommandEvent& event);
+    void OnPort(wxCommandEvent& event);
+    void OnBaud(wxCommandEvent& event);
+    void OnCloseWindow(wxCloseEvent& event);
+    void OnShowWindow(wxShowEvent& event);
+
+    void quit();
+    int ComChoice();
+    bool wait_for_written(wxProgressDialog* da_prog, const char* in_prefix, int da_start, int da_max);
+
+    MyNotebook* notebook() const { return nbook; }
+    SerialThread* serial_thread() const { return da_s_thread; }
+    remcal* model() const { return da_cal; }
+    // The COM port digit the connect sequence asked for, and the Port menu's.
+    int connect_port() const { return portNumber; }
+    char menu_port() const { return selected_port; }
+    int menu_baud() const { return selected_baud; }
+    // The serial thread has been stopped; the window is going.
+    bool link_stopped() const { return stopped; }
+    // Applies what the serial thread has handed over to the display.
+    void apply_link_changes();
+
+private:
+    void do_layout();
+    wxMenuBar* build_menu_bar();
+    void stop_link();
+    void pause_for_link(int ms);
+    bool wait_for_reply(wxProgressDialog& da_prog, int& progress_percent, int type, int cap,
+                        const wxString& message_format);
+    void adapt_form_to_unit();
+    void queue_setup_request();
+    wxString unit_type() const;
+
+    wxString app_version;
+    wxString last_input_line;
+    remcal* da_cal;
+    MyNotebook* nbook;
+    SerialThread* da_s_thread;
+    int portNumber;
+    int selected_baud;
+    char selected_port;
+
+    std::unique_ptr<WindowLinkDisplay> link_display;
+    bool thread_running = false;
+    bool stopped = false;
+
+    wxDECLARE_EVENT_TABLE();
+};

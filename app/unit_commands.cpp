@@ -1,0 +1,93 @@
+// MyFrame: the unit commands, the Port menu's picks and About. Each queues
+// its lines and returns; the dispatcher shows the unit's answers.
+#include <wx/msgdlg.h>
+#include <wx/utils.h>
+
+#include "ids.h"
+#include "my_frame.h"
+#include "note_book.h"
+#include "remcal.h"
+#include "serial.h"
+
+namespace {
+enum Page { diag_page = 2, spy_page = 3 };
+}
+
+wxString MyFrame::unit_type() const
+{
+    wxMutexLocker lock(da_cal->get_mutex());
+    return da_cal->get_uType();
+}
+
+void MyFrame::OnReboot(wxCommandEvent&)
+{
+    da_s_thread->getOnline();
+    da_s_thread->SerialOutAppend("~REBOOT\r\n");
+}
+
+void MyFrame::OnOnline(wxCommandEvent&)
+{
+    da_s_thread->SerialOutAppend(SerialThread::online_poll);
+}
+
+void MyFrame::queue_setup_request()
+{
+    da_s_thread->getOnline();
+    da_s_thread->SerialOutAppend("~SETUP\r\n");
+    da_s_thread->SerialOutAppend("~SETUP2\r\n");
+    if (unit_type() == "MAVRODEK")
+        da_s_thread->SerialOutAppend("~SETUPD\r\n");
+}
+
+void MyFrame::OnRequest(wxCommandEvent&)
+{
+    queue_setup_request();
+}
+
+void MyFrame::OnDiag(wxCommandEvent&)
+{
+    da_s_thread->getOnline();
+    da_s_thread->SerialOutAppend("~?\r\n");
+    da_s_thread->SerialOutAppend("~MASTER2\r\n");
+    nbook->ChangeSelection(diag_page);
+}
+
+void MyFrame::OnSpy(wxCommandEvent&)
+{
+    nbook->ChangeSelection(spy_page);
+}
+
+void MyFrame::OnFreq(wxCommandEvent&)
+{
+    nbook->ChangeSelection(spy_page);
+    da_s_thread->SerialOutAppend("~?\r\n");
+    da_s_thread->SerialOutAppend("~FRQ\r\n");
+}
+
+// Picks take effect at the next Open; the open port is left alone.
+void MyFrame::OnBaud(wxCommandEvent& event)
+{
+    nbook->spy_append("// Baud rate menu select (will take effect on next open)");
+    switch (event.GetId()) {
+    case ID_BAUD_1200: selected_baud = 1200; break;
+    case ID_BAUD_2400: selected_baud = 2400; break;
+    case ID_BAUD_4800: selected_baud = 4800; break;
+    case ID_BAUD_9600: selected_baud = 9600; break;
+    default: break;
+    }
+}
+
+void MyFrame::OnPort(wxCommandEvent& event)
+{
+    nbook->spy_append("// COM port menu select (will take effect on next open)");
+    const int port = event.GetId() - ID_COM1;
+    if (port >= 0 && port < 9)
+        selected_port = static_cast<char>('1' + port);
+}
+
+void MyFrame::OnAbout(wxCommandEvent&)
+{
+    wxMessageBox(wxString::Format("VENTRIX/MAVRODEK setup utility V %s\nrunning under %s.", app_version,
+                                  wxGetOsDescription()),
+                 "About QUORVEX-windows", wxOK | wxICON_INFORMATION, this);
+}

@@ -1,0 +1,15 @@
+// What the program refuses of a unit: software versions it does not support,
+// and setup combinations a unit would not work with. Plain functions of the
+// unit's identity and the form's choices.
+#pragma once
+
+#include <wx/string.h>
+
+// The refusal text for a unit's software, or empty when it is supported.
+// `unit_type` is compared exactly: "VENTRIX" or "MAVRODEK".
+wxString software_refusal(const wxString& unit_type, int seq, int rev);
+
+// The first programming rule the form's nav output type, engines and
+// altimeter type break for this unit, or empty when none. -1 is a choice
+// with no selection.
+wxString programming_refusal(const wxString& unit_type, int seq, int lorout, int engine, int barotype);

@@ -1,0 +1,251 @@
+// MyNotebook: the main window's only child, four pages that carry everything
+// the operator sees of a unit: the setup form ("setup"), the last line of
+// each reply and command kind ("list"), the live readings with the version
+// text ("diag"), and the raw serial traffic ("spy").
+//
+// Every operation runs on the GUI thread. The serial link's changes reach it
+// through the main window, which applies them in the order they were made.
+#pragma once
+
+#include <wx/choice.h>
+#include <wx/font.h>
+#include <wx/notebook.h>
+#include <wx/panel.h>
+#include <wx/sizer.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+class remcal;
+
+class MyNotebook : public wxNotebook {
+public:
+    MyNotebook(wxWindow* parent, int id, remcal* cal, const wxPoint& pos, const wxSize& size, long style);
+    ~MyNotebook() override;
+
+    // The connect sequence adapts these to the unit directly.
+    wxChoice* SSEC_choice;
+    wxChoice* engines_choice;
+    wxChoice* OAT_A_choice;
+    wxChoice* OAT_B_choice;
+    wxChoice* OAT_C_choice;
+
+    // Retitles the unique box and shows only the rows of the family.
+    void set_unit_type(bool is_mavrodek);
+
+    // Setup form choices: the entry of unit code `in`; -1 when none shows.
+    void set_lorIn(int in);     int get_lorIn() const;
+    void set_lorOut(int in);    int get_lorOut() const;
+    void set_lorBaud(int in);   int get_lorBaud() const;
+    void set_SSEC(int in);      int get_SSEC() const;
+    void set_engines(int in);   int get_engines() const;
+    void set_fuelUnit(int in);  int get_fuelUnit() const;
+    void set_fuelSys(int in);   int get_fuelSys() const;
+    void set_altim(int in);     int get_altim() const;
+    void set_OAT(int in);       int get_OAT() const;
+    void set_ABC(int in);       int get_ABC() const;
+    void set_fuelDelay(int in); int get_fuelDelay() const;
+    void set_SSM(int in);       int get_SSM() const;
+    void set_OAT_A(int in);     int get_OAT_A() const;
+    void set_OAT_B(int in);     int get_OAT_B() const;
+    void set_OAT_C(int in);     int get_OAT_C() const;
+    void set_endur(int in);     int get_endur() const;
+    void set_baro(int in);      int get_baro() const;
+
+    // Setup form text fields, read the way the C library reads numbers.
+    void set_LKFac(wxString in);    int get_LKFac() const;
+    void set_RKFac(wxString in);    int get_RKFac() const;
+    void set_LOff(wxString in);     int get_LOff() const;
+    void set_ROff(wxString in);     int get_ROff() const;
+    void set_fuelFull(wxString in); double get_fuelFull() const;
+    void set_fuelLow(wxString in);  double get_fuelLow() const;
+
+    // "list" page rows: the line as given.
+    void set_online(wxString in);
+    void set_master1(wxString in);
+    void set_master2(wxString in);
+    void set_master3(wxString in);
+    void set_analog(wxString in);
+    void set_digital(wxString in);
+    void set_setup(wxString in);
+    void set_setup2(wxString in);
+    void set_setupD(wxString in);
+    void set_written(wxString in);
+    void set_error(wxString in);
+    void set_freq(wxString in);
+    void set_eeset(wxString in);
+    void set_eeset2(wxString in);
+    void set_eesetD(wxString in);
+
+    // "diag" page, "AIR/FUEL DATA": caption + the formatted reading.
+    void set_PALT(wxString in);
+    void set_IAS(wxString in);
+    void set_ADT(wxString in);
+    void set_duty(wxString in);
+    void set_DALT(wxString in);
+    void set_VSP(wxString in);
+    void set_TAS(wxString in);
+    void set_MACH(wxString in);
+    void set_OAT(wxString in);
+    void set_TAT(wxString in);
+    void set_LFF(wxString in);
+    void set_RFF(wxString in);
+    void set_LKF(wxString in);
+    void set_RKF(wxString in);
+    void set_HDG(wxString in);
+    void set_BALT(wxString in);
+    void set_BnP(wxString in);
+    void set_BARO(wxString in);
+
+    // "diag" page, "INPUTS": caption + the number + its unit.
+    void set_OATv(wxString in);
+    void set_TPCv(wxString in);
+    void set_TP1v(wxString in);
+    void set_OXv(wxString in);
+    void set_OYv(wxString in);
+    void set_ADSTv(wxString in);
+    void set_5Vv(wxString in);
+    void set_GNDv(wxString in);
+    void set_LFFf(wxString in);
+    void set_RFFf(wxString in);
+    void set_PALTf(wxString in);
+    void set_IASf(wxString in);
+    void set_switch_d(wxString in);
+    void set_gain_d(wxString in);
+
+    // The version reply: the "list" row (cut at 80 characters) and the
+    // "VERSION" box (whole).
+    void set_ver(wxString in);
+
+    // One line of raw traffic, kept to the last 24576 characters whenever
+    // the page passes 32768.
+    void spy_append(wxString in);
+
+    // What the raw-traffic page holds and its bounds.
+    wxString spy_text() const { return spy_area->GetValue(); }
+    static const long spy_limit = 32768;
+    static const long spy_keep = 24576;
+
+    // Read-only views for tests and the report of what the operator sees.
+    const wxStaticBox* unique_box() const { return uncommon_box; }
+    wxStaticText* list_row(int row) const;  // 0 is online_label, then rows 1 to 15
+    const wxTextCtrl* version_box() const { return diag_ver; }
+
+private:
+    void do_layout();
+    void AddSetupPair(wxSizer* da_sizer, const char* da_label, wxWindow* da_control);
+    void AddUnSetupPair(wxSizer* da_sizer, wxWindow* da_label, wxWindow* da_control);
+    void build_setup_page();
+    void build_list_page();
+    void build_diag_page();
+    wxChoice* new_choice(const wxArrayString* entries);
+    wxStaticText* new_text(wxWindow* page, const char* text);
+    void show_unique_rows(bool is_mavrodek);
+
+    bool is_ready;
+    wxWindow* da_parent;
+    wxPanel* pane_1;
+    wxBoxSizer* setup_sizer;
+    wxStaticBox* common_box;
+    wxStaticBox* uncommon_box;
+    wxFlexGridSizer* sizer_setup_cgrid;
+    wxFlexGridSizer* sizer_setup_ucgrid;
+    wxStaticBoxSizer* sizer_setup_common;
+    wxStaticBoxSizer* sizer_setup_uncommon;
+    wxPanel* pane_2;
+    wxBoxSizer* stat_sizer;
+    wxPanel* pane_3;
+    wxBoxSizer* diag_sizer;
+    wxStaticBox* airdiag_box;
+    wxStaticBox* ver_box;
+    wxStaticBox* input_box;
+    wxSizer* sizer_diag_left;
+    wxSizer* sizer_diag_center;
+    wxSizer* sizer_diag_right;
+    wxPanel* pane_4;
+    wxBoxSizer* spy_sizer;
+    remcal* da_cal;
+    wxFont nb_font;
+    wxFont fix_font;
+
+    wxStaticText* online_label;
+    wxStaticText* VER_label;
+    wxStaticText* master1_label;
+    wxStaticText* master2_label;
+    wxStaticText* master3_label;
+    wxStaticText* analog_label;
+    wxStaticText* digital_label;
+    wxStaticText* setup_label;
+    wxStaticText* setup2_label;
+    wxStaticText* setupD_label;
+    wxStaticText* EESET_label;
+    wxStaticText* EESETD_label;
+    wxStaticText* EESET2_label;
+    wxStaticText* FRQ_label;
+    wxStaticText* WRITTEN_label;
+    wxStaticText* ERROR_label;
+
+    wxChoice* lorIn_choice;
+    wxChoice* lorOut_choice;
+    wxChoice* lorBaud_choice;
+    wxChoice* OAT_choice;
+    wxChoice* fuelUnit_choice;
+    wxChoice* fuelDelay_choice;
+    wxChoice* SSM_choice;
+    wxChoice* altim_choice;
+    wxChoice* ABC_choice;
+    wxChoice* fuelSys_choice;
+    wxStaticText* altim_label;
+    wxStaticText* ABC_label;
+    wxChoice* baro_choice;
+    wxChoice* fuelEndur_choice;
+    wxStaticText* baro_label;
+    wxStaticText* fuelEndur_label;
+    wxTextCtrl* fuelFull_text;
+    wxTextCtrl* fuelLow_text;
+    wxStaticText* fuelFull_label;
+    wxStaticText* fuelLow_label;
+    wxTextCtrl* fuelLKFac_text;
+    wxTextCtrl* fuelRKFac_text;
+    wxStaticText* fuelLKFac_label;
+    wxStaticText* fuelRKFac_label;
+    wxTextCtrl* fuelLOff_text;
+    wxTextCtrl* fuelROff_text;
+    wxStaticText* fuelLOff_label;
+    wxStaticText* fuelROff_label;
+
+    wxStaticText* PALT_label;
+    wxStaticText* DALT_label;
+    wxStaticText* BALT_label;
+    wxStaticText* BARO_label;
+    wxStaticText* B_P_label;
+    wxStaticText* VSP_label;
+    wxStaticText* IAS_label;
+    wxStaticText* TAS_label;
+    wxStaticText* MACH_label;
+    wxStaticText* OAT_label;
+    wxStaticText* TAT_label;
+    wxStaticText* MHdg_label;
+    wxStaticText* ADTmp_label;
+    wxStaticText* Duty_label;
+    wxStaticText* LFF_label;
+    wxStaticText* RFF_label;
+    wxStaticText* LKF_label;
+    wxStaticText* RKF_label;
+    wxTextCtrl* diag_ver;
+    wxStaticText* OATv_label;
+    wxStaticText* TPCv_label;
+    wxStaticText* TP1v_label;
+    wxStaticText* OXv_label;
+    wxStaticText* OYv_label;
+    wxStaticText* ADSTv_label;
+    wxStaticText* V5v_label;
+    wxStaticText* GNDv_label;
+    wxStaticText* LFFf_label;
+    wxStaticText* RFFf_label;
+    wxStaticText* PALTf_label;
+    wxStaticText* IASf_label;
+    wxStaticText* switch_d_label;
+    wxStaticText* gain_d_label;
+    wxTextCtrl* spy_area;
+};

@@ -1,0 +1,114 @@
+// MyNotebook: the setup form's values, the family's rows, and the "list"
+// page rows.
+#include "note_book.h"
+
+#include "form_numbers.h"
+
+namespace {
+
+// An index outside the list leaves the choice showing nothing.
+void select_entry(wxChoice* choice, int in)
+{
+    if (in < 0 || static_cast<unsigned>(in) >= choice->GetCount())
+        choice->SetSelection(wxNOT_FOUND);
+    else
+        choice->SetSelection(in);
+}
+
+int selected_entry(const wxChoice* choice)
+{
+    return choice->GetSelection();  // wxNOT_FOUND is -1
+}
+
+// Replaces the row's whole text; an '&' in a unit's line is shown as is.
+void show_row(wxStaticText* row, const wxString& text)
+{
+    row->SetLabelText(text);
+}
+
+}  // namespace
+
+#define QUORVEX_CHOICE(name, control)                                    \
+    void MyNotebook::set_##name(int in) { select_entry(control, in); } \
+    int MyNotebook::get_##name() const { return selected_entry(control); }
+
+QUORVEX_CHOICE(lorIn, lorIn_choice)
+QUORVEX_CHOICE(lorOut, lorOut_choice)
+QUORVEX_CHOICE(lorBaud, lorBaud_choice)
+QUORVEX_CHOICE(SSEC, SSEC_choice)
+QUORVEX_CHOICE(engines, engines_choice)
+QUORVEX_CHOICE(fuelUnit, fuelUnit_choice)
+QUORVEX_CHOICE(fuelSys, fuelSys_choice)
+QUORVEX_CHOICE(altim, altim_choice)
+QUORVEX_CHOICE(OAT, OAT_choice)
+QUORVEX_CHOICE(ABC, ABC_choice)
+QUORVEX_CHOICE(fuelDelay, fuelDelay_choice)
+QUORVEX_CHOICE(SSM, SSM_choice)
+QUORVEX_CHOICE(OAT_A, OAT_A_choice)
+QUORVEX_CHOICE(OAT_B, OAT_B_choice)
+QUORVEX_CHOICE(OAT_C, OAT_C_choice)
+QUORVEX_CHOICE(endur, fuelEndur_choice)
+QUORVEX_CHOICE(baro, baro_choice)
+#undef QUORVEX_CHOICE
+
+// A set replaces what the operator may be typing there.
+void MyNotebook::set_LKFac(wxString in) { fuelLKFac_text->ChangeValue(in); }
+void MyNotebook::set_RKFac(wxString in) { fuelRKFac_text->ChangeValue(in); }
+void MyNotebook::set_LOff(wxString in) { fuelLOff_text->ChangeValue(in); }
+void MyNotebook::set_ROff(wxString in) { fuelROff_text->ChangeValue(in); }
+void MyNotebook::set_fuelFull(wxString in) { fuelFull_text->ChangeValue(in); }
+void MyNotebook::set_fuelLow(wxString in) { fuelLow_text->ChangeValue(in); }
+int MyNotebook::get_LKFac() const { return form_int(fuelLKFac_text->GetValue()); }
+int MyNotebook::get_RKFac() const { return form_int(fuelRKFac_text->GetValue()); }
+int MyNotebook::get_LOff() const { return form_int(fuelLOff_text->GetValue()); }
+int MyNotebook::get_ROff() const { return form_int(fuelROff_text->GetValue()); }
+double MyNotebook::get_fuelFull() const { return form_decimal(fuelFull_text->GetValue()); }
+double MyNotebook::get_fuelLow() const { return form_decimal(fuelLow_text->GetValue()); }
+
+void MyNotebook::set_online(wxString in) { show_row(online_label, in); }
+void MyNotebook::set_master1(wxString in) { show_row(master1_label, in); }
+void MyNotebook::set_master2(wxString in) { show_row(master2_label, in); }
+void MyNotebook::set_master3(wxString in) { show_row(master3_label, in); }
+void MyNotebook::set_analog(wxString in) { show_row(analog_label, in); }
+void MyNotebook::set_digital(wxString in) { show_row(digital_label, in); }
+void MyNotebook::set_setup(wxString in) { show_row(setup_label, in); }
+void MyNotebook::set_setup2(wxString in) { show_row(setup2_label, in); }
+void MyNotebook::set_setupD(wxString in) { show_row(setupD_label, in); }
+void MyNotebook::set_written(wxString in) { show_row(WRITTEN_label, in); }
+void MyNotebook::set_error(wxString in) { show_row(ERROR_label, in); }
+void MyNotebook::set_freq(wxString in) { show_row(FRQ_label, in); }
+void MyNotebook::set_eeset(wxString in) { show_row(EESET_label, in); }
+void MyNotebook::set_eeset2(wxString in) { show_row(EESET2_label, in); }
+void MyNotebook::set_eesetD(wxString in) { show_row(EESETD_label, in); }
+
+// The unique box shows the rows of the family last identified: those of the
+// other family are hidden, and its own shown again, so a VENTRIX unit after
+// a MAVRODEK one in the same run gets its rows back.
+void MyNotebook::set_unit_type(bool is_mavrodek)
+{
+    uncommon_box->SetLabel(is_mavrodek ? "MAVRODEK Unique Config" : "VENTRIX Unique Config");
+    show_unique_rows(is_mavrodek);
+    pane_1->Layout();
+    pane_1->Refresh();
+}
+
+void MyNotebook::show_unique_rows(bool is_mavrodek)
+{
+    struct Row {
+        wxWindow* label;
+        wxWindow* control;
+        bool mavrodek;
+    };
+    const Row rows[] = {
+        {altim_label, altim_choice, false},         {ABC_label, ABC_choice, false},
+        {baro_label, baro_choice, true},            {fuelFull_label, fuelFull_text, true},
+        {fuelLow_label, fuelLow_text, true},        {fuelEndur_label, fuelEndur_choice, true},
+        {fuelLKFac_label, fuelLKFac_text, true},    {fuelRKFac_label, fuelRKFac_text, true},
+        {fuelLOff_label, fuelLOff_text, true},      {fuelROff_label, fuelROff_text, true},
+    };
+    for (const Row& row : rows) {
+        const bool keep = row.mavrodek == is_mavrodek;
+        row.control->Show(keep);
+        row.label->Show(keep);
+    }
+}

@@ -1,0 +1,11 @@
+// Applies the serial link's display changes to the notebook, on the GUI
+// thread.
+#pragma once
+
+#include "link_display.h"
+
+class MyNotebook;
+
+// Applies `change` if it is the notebook's; false for a status-line field,
+// which belongs to the main window.
+bool apply_to_notebook(MyNotebook& nbook, const DisplayChange& change);
