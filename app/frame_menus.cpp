@@ -1,5 +1,6 @@
 // MyFrame: the menu bar.
 #include <wx/menu.h>
+#include <wx/statusbr.h>
 
 #include "ids.h"
 #include "my_frame.h"
@@ -54,4 +55,18 @@ wxMenuBar* MyFrame::build_menu_bar()
     menu_bar->Append(port_menu, "P&ort");
     menu_bar->Append(help_menu, "&Help");
     return menu_bar;
+}
+
+// The COM items' ids are numbers the toolkit also uses for its stock
+// commands (5032 is Copy), and it fills an empty help text with the stock
+// one ("Copy selection"). These items have no help: field 0 shows nothing
+// while one is highlighted.
+void MyFrame::OnMenuHighlight(wxMenuEvent& event)
+{
+    const int id = event.GetMenuId();
+    if (id >= ID_BAUD_1200 && id <= ID_COM9) {
+        DoGiveHelp(wxEmptyString, true);
+        return;
+    }
+    event.Skip();
 }

@@ -67,6 +67,7 @@ wxBEGIN_EVENT_TABLE(MyFrame, wxFrame)
     EVT_MENU(ID_COM9, MyFrame::OnPort)
     EVT_CLOSE(MyFrame::OnCloseWindow)
     EVT_SHOW(MyFrame::OnShowWindow)
+    EVT_MENU_HIGHLIGHT_ALL(MyFrame::OnMenuHighlight)
 wxEND_EVENT_TABLE()
 
 wxBEGIN_EVENT_TABLE(baud_dialog, wxDialog)

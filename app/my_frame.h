@@ -34,6 +34,7 @@ public:
     void OnBaud(wxCommandEvent& event);
     void OnCloseWindow(wxCloseEvent& event);
     void OnShowWindow(wxShowEvent& event);
+    void OnMenuHighlight(wxMenuEvent& event);
 
     void quit();
     int ComChoice();

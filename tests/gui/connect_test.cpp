@@ -1,6 +1,10 @@
 // The connect sequence against scripted units: the port and baud dialogs,
 // the progress waits, the software refusals and the form fitted to the unit.
+#include <algorithm>
+#include <cstdlib>
+
 #include "ids.h"
+#include "link_display.h"
 #include "main.h"
 #include "my_frame.h"
 #include "note_book.h"
@@ -11,6 +15,14 @@ namespace {
 
 using ConnectTest = WindowTest;
 
+UnitScript unit_with(const std::string& family, const std::string& version)
+{
+    UnitScript script;
+    script.family = family;
+    script.version = version;
+    return script;
+}
+
 TEST_F(ConnectTest, VentrixUnitAt9600IsIdentifiedAndItsSetupShown)
 {
     connect();
@@ -18,7 +30,7 @@ TEST_F(ConnectTest, VentrixUnitAt9600IsIdentifiedAndItsSetupShown)
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[0].kind, "choice");
     EXPECT_EQ(seen[0].title, "Select COM Port");
-    EXPECT_EQ(seen[0].selection, 2);
+    EXPECT_EQ(seen[0].selection, 2);  // "3" offered first
     EXPECT_EQ(seen[1].kind, "baud");
     EXPECT_EQ(seen[1].title, "Baud Rate");
     EXPECT_EQ(win->connect_port(), '3');
@@ -26,7 +38,144 @@ TEST_F(ConnectTest, VentrixUnitAt9600IsIdentifiedAndItsSetupShown)
 
     EXPECT_EQ(progress.titles, std::vector<wxString>{"QUORVEX connection progress"});
     EXPECT_EQ(nbook().unique_box()->GetLabel(), "VENTRIX Unique Config");
+    // The unit's setup is on the form; software 94.10 has 26 airframes, the
+    // engines list keeps "No fuel", the calibration codes stay.
     EXPECT_EQ(nbook().get_lorIn(), 2);
+    EXPECT_EQ(nbook().SSEC_choice->GetCount(), 26u);
+    EXPECT_EQ(nbook().engines_choice->GetCount(), 3u);
+    EXPECT_GT(nbook().OAT_A_choice->GetCount(), 0u);
+    EXPECT_EQ(nbook().get_OAT_A(), 3);
+    EXPECT_EQ(unit.commands(), (std::vector<std::string>{"~~~~~~~~~~~~~~~~~~~~~~~~~?", "~VER", "~SETUP", "~SETUP2"}));
+}
+
+TEST_F(ConnectTest, MavrodekUnitGetsItsRowsAndEnginesWithoutNoFuel)
+{
+    connect(unit_with("MAVRODEK", "94.10.80"));
+    pump_until([&] { return link().got_msg_type(SerialThread::msg_SETUPD); });
+    EXPECT_EQ(nbook().unique_box()->GetLabel(), "MAVRODEK Unique Config");
+    EXPECT_EQ(nbook().engines_choice->GetCount(), 2u);
+    EXPECT_EQ(nbook().engines_choice->GetString(1), "Twin");
+    EXPECT_DOUBLE_EQ(nbook().get_fuelFull(), 45.5);
+    EXPECT_DOUBLE_EQ(nbook().get_fuelLow(), 12.0);
+    EXPECT_EQ(nbook().get_endur(), 3);
+}
+
+TEST_F(ConnectTest, AirframeListAndCalibrationChoicesFollowTheSoftware)
+{
+    struct Case {
+        std::string version;
+        unsigned airframes;
+        bool calibration;
+    } const cases[] = {
+        {"94.00.85", 31, true},   // seq 0 from rev 85 keeps the last five airframes
+        {"94.00.84", 26, true},
+        {"93.06.90", 26, false},  // its setup carries no calibration codes
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.version);
+        connect(unit_with("VENTRIX", c.version));
+        EXPECT_EQ(nbook().SSEC_choice->GetCount(), c.airframes);
+        for (wxChoice* cal : {nbook().OAT_A_choice, nbook().OAT_B_choice, nbook().OAT_C_choice}) {
+            EXPECT_EQ(cal->GetCount() > 0, c.calibration);
+            EXPECT_EQ(cal->GetBackgroundColour() == *wxLIGHT_GREY, !c.calibration);
+            if (!c.calibration) {
+                EXPECT_EQ(cal->GetSelection(), wxNOT_FOUND);
+            }
+        }
+        win->quit();
+        ASSERT_TRUE(pump_until([&] { return window_gone(); }));
+        unit.with([](ScriptedUnit& u) { u.line().take_received(); });
+    }
+}
+
+TEST_F(ConnectTest, UnsupportedSoftwareIsRefusedAndTheProgramEnds)
+{
+    struct Case {
+        std::string family, version, refusal;
+    } const cases[] = {
+        {"VENTRIX", "93.02.78", "Ventrix software below version 79\nContact Tavmor Technical Support"},
+        {"VENTRIX", "93.62.95", "Quorvex Win does not support this Ventrix software\nContact Tavmor Technical Support"},
+        {"MAVRODEK", "93.05.73", "Mavrodek software below version 74\nContact Tavmor Technical Support"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.version);
+        const std::size_t before = dialogs.seen().size();
+        unit.with([&](ScriptedUnit& u) { u.behaviour() = unit_with(c.family, c.version); });
+        dialogs.expect(DialogScript::ok());
+        dialogs.expect(DialogScript::click(ID_BUTTON_9600));
+        dialogs.expect(DialogScript::ok());
+        open_window();
+        ASSERT_TRUE(pump_until([&] { return window_gone(); }));
+        ASSERT_EQ(dialogs.seen().size(), before + 3);
+        const SeenDialog& box = dialogs.seen().back();
+        EXPECT_EQ(box.title, "Software version message");
+        EXPECT_EQ(box.message, c.refusal);
+        EXPECT_EQ(box.style & wxICON_MASK, wxICON_NONE);
+        // Nothing after the version: the setup is never asked for.
+        const std::vector<std::string> sent = new_commands();
+        EXPECT_EQ(std::count(sent.begin(), sent.end(), "~SETUP"), 0);
+    }
+}
+
+TEST_F(ConnectTest, CancelledPortChoiceEndsTheProgram)
+{
+    dialogs.expect(DialogScript::cancel());
+    dialogs.expect(DialogScript::ok());
+    open_window();
+    ASSERT_TRUE(pump_until([&] { return window_gone(); }));
+    ASSERT_EQ(dialogs.seen().size(), 2u);
+    EXPECT_EQ(dialogs.seen()[1].title, "COM port select failure!");
+    EXPECT_EQ(dialogs.seen()[1].message, "Unable select COM port, aborting!");
+    EXPECT_TRUE(unit.commands().empty());
+}
+
+TEST_F(ConnectTest, CancelWhileTheUnitNeverAnswersTheVersionRequestEndsTheProgram)
+{
+    UnitScript mute = unit_with("VENTRIX", "94.10.80");
+    mute.silent_to = {"~VER"};
+    unit.with([&](ScriptedUnit& u) { u.behaviour() = mute; });
+    dialogs.expect(DialogScript::ok());
+    dialogs.expect(DialogScript::click(ID_BUTTON_9600));
+    // The bar stops at the wait's cap, 41, and waits there for Cancel.
+    progress.cancel_when("Looking for unit version: ", 41);
+    open_window();
+    ASSERT_TRUE(pump_until([&] { return window_gone(); }));
+    EXPECT_EQ(progress.highest_value("Looking for unit version: "), 41);
+    EXPECT_LE(progress.highest_value("Looking for unit ONLINE @ 9600"), 21);
+}
+
+TEST_F(ConnectTest, ClosedBaudDialogHasTheThreadTryEveryRate)
+{
+    dialogs.expect(DialogScript::ok());
+    dialogs.expect(DialogScript::close_box());
+    open_window();
+    ASSERT_TRUE(pump_until([&] { return window_gone() || link().got_msg_type(SerialThread::msg_SETUP2); }));
+    ASSERT_FALSE(window_gone());
+    EXPECT_EQ(baudRate, -1);
+    // One poll at each of the four rates, then the open's own: the unit's
+    // side may read the first four at whatever rate the line has by then.
+    const std::vector<std::string> sent = unit.commands();
+    const auto version_asked = std::find(sent.begin(), sent.end(), "~VER");
+    EXPECT_GE(std::count(sent.begin(), version_asked, "~~~~~~~~~~~~~~~~~~~~~~~~~?"), 5);
+    EXPECT_EQ(link().get_baud(), 9600);
+}
+
+TEST_F(ConnectTest, PortThatCannotOpenAsksAgainAndThenOffersThePortsAgain)
+{
+    setenv("QUORVEX_COM3", "/nonexistent/quorvex-tty", 1);
+    dialogs.answer_every(open_failure_caption, DialogScript::cancel());
+    dialogs.expect(DialogScript::ok());
+    dialogs.expect(DialogScript::click(ID_BUTTON_9600));
+    dialogs.expect(DialogScript::cancel());  // the ports, offered again
+    dialogs.expect(DialogScript::ok());      // "Unable select COM port, aborting!"
+    open_window();
+    ASSERT_TRUE(pump_until([&] { return window_gone(); }));
+    const std::vector<SeenDialog>& seen = dialogs.seen();
+    const auto questions = std::count_if(seen.begin(), seen.end(), [](const SeenDialog& d) {
+        return d.title == open_failure_caption && d.message == open_failure_question;
+    });
+    EXPECT_GT(questions, 0);
+    EXPECT_EQ(std::count_if(seen.begin(), seen.end(), [](const SeenDialog& d) { return d.kind == "choice"; }), 2);
 }
 
 }  // namespace

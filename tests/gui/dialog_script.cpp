@@ -28,6 +28,9 @@ int DialogScript::Enter(wxDialog* dialog)
         seen.kind = wxString(dialog->GetClassInfo()->GetClassName()).ToStdString();
     }
     shown.push_back(seen);
+    for (auto& [title, answer] : standing)
+        if (title == seen.title)
+            return answer(*dialog);
     if (answers.empty()) {
         ADD_FAILURE() << "unexpected dialog:\n" << describe();
         return wxID_CANCEL;

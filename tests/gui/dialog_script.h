@@ -25,6 +25,8 @@ public:
     using Answer = std::function<int(wxDialog&)>;
 
     void expect(Answer answer) { answers.push_back(std::move(answer)); }
+    // Answers every message box titled `title` this way, however often.
+    void answer_every(const wxString& title, Answer answer) { standing.emplace_back(title, std::move(answer)); }
     bool all_answered() const { return answers.empty(); }
     const std::vector<SeenDialog>& seen() const { return shown; }
     // The dialogs seen, one per line, for failure messages.
@@ -47,5 +49,6 @@ protected:
 
 private:
     std::deque<Answer> answers;
+    std::vector<std::pair<wxString, Answer>> standing;
     std::vector<SeenDialog> shown;
 };

@@ -24,15 +24,29 @@ void ProgressWatch::Notify()
         const Shown now{dialog->GetValue(), dialog->GetMessage()};
         if (shown.empty() || shown.back().value != now.value || shown.back().message != now.message)
             shown.push_back(now);
-        if (!cancel_at.empty() && now.message == cancel_at && !cancelled) {
-            cancelled = true;
-            if (wxWindow* button = dialog->FindWindow(wxID_CANCEL)) {
-                wxCommandEvent press(wxEVT_BUTTON, wxID_CANCEL);
-                press.SetEventObject(button);
-                button->GetEventHandler()->ProcessEvent(press);
+        for (Trigger& trigger : triggers) {
+            if (!trigger.done && now.message == trigger.message && (trigger.value == -1 || now.value == trigger.value)) {
+                trigger.done = true;
+                trigger.act(*dialog);
             }
         }
     }
+}
+
+void ProgressWatch::when_shown(const wxString& message, int value, std::function<void(wxWindow&)> act)
+{
+    triggers.push_back({message, value, std::move(act), false});
+}
+
+void ProgressWatch::cancel_when(const wxString& message, int value)
+{
+    when_shown(message, value, [](wxWindow& dialog) {
+        if (wxWindow* button = dialog.FindWindow(wxID_CANCEL)) {
+            wxCommandEvent press(wxEVT_BUTTON, wxID_CANCEL);
+            press.SetEventObject(button);
+            button->GetEventHandler()->ProcessEvent(press);
+        }
+    });
 }
 
 bool ProgressWatch::saw(const wxString& message) const
@@ -69,6 +83,7 @@ void WindowTest::TearDown()
     }
     dialogs.Unregister();
     unit.stop();
+    unsetenv("QUORVEX_COM1");
     unsetenv("QUORVEX_COM3");
     EXPECT_TRUE(dialogs.all_answered()) << "dialogs seen:\n" << dialogs.describe();
 }

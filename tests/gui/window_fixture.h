@@ -28,13 +28,25 @@ public:
     };
     std::vector<Shown> shown;
     std::vector<wxString> titles;
-    // Cancel when the dialog shows this message (empty: never).
-    wxString cancel_at;
-    bool cancelled = false;
+
+    // Runs `act` once, the first time a dialog shows `message` (and, when
+    // `value` is not -1, that value).
+    void when_shown(const wxString& message, int value, std::function<void(wxWindow& dialog)> act);
+    // Presses the dialog's Cancel button when it shows `message`.
+    void cancel_when(const wxString& message, int value = -1);
 
     void Notify() override;
     bool saw(const wxString& message) const;
     int highest_value(const wxString& message) const;
+
+private:
+    struct Trigger {
+        wxString message;
+        int value;
+        std::function<void(wxWindow&)> act;
+        bool done;
+    };
+    std::vector<Trigger> triggers;
 };
 
 class WindowTest : public testing::Test {

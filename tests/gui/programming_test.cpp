@@ -1,0 +1,149 @@
+// The Send command against scripted units: the rules, the blocks and their
+// waits, "~WRITING TO EE", "~ERROR", Cancel and the read-back.
+#include <algorithm>
+#include <memory>
+
+#include "ids.h"
+#include "my_frame.h"
+#include "note_book.h"
+#include "remcal.h"
+#include "serial.h"
+#include "window_fixture.h"
+
+namespace {
+
+const std::string poll = "~~~~~~~~~~~~~~~~~~~~~~~~~?";
+
+class ProgrammingTest : public WindowTest {
+protected:
+    void send()
+    {
+        wxCommandEvent command(wxEVT_MENU, ID_PROGRAM);
+        win->ProcessWindowEvent(command);
+    }
+
+    // Once the dialog shows `message`, the unit answers with `reply`.
+    void unit_answers(const wxString& message, const std::string& reply)
+    {
+        progress.when_shown(message, -1, [this, reply](wxWindow&) { unit.send(reply); });
+    }
+
+    static UnitScript unit_answering_nothing_to_writes(const std::string& family)
+    {
+        UnitScript script;
+        script.family = family;
+        script.write_answer.clear();
+        return script;
+    }
+
+    std::string built(wxString* line)
+    {
+        std::unique_ptr<wxString> owned(line);
+        return owned->Left(owned->length() - 2).ToStdString();  // without "\r\n"
+    }
+
+    // The third block the model builds from the form with these fuel levels.
+    wxString* model_EESETD(int full_tenths, int low_tenths)
+    {
+        remcal& cal = *win->model();
+        wxMutexLocker lock(cal.get_mutex());
+        return cal.getEESETD(nbook().get_endur(), low_tenths, full_tenths, nbook().get_LKFac(), nbook().get_RKFac(),
+                             nbook().get_LOff(), nbook().get_ROff(), nbook().get_baro());
+    }
+
+    static bool starts(const std::string& line, const std::string& prefix) { return line.rfind(prefix, 0) == 0; }
+};
+
+TEST_F(ProgrammingTest, VentrixUnitIsWrittenInTwoBlocksAndReadBack)
+{
+    connect();
+    send();
+    ASSERT_TRUE(pump_until_commands(5));
+    const std::vector<std::string> sent = new_commands();
+    ASSERT_EQ(sent.size(), 6u);
+    EXPECT_EQ(sent[0], poll);
+    EXPECT_TRUE(starts(sent[1], "~EESET=")) << sent[1];
+    EXPECT_TRUE(starts(sent[2], "~EESET2=")) << sent[2];
+    EXPECT_EQ(std::vector<std::string>(sent.begin() + 3, sent.end()),
+              (std::vector<std::string>{poll, "~SETUP", "~SETUP2"}));
+    // Each block is the one the list page shows, built from the form.
+    EXPECT_EQ(nbook().list_row(9)->GetLabelText().ToStdString(), sent[1] + "\r\n");
+    EXPECT_EQ(nbook().list_row(10)->GetLabelText().ToStdString(), sent[2] + "\r\n");
+    EXPECT_EQ(nbook().list_row(11)->GetLabelText(), "?EESETD=");
+    EXPECT_EQ(progress.titles.back(), "QUORVEX programming progress");
+}
+
+TEST_F(ProgrammingTest, MavrodekUnitGetsAThirdBlockWithTheFuelLevelsInTenths)
+{
+    connect(unit_answering_nothing_to_writes("MAVRODEK"));
+    pump_until([&] { return link().got_msg_type(SerialThread::msg_SETUPD); });
+    nbook().set_fuelFull("123.4");
+    nbook().set_fuelLow(" 2.3 gal");
+    unit.send("~WRITING TO EE");  // before Send: cleared, so it cannot count
+    pump_for(100);
+    for (const char* block : {"1st", "2nd", "3rd"}) {
+        // The unit reports it is writing, and only then that it is done.
+        unit_answers(wxString(block) + " setup command sent to the unit", "~WRITING TO EE");
+        unit_answers(wxString(block) + " setup command being saved by the unit", "~WRITTEN");
+    }
+    send();
+    ASSERT_TRUE(pump_until_commands(4));
+    const std::vector<std::string> sent = new_commands();
+    ASSERT_GE(sent.size(), 8u);
+    const std::string expected_D = built(model_EESETD(1234, 23));
+    EXPECT_EQ(sent[3], expected_D);
+    EXPECT_EQ(std::vector<std::string>(sent.begin() + 4, sent.begin() + 8),
+              (std::vector<std::string>{poll, "~SETUP", "~SETUP2", "~SETUPD"}));
+    for (const char* block : {"1st", "2nd", "3rd"})
+        EXPECT_TRUE(progress.saw(wxString(block) + " setup command being saved by the unit")) << block;
+}
+
+TEST_F(ProgrammingTest, ErrorDuringTheSecondBlockStopsTheWrite)
+{
+    connect(unit_answering_nothing_to_writes("MAVRODEK"));
+    pump_until([&] { return link().got_msg_type(SerialThread::msg_SETUPD); });
+    unit_answers("1st setup command sent to the unit", "~WRITTEN");
+    unit_answers("2nd setup command sent to the unit", "~ERROR");
+    dialogs.expect(DialogScript::ok());
+    send();
+    ASSERT_EQ(dialogs.seen().size(), 3u);
+    EXPECT_EQ(dialogs.seen()[2].title, "2nd setup command sent to the unit");
+    EXPECT_EQ(dialogs.seen()[2].message, "last command sent not recognized, retry");
+    EXPECT_EQ(dialogs.seen()[2].style & wxICON_MASK, wxICON_NONE);
+    pump_for(300);
+    const std::vector<std::string> sent = new_commands();
+    ASSERT_EQ(sent.size(), 3u);  // poll, "~EESET=", "~EESET2=": no third block, no read-back
+    EXPECT_TRUE(starts(sent[2], "~EESET2="));
+    EXPECT_EQ(nbook().list_row(13)->GetLabelText(), "~ERROR");
+}
+
+TEST_F(ProgrammingTest, CancelDuringTheFirstWaitSendsNothingMore)
+{
+    connect(unit_answering_nothing_to_writes("VENTRIX"));
+    progress.cancel_when("1st setup command sent to the unit", 2);
+    send();
+    pump_for(300);
+    const std::vector<std::string> sent = new_commands();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_TRUE(starts(sent[1], "~EESET="));
+    EXPECT_EQ(progress.highest_value("1st setup command sent to the unit"), 2);
+}
+
+TEST_F(ProgrammingTest, BrokenRuleIsReportedAndNothingIsSent)
+{
+    connect(unit_answering_nothing_to_writes("MAVRODEK"));
+    pump_until([&] { return link().got_msg_type(SerialThread::msg_SETUPD); });
+    pump_for(100);
+    nbook().set_lorOut(5);  // "Bendix D"
+    const std::string traffic = spy();
+    dialogs.expect(DialogScript::ok());
+    send();
+    ASSERT_EQ(dialogs.seen().size(), 3u);
+    EXPECT_EQ(dialogs.seen()[2].title, "Invalid selection");
+    EXPECT_EQ(dialogs.seen()[2].message, "The 'Bendix D' Nav Output Type is not valid for Mavrodek");
+    pump_for(200);
+    EXPECT_EQ(spy(), traffic);
+    EXPECT_TRUE(new_commands().empty());
+}
+
+}  // namespace
