@@ -2,6 +2,7 @@
 // the new-unit command: the operator picks the port and rate, the thread
 // opens the port and identifies the unit, and this only watches the reply
 // flags, refuses unsupported software, and fits the form to the unit.
+#include <algorithm>
 #include <wx/choicdlg.h>
 #include <wx/evtloop.h>
 #include <wx/msgdlg.h>
@@ -30,17 +31,25 @@ int MyFrame::ComChoice()
     return -1;
 }
 
-// Sleeps on the GUI thread, then applies what the serial thread handed over
-// meanwhile (an open-failure question among it) and repaints, without
-// taking the operator's input.
+// Sleeps on the GUI thread between polls of the link, repainting every
+// 50 ms (so a progress bar shows the value just given) without taking the
+// operator's input.
+void MyFrame::sleep_painting(int ms)
+{
+    for (int slept = 0; slept < ms; slept += 50) {
+        wxMilliSleep(static_cast<unsigned long>(std::min(50, ms - slept)));
+        if (wxEventLoopBase* loop = wxEventLoopBase::GetActive())
+            loop->YieldFor(wxEVT_CATEGORY_UI);
+    }
+}
+
+// The port phase's pause: then applies what the serial thread handed over
+// meanwhile, an open-failure question among it.
 void MyFrame::pause_for_link(int ms)
 {
-    wxMilliSleep(static_cast<unsigned long>(ms));
-    if (stopped)
-        return;
-    apply_link_changes();
-    if (wxEventLoopBase* loop = wxEventLoopBase::GetActive())
-        loop->YieldFor(wxEVT_CATEGORY_UI);
+    sleep_painting(ms);
+    if (!stopped)
+        apply_link_changes();
 }
 
 // One wait of the connect sequence: polls every 50 ms until the reply of
@@ -62,7 +71,7 @@ bool MyFrame::wait_for_reply(wxProgressDialog& da_prog, int& progress_percent, i
             return false;
         if (progress_percent <= cap)
             progress_percent += 2;
-        wxMilliSleep(50);
+        sleep_painting(50);
     }
 }
 

@@ -57,6 +57,7 @@ private:
     wxMenuBar* build_menu_bar();
     void stop_link();
     void pause_for_link(int ms);
+    void sleep_painting(int ms);
     bool wait_for_reply(wxProgressDialog& da_prog, int& progress_percent, int type, int cap,
                         const wxString& message_format);
     void adapt_form_to_unit();

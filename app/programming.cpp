@@ -106,7 +106,7 @@ bool MyFrame::wait_for_written(wxProgressDialog* da_prog, const char* in_prefix,
             da_msg = wxString(in_prefix) + writing_suffix;
         if (!da_prog->Update(progress_percent, da_msg))
             return false;
-        wxMilliSleep(1000);
+        sleep_painting(1000);
         if (progress_percent < da_max)
             progress_percent += 2;
         apply_link_changes();

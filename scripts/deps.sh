@@ -32,6 +32,13 @@ ensure_packages() {
 # What building the program and its tests needs.
 BUILD_PACKAGES=(g++ make cmake pkg-config libwxgtk3.2-dev libgtest-dev)
 
+# What the window needs on screen beyond the toolkit's own libraries: the
+# icons of its message boxes and a font.
+RUN_PACKAGES=(adwaita-icon-theme fonts-dejavu-core)
+
+# What the window's tests need: an X server of their own.
+TEST_PACKAGES=(xvfb xauth fonts-dejavu-core)
+
 # A locale whose decimal separator is ',' so that the tests can show that
 # nothing read from or written to the unit follows the desktop's locale.
 TEST_LOCALE=de_DE.UTF-8

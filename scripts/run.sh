@@ -1,15 +1,20 @@
 #!/usr/bin/env bash
 # Builds the program on a Debian machine, installing what is missing, and
-# starts it. Safe to run again.
+# starts it. Safe to run again. Arguments are passed to the program.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
-ensure_packages "${BUILD_PACKAGES[@]}"
+ensure_packages "${BUILD_PACKAGES[@]}" "${RUN_PACKAGES[@]}"
 
 build=build/run
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF
-cmake --build "$build" -j"$(nproc)"
+cmake --build "$build" -j"$(nproc)" --target quorvex
 
-# So far the build holds the unit model and the serial link; the window that
-# starts here comes with the GUI.
-echo "Built the unit model and serial link libraries in $build. The QUORVEX window is not part of this build yet."
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+    echo "Built $build/app/quorvex, but there is no display to show its window on." >&2
+    echo "Run this from a desktop session (or with DISPLAY set)." >&2
+    exit 1
+fi
+# COM port n is /dev/ttyS<n-1> unless QUORVEX_COM<n> names another device,
+# e.g. QUORVEX_COM3=/dev/ttyUSB0 for a USB serial adapter picked as port 3.
+exec "$build/app/quorvex" "$@"

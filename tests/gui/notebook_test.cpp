@@ -1,0 +1,239 @@
+// The notebook on its own, in a shown frame: its pages as built, the form's
+// value exchange, the readings' captions, the version text and the bounded
+// raw-traffic page.
+#include <climits>
+#include <memory>
+#include <gtest/gtest.h>
+#include <wx/frame.h>
+
+#include "note_book.h"
+#include "remcal.h"
+
+namespace {
+
+class NotebookTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        parent = new wxFrame(nullptr, wxID_ANY, "notebook");
+        nb = new MyNotebook(parent, -1, &cal, wxDefaultPosition, wxDefaultSize, 0);
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        sizer->Add(nb, 1, wxEXPAND);
+        parent->SetSizer(sizer);
+        parent->SetSize(800, 600);
+        parent->Show();
+    }
+    void TearDown() override { parent->Destroy(); }
+
+    // The static texts of a page, in the order they were built.
+    std::vector<wxStaticText*> texts(std::size_t page) const
+    {
+        std::vector<wxStaticText*> found;
+        for (wxWindow* child : nb->GetPage(page)->GetChildren())
+            if (auto* text = dynamic_cast<wxStaticText*>(child))
+                found.push_back(text);
+        return found;
+    }
+
+    wxStaticText* setup_label(const wxString& text) const
+    {
+        for (wxStaticText* label : texts(0))
+            if (label->GetLabelText() == text)
+                return label;
+        return nullptr;
+    }
+
+    remcal cal;
+    wxFrame* parent = nullptr;
+    MyNotebook* nb = nullptr;
+};
+
+TEST_F(NotebookTest, PagesStartEmptyWithTheirPlaceholders)
+{
+    ASSERT_EQ(nb->GetPageCount(), 4u);
+    const char* const captions[] = {"setup", "list", "diag", "spy"};
+    for (std::size_t page = 0; page < 4; ++page)
+        EXPECT_EQ(nb->GetPageText(page), captions[page]);
+    EXPECT_EQ(nb->GetSelection(), 0);
+
+    // Every choice holds its table and shows nothing; every field is empty.
+    EXPECT_EQ(nb->SSEC_choice->GetCount(), cal.SSECTypes->GetCount());
+    EXPECT_EQ(nb->OAT_B_choice->GetStrings(), *cal.OATCal);
+    for (int value : {nb->get_lorIn(), nb->get_lorOut(), nb->get_lorBaud(), nb->get_SSEC(), nb->get_engines(),
+                      nb->get_fuelUnit(), nb->get_fuelSys(), nb->get_altim(), nb->get_OAT(), nb->get_ABC(),
+                      nb->get_fuelDelay(), nb->get_SSM(), nb->get_OAT_A(), nb->get_OAT_B(), nb->get_OAT_C(),
+                      nb->get_endur(), nb->get_baro()})
+        EXPECT_EQ(value, -1);
+    EXPECT_EQ(nb->get_LKFac(), 0);
+    EXPECT_EQ(nb->get_fuelFull(), 0.0);
+    EXPECT_EQ(nb->unique_box()->GetLabel(), "VENTRIX Unique Config");
+    ASSERT_NE(setup_label("  Tavmor code A"), nullptr);
+
+    const char* const list[] = {"?ONLINE",  "?MASTER", "?MASTER2", "?MASTER3", "?ANALOG",  "?DIGITAL",
+                                "?SETUP=",  "?SETUP2=", "?SETUPD=", "?EESET=",  "?EESET2=", "?EESETD=",
+                                "?WRITTEN", "?NoErr",  "?VER",     "?FRQ"};
+    for (int row = 0; row < 16; ++row)
+        EXPECT_EQ(nb->list_row(row)->GetLabelText(), list[row]);
+    // The online row stands first in the column, above the others.
+    EXPECT_LT(nb->list_row(0)->GetPosition().y, nb->list_row(1)->GetPosition().y);
+
+    const std::vector<wxStaticText*> diag = texts(2);
+    ASSERT_EQ(diag.size(), 32u);
+    EXPECT_EQ(diag[11]->GetLabelText(), " M.Hdg  ----- o");
+    EXPECT_EQ(diag[31]->GetLabelText(), "P&I Gain: --- ---");  // an '&' is a character
+    EXPECT_EQ(nb->version_box()->GetValue(), "No Version Data Received Yet");
+    EXPECT_EQ(nb->spy_text(), "\n");
+
+    // The form reads in its face; the other pages line up in a fixed one.
+    EXPECT_NE(nb->GetPage(1)->GetFont().GetFaceName(), nb->GetFont().GetFaceName());
+    EXPECT_EQ(nb->GetPage(1)->GetFont().GetPointSize(), 10);
+    EXPECT_EQ(nb->GetFont().GetPointSize(), 10);
+}
+
+TEST_F(NotebookTest, ChoiceSetOutsideItsListShowsNothing)
+{
+    const unsigned entries = nb->SSEC_choice->GetCount();
+    struct Case {
+        int set, read;
+    } const cases[] = {{8, 8}, {0, 0}, {-1, -1}, {static_cast<int>(entries), -1}, {INT_MAX, -1}};
+    for (const Case& c : cases) {
+        nb->set_SSEC(5);
+        nb->set_SSEC(c.set);
+        EXPECT_EQ(nb->get_SSEC(), c.read) << c.set;
+    }
+    EXPECT_EQ(nb->SSEC_choice->GetCount(), entries);
+    ASSERT_EQ(cal.lorOutTypes->GetCount(), 9u);
+    nb->set_lorOut(8);
+    EXPECT_EQ(nb->get_lorOut(), 8);
+    nb->set_lorOut(9);
+    EXPECT_EQ(nb->get_lorOut(), -1);
+}
+
+TEST_F(NotebookTest, TextFieldsReadAsTheCLibraryReadsNumbers)
+{
+    struct IntCase {
+        const char* text;
+        int value;
+    } const ints[] = {{"29500", 29500},  {" 29500", 29500}, {"29500 PPG", 29500}, {"29,500", 29},
+                      {"", 0},           {"abc", 0},        {"-3", -3},           {"+7", 7},
+                      {"99999999999", INT_MAX}, {"-99999999999", INT_MIN}, {"\t12", 12}, {"- 3", 0}};
+    for (const IntCase& c : ints) {
+        nb->set_LKFac(c.text);
+        EXPECT_EQ(nb->get_LKFac(), c.value) << '"' << c.text << '"';
+        nb->set_ROff(c.text);
+        EXPECT_EQ(nb->get_ROff(), c.value) << '"' << c.text << '"';
+    }
+    struct DecimalCase {
+        const char* text;
+        double value;
+    } const decimals[] = {{"12.5", 12.5}, {"12,5", 12.0}, {"", 0.0},     {"1e2", 100.0}, {" -.5x", -0.5},
+                          {"1e", 1.0},    {".", 0.0},     {"inf", 0.0},  {"nan", 0.0},   {"0x10", 0.0},
+                          {"2.3", 2.3},   {"7.25E-1", 0.725}};
+    for (const DecimalCase& c : decimals) {
+        nb->set_fuelFull(c.text);
+        EXPECT_DOUBLE_EQ(nb->get_fuelFull(), c.value) << '"' << c.text << '"';
+    }
+}
+
+TEST_F(NotebookTest, ReadingsShowTheirCaptionTheTextAndTheirUnit)
+{
+    using Setter = void (MyNotebook::*)(wxString);
+    struct Case {
+        Setter set;
+        std::size_t row;
+        const char* text;
+        const char* shown;
+    } const cases[] = {
+        {&MyNotebook::set_PALT, 0, "  123 Feet", " PALT:    123 Feet"},
+        {&MyNotebook::set_PALT, 0, "PALT fault", " PALT:  PALT fault"},
+        {&MyNotebook::set_VSP, 5, "-500 Ft/min", "  VSP: -500 Ft/min"},
+        {&MyNotebook::set_HDG, 11, "123.4 o", "M.Hdg:  123.4 o"},
+        {&MyNotebook::set_duty, 13, "50 %", " Duty:    50 %"},
+        {&MyNotebook::set_RKF, 17, "76500 ppg", "R. KF: 76500 ppg"},
+        {&MyNotebook::set_OATv, 18, "  1234", "(OAT) S1:   1234 mv"},
+        {&MyNotebook::set_IASf, 29, " 4200", "Airspeed:  4200 Hz"},
+        {&MyNotebook::set_switch_d, 30, "1 0", "Switches:   1 0   "},
+        {&MyNotebook::set_gain_d, 31, "050 120", "P&I Gain: 050 120   "},
+    };
+    for (const Case& c : cases) {
+        (nb->*c.set)(c.text);
+        EXPECT_EQ(texts(2)[c.row]->GetLabelText(), c.shown);
+    }
+    nb->set_OAT(wxString("-12.0 oC"));
+    EXPECT_EQ(texts(2)[9]->GetLabelText(), "  OAT:  -12.0 oC");
+    nb->set_OAT(1);  // the probe-type choice, not the reading
+    EXPECT_EQ(nb->get_OAT(), 1);
+}
+
+TEST_F(NotebookTest, VersionRowIsCutAfter80CharactersTheBoxIsNot)
+{
+    const wxString eighty(80, 'v');
+    nb->set_ver(eighty);
+    EXPECT_EQ(nb->list_row(14)->GetLabelText(), eighty);
+    nb->set_ver(eighty + "w");
+    EXPECT_EQ(nb->list_row(14)->GetLabelText(), eighty + "...");
+    EXPECT_EQ(nb->version_box()->GetValue(), eighty + "w");
+}
+
+TEST_F(NotebookTest, RawTrafficKeepsItsLast24576CharactersOncePast32768)
+{
+    nb->spy_append("");
+    EXPECT_EQ(nb->spy_text(), "\n");
+    nb->spy_append("first");
+    EXPECT_EQ(nb->spy_text(), "\nfirst\n");
+
+    // Up to the limit nothing goes; one character more cuts to the tail.
+    const wxString line(99, 'x');
+    wxString all = nb->spy_text();
+    while (all.length() + 100 <= static_cast<std::size_t>(MyNotebook::spy_limit))
+    {
+        nb->spy_append(line);
+        all += line + "\n";
+    }
+    const wxString pad(static_cast<std::size_t>(MyNotebook::spy_limit) - all.length() - 1, 'p');
+    nb->spy_append(pad);
+    all += pad + "\n";
+    ASSERT_EQ(nb->spy_text().length(), static_cast<std::size_t>(MyNotebook::spy_limit));
+    nb->spy_append("y");
+    all += "y\n";
+    EXPECT_EQ(nb->spy_text(), all.Right(MyNotebook::spy_keep));
+}
+
+TEST_F(NotebookTest, RawTrafficIsDroppedWhileTheWindowIsHidden)
+{
+    parent->Hide();
+    nb->spy_append("while hidden");
+    parent->Show();
+    nb->spy_append("shown");
+    EXPECT_EQ(nb->spy_text(), "\nshown\n");
+}
+
+TEST_F(NotebookTest, UnitTypeShowsTheRowsOfTheFamilyLastIdentified)
+{
+    const char* const ventrix_rows[] = {"Altimeter Type", "K-Factor Table"};
+    const char* const mavrodek_rows[] = {"Baro Units", "Full Fuel", "Low Fuel Warn Level", "Endurance Warning @",
+                                         "Left K-Factor (PPG)", "Right K-Factor (PPG)", "Left Offset (Hz)",
+                                         "Right Offset (Hz)"};
+    auto shown = [&](const char* label) { return setup_label(label)->IsShown(); };
+    nb->set_altim(3);
+    nb->set_unit_type(true);
+    EXPECT_EQ(nb->unique_box()->GetLabel(), "MAVRODEK Unique Config");
+    for (const char* row : ventrix_rows)
+        EXPECT_FALSE(shown(row)) << row;
+    for (const char* row : mavrodek_rows)
+        EXPECT_TRUE(shown(row)) << row;
+    EXPECT_EQ(nb->get_altim(), 3);  // hidden, still read for programming
+    nb->set_ABC(1);
+    EXPECT_EQ(nb->get_ABC(), 1);
+
+    nb->set_unit_type(false);
+    EXPECT_EQ(nb->unique_box()->GetLabel(), "VENTRIX Unique Config");
+    for (const char* row : ventrix_rows)
+        EXPECT_TRUE(shown(row)) << row;
+    for (const char* row : mavrodek_rows)
+        EXPECT_FALSE(shown(row)) << row;
+    // Laid out at once: the second row right under the first, no gap.
+    EXPECT_LT(setup_label("K-Factor Table")->GetPosition().y - setup_label("Altimeter Type")->GetPosition().y, 60);
+}
+
+}  // namespace
