@@ -105,16 +105,8 @@ void MyFrame::OnNewUnit(wxCommandEvent&)
 
     // The version checks run between the version reply and the setup.
     auto refused = [&] {
-        wxString type;
-        int seq;
-        int rev;
-        {
-            wxMutexLocker lock(da_cal->get_mutex());
-            type = da_cal->get_uType();
-            seq = da_cal->get_unit_sw_seq();
-            rev = da_cal->get_unit_sw_rev();
-        }
-        const wxString refusal = software_refusal(type, seq, rev);
+        const UnitIdentity unit = unit_identity();
+        const wxString refusal = software_refusal(unit.type, unit.seq, unit.rev);
         if (refusal.empty())
             return false;
         wxMessageBox(refusal, "Software version message", wxOK | wxICON_NONE, &da_prog);
@@ -138,26 +130,16 @@ void MyFrame::OnNewUnit(wxCommandEvent&)
 // choices for units whose setup carries them.
 void MyFrame::adapt_form_to_unit()
 {
-    wxString type;
-    int seq;
-    int rev;
-    bool has_cal;
-    {
-        wxMutexLocker lock(da_cal->get_mutex());
-        type = da_cal->get_uType();
-        seq = da_cal->get_unit_sw_seq();
-        rev = da_cal->get_unit_sw_rev();
-        has_cal = da_cal->has_OAT_cal;
-    }
-    if (!(seq == 0 && rev >= 85)) {
+    const UnitIdentity unit = unit_identity();
+    if (!(unit.seq == 0 && unit.rev >= 85)) {
         // Highest first, so each index still names the entry meant.
         for (unsigned airframe = 30; airframe >= 26; --airframe)
             if (airframe < nbook->SSEC_choice->GetCount())
                 nbook->SSEC_choice->Delete(airframe);
     }
-    if (type == "MAVRODEK" && nbook->engines_choice->GetCount() > 2)
+    if (unit.type == "MAVRODEK" && nbook->engines_choice->GetCount() > 2)
         nbook->engines_choice->Delete(2);
-    if (!has_cal) {
+    if (!unit.has_OAT_cal) {
         for (wxChoice* cal_choice : {nbook->OAT_A_choice, nbook->OAT_B_choice, nbook->OAT_C_choice}) {
             cal_choice->SetBackgroundColour(*wxLIGHT_GREY);
             cal_choice->Clear();

@@ -62,7 +62,15 @@ private:
                         const wxString& message_format);
     void adapt_form_to_unit();
     void queue_setup_request();
-    wxString unit_type() const;
+    // What the model knows of the unit, read under its lock.
+    struct UnitIdentity {
+        wxString type;  // "VENTRIX", "MAVRODEK" or empty
+        int seq;
+        int rev;
+        bool has_OAT_cal;
+    };
+    UnitIdentity unit_identity() const;
+    wxString unit_type() const { return unit_identity().type; }
 
     wxString app_version;
     wxString last_input_line;

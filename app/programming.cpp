@@ -37,14 +37,8 @@ void MyFrame::OnProgram(wxCommandEvent&)
     const int lorout = nbook->get_lorOut();
     const int engine = nbook->get_engines();
     const int barotype = nbook->get_altim();
-    wxString type;
-    int seq;
-    {
-        wxMutexLocker lock(da_cal->get_mutex());
-        type = da_cal->get_uType();
-        seq = da_cal->get_unit_sw_seq();
-    }
-    const wxString refusal = programming_refusal(type, seq, lorout, engine, barotype);
+    const UnitIdentity unit = unit_identity();
+    const wxString refusal = programming_refusal(unit.type, unit.seq, lorout, engine, barotype);
     if (!refusal.empty()) {
         wxMessageBox(refusal, "Invalid selection", wxOK | wxICON_NONE, this);
         return;

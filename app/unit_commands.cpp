@@ -13,10 +13,10 @@ namespace {
 enum Page { diag_page = 2, spy_page = 3 };
 }
 
-wxString MyFrame::unit_type() const
+MyFrame::UnitIdentity MyFrame::unit_identity() const
 {
     wxMutexLocker lock(da_cal->get_mutex());
-    return da_cal->get_uType();
+    return {da_cal->get_uType(), da_cal->get_unit_sw_seq(), da_cal->get_unit_sw_rev(), da_cal->has_OAT_cal};
 }
 
 void MyFrame::OnReboot(wxCommandEvent&)
