@@ -2,6 +2,7 @@
 // value exchange, the readings' captions, the version text and the bounded
 // raw-traffic page.
 #include <climits>
+#include <functional>
 #include <memory>
 #include <gtest/gtest.h>
 #include <wx/frame.h>
@@ -137,13 +138,13 @@ TEST_F(NotebookTest, TextFieldsReadAsTheCLibraryReadsNumbers)
 
 TEST_F(NotebookTest, ReadingsShowTheirCaptionTheTextAndTheirUnit)
 {
-    using Setter = void (MyNotebook::*)(wxString);
     struct Case {
-        Setter set;
+        std::function<void(MyNotebook&, wxString)> set;
         std::size_t row;
         const char* text;
         const char* shown;
-    } const cases[] = {
+    };
+    const Case cases[] = {
         {&MyNotebook::set_PALT, 0, "  123 Feet", " PALT:    123 Feet"},
         {&MyNotebook::set_PALT, 0, "PALT fault", " PALT:  PALT fault"},
         {&MyNotebook::set_VSP, 5, "-500 Ft/min", "  VSP: -500 Ft/min"},
@@ -156,7 +157,7 @@ TEST_F(NotebookTest, ReadingsShowTheirCaptionTheTextAndTheirUnit)
         {&MyNotebook::set_gain_d, 31, "050 120", "P&I Gain: 050 120   "},
     };
     for (const Case& c : cases) {
-        (nb->*c.set)(c.text);
+        c.set(*nb, c.text);
         EXPECT_EQ(texts(2)[c.row]->GetLabelText(), c.shown);
     }
     nb->set_OAT(wxString("-12.0 oC"));
