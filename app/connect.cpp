@@ -56,7 +56,7 @@ void MyFrame::pause_for_link(int ms)
 // `type` has arrived, the bar rising by 2 up to just past `cap`. False when
 // the operator cancelled (or the window is going).
 bool MyFrame::wait_for_reply(wxProgressDialog& da_prog, int& progress_percent, int type, int cap,
-                             const wxString& message_format)
+                             const std::function<wxString()>& message)
 {
     for (;;) {
         apply_link_changes();
@@ -64,10 +64,7 @@ bool MyFrame::wait_for_reply(wxProgressDialog& da_prog, int& progress_percent, i
             return false;
         if (da_s_thread->got_msg_type(type))
             return true;
-        const wxString message = message_format.Contains("%d")
-                                     ? wxString::Format(message_format, da_s_thread->get_baud())
-                                     : message_format + last_input_line;
-        if (!da_prog.Update(progress_percent, message))
+        if (!da_prog.Update(progress_percent, message()))
             return false;
         if (progress_percent <= cap)
             progress_percent += 2;
@@ -113,11 +110,20 @@ void MyFrame::OnNewUnit(wxCommandEvent&)
         return true;
     };
 
-    if (!wait_for_reply(da_prog, progress_percent, SerialThread::msg_ONLINE, 19, "Looking for unit ONLINE @ %d") ||
-        !wait_for_reply(da_prog, progress_percent, SerialThread::msg_VERSION, 39, "Looking for unit version: ") ||
+    // While the thread searches for the unit's rate, wait A shows the rate
+    // being tried.
+    auto looking_online = [this] { return wxString::Format("Looking for unit ONLINE @ %d", da_s_thread->get_baud()); };
+    auto looking_for = [this](const char* what) {
+        return [this, what] { return wxString(what) + last_input_line; };
+    };
+    if (!wait_for_reply(da_prog, progress_percent, SerialThread::msg_ONLINE, 19, looking_online) ||
+        !wait_for_reply(da_prog, progress_percent, SerialThread::msg_VERSION, 39,
+                        looking_for("Looking for unit version: ")) ||
         refused() ||
-        !wait_for_reply(da_prog, progress_percent, SerialThread::msg_SETUP, 59, "Looking for unit config: ") ||
-        !wait_for_reply(da_prog, progress_percent, SerialThread::msg_SETUP2, 79, "Looking for unit config-2: ")) {
+        !wait_for_reply(da_prog, progress_percent, SerialThread::msg_SETUP, 59,
+                        looking_for("Looking for unit config: ")) ||
+        !wait_for_reply(da_prog, progress_percent, SerialThread::msg_SETUP2, 79,
+                        looking_for("Looking for unit config-2: "))) {
         if (!stopped)
             Close(true);
         return;

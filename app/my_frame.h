@@ -3,6 +3,7 @@
 // serial thread before anything it uses goes, however the window closes.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <wx/frame.h>
 #include <wx/progdlg.h>
@@ -59,7 +60,7 @@ private:
     void pause_for_link(int ms);
     void sleep_painting(int ms);
     bool wait_for_reply(wxProgressDialog& da_prog, int& progress_percent, int type, int cap,
-                        const wxString& message_format);
+                        const std::function<wxString()>& message);
     void adapt_form_to_unit();
     void queue_setup_request();
     // What the model knows of the unit, read under its lock.
