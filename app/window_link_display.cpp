@@ -100,6 +100,12 @@ void WindowLinkDisplay::apply_pending()
     applying = false;
 }
 
+bool WindowLinkDisplay::has_pending()
+{
+    std::lock_guard<std::mutex> lock(queue_mutex);
+    return !pending.empty();
+}
+
 void WindowLinkDisplay::close()
 {
     std::lock_guard<std::mutex> lock(queue_mutex);

@@ -31,6 +31,8 @@ public:
     void set_window_shown(bool shown) { window_shown = shown; }
     // GUI thread: applies everything handed over so far, in order.
     void apply_pending();
+    // Something handed over waits to be applied.
+    bool has_pending();
     // GUI thread, before the serial thread is stopped: a question still
     // open is answered Cancel, and nothing more is applied.
     void close();

@@ -1,0 +1,117 @@
+// The window's side of the link display: changes handed over from another
+// thread are applied on the GUI thread in order, a change made on the GUI
+// thread comes after them, the open-failure question waits for its answer,
+// and nothing is applied once the window has closed the display.
+#include <atomic>
+#include <thread>
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/evtloop.h>
+#include <wx/frame.h>
+
+#include "dialog_script.h"
+#include "note_book.h"
+#include "remcal.h"
+#include "window_link_display.h"
+
+namespace {
+
+class WindowLinkDisplayTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        window = new wxFrame(nullptr, wxID_ANY, "link display");
+        window->CreateStatusBar(5);
+        nb = new MyNotebook(window, -1, &cal, wxDefaultPosition, wxDefaultSize, 0);
+        window->Show();
+        display = std::make_unique<WindowLinkDisplay>(window, nb);
+        dialogs.Register();
+    }
+    void TearDown() override
+    {
+        dialogs.Unregister();
+        display.reset();
+        window->Destroy();
+    }
+
+    // Runs `work` on another thread, as the serial thread would.
+    void from_worker(const std::function<void()>& work)
+    {
+        std::thread worker(work);
+        worker.join();
+    }
+
+    static DisplayChange spy(const char* line) { return {Show::spy_append, line, 0}; }
+
+    remcal cal;
+    wxFrame* window = nullptr;
+    MyNotebook* nb = nullptr;
+    std::unique_ptr<WindowLinkDisplay> display;
+    DialogScript dialogs;
+};
+
+TEST_F(WindowLinkDisplayTest, HandedOverChangesApplyInOrderBeforeAChangeMadeHere)
+{
+    bool raised = false;
+    from_worker([&] {
+        display->show(spy("first"));
+        display->show({Show::status_text, "Got SETUP", 0});
+        display->show({Show::set_lorIn, wxEmptyString, 2});
+        display->after_shown([&] { raised = nb->get_lorIn() == 2; });
+        display->show(spy("second"));
+    });
+    EXPECT_EQ(nb->spy_text(), "\n");  // nothing yet: the GUI thread has not run
+    display->show(spy("third"));      // made here: applied at once, behind them
+    EXPECT_EQ(nb->spy_text(), "\nfirst\nsecond\nthird\n");
+    EXPECT_EQ(window->GetStatusBar()->GetStatusText(0), "Got SETUP");
+    EXPECT_TRUE(raised);
+}
+
+TEST_F(WindowLinkDisplayTest, EventLoopAppliesWhatWasHandedOver)
+{
+    from_worker([&] { display->show(spy("queued")); });
+    for (int i = 0; i < 100 && nb->spy_text() == "\n"; ++i) {
+        wxEventLoopBase::GetActive()->YieldFor(wxEVT_CATEGORY_ALL);
+        wxTheApp->ProcessPendingEvents();
+    }
+    EXPECT_EQ(nb->spy_text(), "\nqueued\n");
+}
+
+TEST_F(WindowLinkDisplayTest, OpenFailureQuestionWaitsForTheOperator)
+{
+    for (int answer : {wxID_OK, wxID_CANCEL}) {
+        dialogs.expect([answer](wxDialog&) { return answer; });
+        std::atomic<int> retry{-1};
+        std::thread worker([&] { retry = display->ask_retry_open() ? 1 : 0; });
+        while (retry == -1) {
+            display->apply_pending();
+            wxMilliSleep(2);
+        }
+        worker.join();
+        EXPECT_EQ(retry, answer == wxID_OK ? 1 : 0);
+        EXPECT_EQ(dialogs.seen().back().title, open_failure_caption);
+        EXPECT_EQ(dialogs.seen().back().message, open_failure_question);
+        EXPECT_EQ(dialogs.seen().back().style & wxICON_MASK, wxICON_ERROR);
+    }
+}
+
+TEST_F(WindowLinkDisplayTest, ClosedDisplayAnswersCancelAndDropsWhatIsPending)
+{
+    std::atomic<int> retry{-1};
+    std::thread worker([&] {
+        display->show(spy("before the close"));
+        retry = display->ask_retry_open() ? 1 : 0;
+    });
+    while (!display->has_pending())
+        wxMilliSleep(1);
+    display->close();
+    worker.join();
+    EXPECT_EQ(retry, 0);
+    display->apply_pending();
+    from_worker([&] { display->show(spy("after the close")); });
+    display->apply_pending();
+    EXPECT_EQ(nb->spy_text(), "\n");
+    EXPECT_TRUE(dialogs.seen().empty());
+}
+
+}  // namespace
