@@ -48,12 +48,9 @@ public:
     int connect_port() const { return portNumber; }
     char menu_port() const { return selected_port; }
     int menu_baud() const { return selected_baud; }
-    // The serial thread has been stopped; the window is going.
-    bool link_stopped() const { return stopped; }
+private:
     // Applies what the serial thread has handed over to the display.
     void apply_link_changes();
-
-private:
     void do_layout();
     wxMenuBar* build_menu_bar();
     void stop_link();

@@ -63,8 +63,9 @@ protected:
     // minute (a hang, not a slow machine).
     bool pump_until(const std::function<bool()>& done);
     void pump_for(int ms);
-    // Runs the event loop until the unit has received `count` more commands
-    // than `before` and the window has shown what came back.
+    // Runs the event loop until the unit has received `count` commands more
+    // than new_commands() last returned, and the window has shown what came
+    // back.
     bool pump_until_commands(std::size_t count);
 
     MyNotebook& nbook() const;
