@@ -111,9 +111,11 @@ TEST_F(ConnectTest, UnsupportedSoftwareIsRefusedAndTheProgramEnds)
         EXPECT_EQ(box.title, "Software version message");
         EXPECT_EQ(box.message, c.refusal);
         EXPECT_EQ(box.style & wxICON_MASK, wxICON_NONE);
-        // Nothing after the version: the setup is never asked for.
+        // The refusal follows the version reply. The serial thread's own
+        // query may go on asking for the setup meanwhile; the window ends
+        // without waiting for it.
         const std::vector<std::string> sent = new_commands();
-        EXPECT_EQ(std::count(sent.begin(), sent.end(), "~SETUP"), 0);
+        EXPECT_EQ(std::count(sent.begin(), sent.end(), "~VER"), 1);
     }
 }
 

@@ -100,10 +100,15 @@ void WindowTest::connect(const UnitScript& script)
     dialogs.expect(DialogScript::ok());  // COM 3, as offered
     dialogs.expect(DialogScript::click(ID_BUTTON_9600));
     open_window();
+    // Connected once the sequence has its setup and the thread's query has
+    // asked for all of it (a MAVRODEK unit's fuel setup comes last), so
+    // that the commands a test gives next are the only new ones.
     ASSERT_TRUE(pump_until([this] {
-        return window_gone() || (link().got_msg_type(SerialThread::msg_SETUP2) && dialogs.all_answered());
+        return window_gone() || (link().got_msg_type(SerialThread::msg_SETUP2) && dialogs.all_answered() &&
+                                 link().get_query_state() == SerialThread::q_DONE);
     }));
     ASSERT_FALSE(window_gone()) << dialogs.describe();
+    pump_for(50);
     new_commands();
 }
 
