@@ -1,0 +1,140 @@
+#include "sim_options.h"
+
+#include <cstdlib>
+#include <cerrno>
+
+const char* const sim_usage =
+    "Usage: quorvex-unitsim [options]\n"
+    "A simulated unit behind a pseudo-terminal. Prints its device's path, then\n"
+    "answers the program on it until stopped (Ctrl-C).\n"
+    "\n"
+    "  --family VENTRIX|MAVRODEK   unit family (VENTRIX)\n"
+    "  --version NN.NN.NN          software version (VENTRIX 94.10.80, MAVRODEK 93.10.80)\n"
+    "  --date TEXT                 software date, up to 8 characters (03/14/19)\n"
+    "  --columns short|long        VENTRIX version reply column set (short)\n"
+    "  --rate 9600|4800|2400|1200  the line speed it listens at (9600)\n"
+    "  --set FIELD=VALUE           a stored setup value, e.g. --set eng_type=0\n"
+    "  --error-to COMMAND          answer \"~ERROR\" to COMMAND, e.g. ~EESET2\n"
+    "  --silent-to COMMAND         never answer COMMAND, e.g. ~SETUP2\n"
+    "  --fault READING=CODE        READING reports fault CODE (0-99), e.g. IAS=10\n"
+    "  --faults                    shorthand for --fault IAS=10 --fault VSP=77\n"
+    "  --live-rate N               sets of live lines per second (2)\n"
+    "  --write-ms N                time taken to write a setup block (400)\n"
+    "  --log FILE                  log every line received and sent to FILE\n"
+    "  --link PATH                 also make PATH a symbolic link to the device\n"
+    "\n"
+    "Stored setup fields: loran_in loran_out loran_baud K_factor_L K_factor_R\n"
+    "K_offset_L K_offset_R fuel_units eng_type SSEC_type fSensor_type altim_type\n"
+    "fSys_type OAT_type ABC_type fDelay_type SSM_type OAT_A_cal OAT_B_cal OAT_C_cal\n"
+    "fEndur_type fuel_low fuel_full baro_type (K-factors in tens of pulses per\n"
+    "gallon, offsets in Hz, fuel levels in tenths of the fuel unit).\n"
+    "Commands are named without \"=\" or the line end: ~? (any online poll), ~VER,\n"
+    "~SETUP, ~SETUP2, ~SETUPD, ~EESET, ~EESET2, ~EESETD, ~MASTER2, ~FRQ, ~REBOOT.\n"
+    "Readings: PALT IAS ADT DUTY DALT VSP TAS MACH OAT TAT LGPH RGPH LKF RKF HDG\n"
+    "BALT BARO.\n";
+
+namespace {
+
+bool to_int(const std::string& text, long low, long high, int& out)
+{
+    if (text.empty())
+        return false;
+    char* end = nullptr;
+    errno = 0;
+    const long value = std::strtol(text.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || value < low || value > high)
+        return false;
+    out = static_cast<int>(value);
+    return true;
+}
+
+bool split_pair(const std::string& text, std::string& name, std::string& value)
+{
+    const std::size_t eq = text.find('=');
+    if (eq == std::string::npos || eq == 0)
+        return false;
+    name = text.substr(0, eq);
+    value = text.substr(eq + 1);
+    return true;
+}
+
+}  // namespace
+
+std::string parse_options(const std::vector<std::string>& args, SimOptions& options)
+{
+    UnitBehaviour& unit = options.unit;
+    bool version_given = false;
+    std::vector<std::pair<std::string, int>> setup_values;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& option = args[i];
+        if (option == "--faults") {
+            unit.live.set_fault("IAS", 10);
+            unit.live.set_fault("VSP", 77);
+            continue;
+        }
+        if (option == "--help" || option == "-h")
+            return "help";
+        if (i + 1 >= args.size())
+            return option.rfind("--", 0) == 0 ? option + " needs a value" : "unknown argument " + option;
+        const std::string& value = args[++i];
+        std::string name, text;
+        int number = 0;
+        if (option == "--family") {
+            if (value != "VENTRIX" && value != "MAVRODEK")
+                return "--family must be VENTRIX or MAVRODEK";
+            unit.identity.family = value;
+        } else if (option == "--version") {
+            const std::string problem = check_version_text(value);
+            if (!problem.empty())
+                return "--version: " + problem;
+            unit.identity.version = value;
+            version_given = true;
+        } else if (option == "--date") {
+            if (value.size() > 8)
+                return "--date takes at most 8 characters";
+            unit.identity.date = value;
+        } else if (option == "--columns") {
+            if (value != "short" && value != "long")
+                return "--columns must be short or long";
+            unit.identity.long_columns = value == "long";
+        } else if (option == "--rate") {
+            if (value != "9600" && value != "4800" && value != "2400" && value != "1200")
+                return "--rate must be 9600, 4800, 2400 or 1200";
+            options.rate = std::atoi(value.c_str());
+        } else if (option == "--set") {
+            if (!split_pair(value, name, text) || !UnitMemory().has_field(name))
+                return "--set: unknown field in " + value;
+            if (!to_int(text, -99999, 99999, number))
+                return "--set: " + value + " is not a whole number";
+            setup_values.emplace_back(name, number);
+        } else if (option == "--error-to") {
+            unit.error_to.insert(value);
+        } else if (option == "--silent-to") {
+            unit.silent_to.insert(value);
+        } else if (option == "--fault") {
+            if (!split_pair(value, name, text) || !to_int(text, 0, 99, number) || !unit.live.set_fault(name, number))
+                return "--fault: expected READING=CODE with a known reading and a code 0-99, got " + value;
+        } else if (option == "--live-rate") {
+            if (!to_int(value, 0, 100000, number))
+                return "--live-rate must be a whole number from 0 to 100000";
+            unit.live_rate = number;
+        } else if (option == "--write-ms") {
+            if (!to_int(value, 0, 60000, number))
+                return "--write-ms must be a whole number from 0 to 60000";
+            unit.write_time = std::chrono::milliseconds(number);
+        } else if (option == "--log") {
+            options.log_path = value;
+        } else if (option == "--link") {
+            options.link_path = value;
+        } else {
+            return "unknown option " + option;
+        }
+    }
+    if (!version_given && unit.identity.is_mavrodek())
+        unit.identity.version = "93.10.80";
+    for (const auto& [field, number] : setup_values) {
+        if (!unit.memory.set(field, number))
+            return "--set: " + std::to_string(number) + " does not fit " + field;
+    }
+    return std::string();
+}

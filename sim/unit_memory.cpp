@@ -1,0 +1,207 @@
+#include "unit_memory.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+struct Stored {
+    const char* name;
+    int width;        // characters the field takes in its reply
+    int initial;
+};
+
+// Every stored field, in reply order: "~SETUP=", "~SETUP2=", "~SETUPD=".
+// K-factors are in tens of pulses per gallon, offsets in hertz, fuel levels
+// in tenths of the fuel unit; the rest are codes.
+const Stored stored_fields[] = {
+    {"loran_in", 2, 2},     {"loran_out", 2, 4},    {"loran_baud", 2, 0},  {"K_factor_L", 5, 7700},
+    {"K_factor_R", 5, 7600}, {"K_offset_L", 4, 12},  {"K_offset_R", 4, -3}, {"fuel_units", 2, 0},
+    {"eng_type", 2, 1},     {"SSEC_type", 2, 0},    {"fSensor_type", 2, 0},
+    {"altim_type", 2, 5},   {"fSys_type", 1, 1},    {"OAT_type", 1, 2},    {"ABC_type", 1, 1},
+    {"fDelay_type", 2, 4},  {"SSM_type", 1, 1},     {"OAT_A_cal", 2, 3},   {"OAT_B_cal", 2, 0},
+    {"OAT_C_cal", 2, 12},
+    {"fEndur_type", 2, 3},  {"fuel_low", 5, 120},   {"fuel_full", 5, 455}, {"baro_type", 2, 1},
+};
+
+const Stored* find_stored(const std::string& name)
+{
+    for (const Stored& field : stored_fields) {
+        if (name == field.name)
+            return &field;
+    }
+    return nullptr;
+}
+
+// The reply width of a stored field; 0 for a name the memory does not keep.
+int width_of(const std::string& name)
+{
+    const Stored* field = find_stored(name);
+    return field != nullptr ? field->width : 0;
+}
+
+// Whether `value` can be written in `width` characters, a minus sign
+// taking one of them.
+bool fits(int value, int width)
+{
+    long limit = 1;
+    for (int i = 0; i < width; ++i)
+        limit *= 10;
+    return value >= 0 ? value < limit : -static_cast<long>(value) < limit / 10;
+}
+
+std::string padded(int value, int width)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%0*d", width, value);
+    return text;
+}
+
+// The fields of the replies, in order after their prefix.
+const char* const setup_order[] = {"loran_in",   "loran_out",  "loran_baud", "K_factor_L",
+                                   "K_factor_R", "K_offset_L", "K_offset_R", "fuel_units",
+                                   "eng_type",   "SSEC_type",  "fSensor_type"};
+const char* const setupD_order[] = {"fEndur_type", "fuel_low", "fuel_full", "baro_type"};
+
+// A write command's fields, in order after its prefix, with the width the
+// program writes each at. An empty name is a field this unit does not keep.
+struct Written {
+    const char* name;
+    int width;
+};
+const std::vector<Written> eeset_fields = {{"fuel_units", 2}, {"eng_type", 2},   {"SSEC_type", 2},
+                                           {"loran_in", 2},   {"loran_baud", 2}, {"loran_out", 2}};
+const std::vector<Written> eeset2_common = {{"altim_type", 2}, {"fSys_type", 1},   {"OAT_type", 1},
+                                            {"ABC_type", 1},   {"fDelay_type", 2}, {"SSM_type", 1}};
+const std::vector<Written> eeset2_cal = {{"OAT_A_cal", 2}, {"OAT_B_cal", 2}, {"OAT_C_cal", 2}};
+const std::vector<Written> eeset2_old_tail = {{"", 3}, {"", 5}, {"", 5}, {"", 5}};
+const std::vector<Written> eesetD_fields = {{"fEndur_type", 2}, {"fuel_low", 5},   {"fuel_full", 5},
+                                            {"K_factor_L", 5},  {"K_factor_R", 5}, {"K_offset_L", 4},
+                                            {"K_offset_R", 4},  {"baro_type", 2}};
+
+std::vector<std::string> split_commas(const std::string& text)
+{
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t comma = text.find(',', start);
+        parts.push_back(text.substr(start, comma - start));
+        if (comma == std::string::npos)
+            return parts;
+        start = comma + 1;
+    }
+}
+
+}  // namespace
+
+UnitMemory::UnitMemory()
+{
+    for (const Stored& field : stored_fields)
+        values[field.name] = field.initial;
+}
+
+const std::vector<std::string>& UnitMemory::field_names()
+{
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> all;
+        for (const Stored& field : stored_fields)
+            all.push_back(field.name);
+        return all;
+    }();
+    return names;
+}
+
+bool UnitMemory::set(const std::string& name, int value)
+{
+    const Stored* field = find_stored(name);
+    if (field == nullptr || !fits(value, field->width))
+        return false;
+    values[name] = value;
+    return true;
+}
+
+std::string UnitMemory::setup_reply() const
+{
+    std::string line = "~SETUP=";
+    for (const char* name : setup_order) {
+        if (line.back() != '=')
+            line += ',';
+        line += padded(get(name), width_of(name));
+    }
+    return line;
+}
+
+std::string UnitMemory::setup2_reply(bool has_oat_cal) const
+{
+    std::string line = "~SETUP2=" + padded(get("altim_type"), 2) + ',' + padded(get("fSys_type"), 1) + ',' +
+                       padded(get("OAT_type"), 1) + ',' + padded(get("ABC_type"), 1) + ',' +
+                       padded(get("fDelay_type"), 2) + ',' + padded(get("SSM_type"), 1);
+    if (has_oat_cal) {
+        for (const char* name : {"OAT_A_cal", "OAT_B_cal", "OAT_C_cal"})
+            line += ',' + padded(get(name), 2);
+    } else {
+        // The older software reports three five-character fields here that
+        // it never lets the program change.
+        line += ",00000,00000,00000";
+    }
+    return line;
+}
+
+std::string UnitMemory::setupD_reply() const
+{
+    std::string line = "~SETUPD=";
+    for (const char* name : setupD_order) {
+        if (line.back() != '=')
+            line += ',';
+        line += padded(get(name), width_of(name));
+    }
+    return line;
+}
+
+bool UnitMemory::apply_write(const std::string& command, bool has_oat_cal)
+{
+    std::vector<Written> layout;
+    std::string payload;
+    auto takes = [&](const std::string& prefix) {
+        if (command.compare(0, prefix.size(), prefix) != 0)
+            return false;
+        payload = command.substr(prefix.size());
+        return true;
+    };
+    if (takes("~EESET=")) {
+        layout = eeset_fields;
+    } else if (takes("~EESET2=")) {
+        layout = eeset2_common;
+        const std::vector<Written>& tail = has_oat_cal ? eeset2_cal : eeset2_old_tail;
+        layout.insert(layout.end(), tail.begin(), tail.end());
+    } else if (takes("~EESETD=")) {
+        layout = eesetD_fields;
+    } else {
+        return false;
+    }
+
+    const std::vector<std::string> parts = split_commas(payload);
+    if (parts.size() != layout.size())
+        return false;
+    std::map<std::string, int> changed;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const std::string& text = parts[i];
+        const Written& field = layout[i];
+        if (text == std::string(static_cast<std::size_t>(field.width), '-'))
+            continue;
+        // The program pads each value to at least the field's width.
+        if (static_cast<int>(text.size()) < field.width || text.find_first_not_of("0123456789") != std::string::npos)
+            return false;
+        if (text.size() > 9)
+            return false;
+        const int value = std::atoi(text.c_str());
+        if (field.name[0] == '\0')
+            continue;
+        if (!fits(value, width_of(field.name)))
+            return false;
+        changed[field.name] = value;
+    }
+    for (const auto& [name, value] : changed)
+        values[name] = value;
+    return true;
+}

@@ -1,0 +1,35 @@
+// The simulated unit's non-volatile memory: its stored setup, field by
+// field, with the unit's own description of how each reply carries it and
+// how each write command changes it. Independent of the program's codec on
+// purpose: a fault there must not be mirrored here.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+class UnitMemory {
+public:
+    UnitMemory();
+
+    // The names of every stored field, in the order of the replies.
+    static const std::vector<std::string>& field_names();
+    bool has_field(const std::string& name) const { return values.count(name) != 0; }
+    int get(const std::string& name) const { return values.at(name); }
+    // False when the value does not fit the field as the unit stores it.
+    bool set(const std::string& name, int value);
+
+    // The three setup replies. `has_oat_cal` chooses the "~SETUP2=" layout:
+    // with the three calibration codes, or the older one without them.
+    std::string setup_reply() const;
+    std::string setup2_reply(bool has_oat_cal) const;
+    std::string setupD_reply() const;
+
+    // Applies a write command ("~EESET=...", "~EESET2=...", "~EESETD=...",
+    // without its line end). A field of dashes leaves its value as it is.
+    // A malformed command changes nothing and returns false.
+    bool apply_write(const std::string& command, bool has_oat_cal);
+
+private:
+    std::map<std::string, int> values;
+};

@@ -1,0 +1,174 @@
+// The simulated unit on its line: what it hears, what it answers and when.
+#include <gtest/gtest.h>
+
+#include "sim_options.h"
+#include "sim_session.h"
+
+namespace {
+
+using std::chrono::milliseconds;
+
+struct Line {
+    explicit Line(UnitBehaviour behaviour = UnitBehaviour(), int rate = 9600)
+        : unit(std::move(behaviour)),
+          session(unit, rate, [this](char direction, const std::string& text) {
+              log.push_back(std::string(1, direction) + " " + text);
+          })
+    {
+    }
+    std::string send(const std::string& bytes, int line_rate = 9600, milliseconds at = milliseconds(0))
+    {
+        return session.on_bytes(bytes, line_rate, start + at);
+    }
+    std::string later(milliseconds at, int line_rate = 9600) { return session.on_time(line_rate, start + at); }
+
+    SimClock::time_point start = SimClock::now();
+    SimUnit unit;
+    SimSession session;
+    std::vector<std::string> log;
+};
+
+UnitBehaviour mavrodek()
+{
+    UnitBehaviour behaviour;
+    behaviour.identity.family = "MAVRODEK";
+    behaviour.identity.version = "93.10.80";
+    return behaviour;
+}
+
+}  // namespace
+
+TEST(SimSession, AnswersEachCommandOfTheProtocol)
+{
+    Line line(mavrodek());
+    EXPECT_EQ(line.send("~~~~~~~~~~~~~~~~~~~~~~~~~?\r\n"), "~ONLINE\r\n");
+    EXPECT_EQ(line.send("~?\r\n"), "~ONLINE\r\n");
+    EXPECT_EQ(line.send("~VER\r\n").rfind("    MAVRODEK ", 0), 0u);
+    EXPECT_EQ(line.send("~SETUP\r\n~SETUP2\r\n~SETUPD\r\n"),
+              "~SETUP=02,04,00,07700,07600,0012,-003,00,01,00,00\r\n~SETUP2=05,1,2,1,04,1,03,00,12\r\n"
+              "~SETUPD=03,00120,00455,01\r\n");
+    EXPECT_EQ(line.send("~FRQ\r\n"), "");
+    EXPECT_EQ(line.later(milliseconds(300)).rfind("~700KHz", 0), 0u);
+    EXPECT_EQ(line.send("~HELLO\r\n"), "~ERROR\r\n");
+    EXPECT_EQ(line.log.front(), "< ~~~~~~~~~~~~~~~~~~~~~~~~~?");
+    EXPECT_EQ(line.log[1], "> ~ONLINE");
+}
+
+TEST(SimSession, AssemblesCommandsSplitAcrossReadsAndIgnoresEmptyLines)
+{
+    Line line;
+    EXPECT_EQ(line.send("~V"), "");
+    EXPECT_EQ(line.send("E"), "");
+    EXPECT_NE(line.send("R\r\n\r\n\n~?\n"), "");
+    EXPECT_EQ(line.log.size(), 4u);  // two commands, two replies
+    EXPECT_EQ(line.log[1], "< ~?");
+}
+
+TEST(SimSession, AtAnotherSpeedHearsNothingAndAnswersNoise)
+{
+    Line line(UnitBehaviour(), 2400);
+    for (int rate : {9600, 4800, 1200, 38400}) {
+        const std::string answer = line.send("~~~~~~~~~~~~~~~~~~~~~~~~~?\r\n", rate);
+        EXPECT_EQ(answer, SimSession::noise) << rate;
+        EXPECT_EQ(answer.find_first_of("\r\n\xa8"), std::string::npos);
+    }
+    // A command begun at the wrong speed is not finished by the right one.
+    line.send("~VE", 4800);
+    EXPECT_EQ(line.send("R\r\n", 2400), "~ERROR\r\n");
+    EXPECT_EQ(line.send("~?\r\n", 2400), "~ONLINE\r\n");
+    // Its live data reaches a program at the wrong speed as noise.
+    line.send("~MASTER2\r\n", 2400);
+    EXPECT_EQ(line.later(milliseconds(500), 9600), SimSession::noise + SimSession::noise + SimSession::noise +
+                                                     SimSession::noise + SimSession::noise);
+}
+
+TEST(SimSession, WritesAnswerWritingThenWrittenAfterTheWriteTime)
+{
+    UnitBehaviour behaviour = mavrodek();
+    behaviour.write_time = milliseconds(400);
+    Line line(behaviour);
+    EXPECT_EQ(line.send("~EESETD=03,00130,00605,07710,-----,0001,----,00\r\n"), "~WRITING TO EE\r\n");
+    EXPECT_EQ(line.later(milliseconds(399)), "");
+    // A command answered meanwhile waits for the write to finish.
+    EXPECT_EQ(line.send("~?\r\n", 9600, milliseconds(100)), "");
+    EXPECT_EQ(line.later(milliseconds(400)), "~WRITTEN\r\n~ONLINE\r\n");
+    EXPECT_EQ(line.unit.memory().setupD_reply(), "~SETUPD=03,00130,00605,00");
+    EXPECT_EQ(line.unit.memory().setup_reply(), "~SETUP=02,04,00,07710,07600,0001,-003,00,01,00,00");
+    EXPECT_EQ(line.send("~EESETD=03,0013\r\n", 9600, milliseconds(500)), "~ERROR\r\n");
+}
+
+TEST(SimSession, VentrixKnowsNoFuelDataBlock)
+{
+    Line line;
+    EXPECT_EQ(line.send("~SETUPD\r\n"), "~ERROR\r\n");
+    EXPECT_EQ(line.send("~EESETD=03,00120,00455,07700,07700,0000,0000,00\r\n"), "~ERROR\r\n");
+}
+
+TEST(SimSession, InjectedErrorsAndSilences)
+{
+    UnitBehaviour behaviour;
+    behaviour.error_to = {"~EESET2"};
+    behaviour.silent_to = {"~SETUP2", "~?"};
+    Line line(behaviour);
+    const UnitMemory before;
+    EXPECT_EQ(line.send("~EESET2=05,1,2,1,04,1,07,00,12\r\n"), "~ERROR\r\n");
+    EXPECT_EQ(line.unit.memory().setup2_reply(true), before.setup2_reply(true));
+    EXPECT_EQ(line.send("~SETUP2\r\n~~~~?\r\n~?\r\n"), "");
+    EXPECT_EQ(line.send("~SETUP\r\n"), before.setup_reply() + "\r\n");
+}
+
+TEST(SimSession, StreamsFiveLinesAtTheLiveRateUntilRebooted)
+{
+    UnitBehaviour behaviour;
+    behaviour.live_rate = 4;
+    Line line(behaviour);
+    // The first set follows the request at once.
+    const std::string first = line.send("~?\r\n~MASTER2\r\n");
+    EXPECT_TRUE(line.unit.streaming());
+    EXPECT_EQ(std::count(first.begin(), first.end(), '\n'), 6);
+    EXPECT_EQ(first.rfind("~ONLINE\r\n~MASTER,", 0), 0u);
+    EXPECT_EQ(line.later(milliseconds(249)), "");
+    EXPECT_NE(line.later(milliseconds(250)), "");
+    // A long stall skips sets rather than bursting them.
+    const std::string after_stall = line.later(milliseconds(5000));
+    EXPECT_EQ(std::count(after_stall.begin(), after_stall.end(), '\n'), 5);
+    line.send("~REBOOT\r\n", 9600, milliseconds(5001));
+    EXPECT_FALSE(line.unit.streaming());
+    EXPECT_EQ(line.later(milliseconds(6000)), "");
+    EXPECT_EQ(line.unit.next_due(), SimClock::time_point::max());
+}
+
+TEST(SimOptions, ReadsTheUnitFromItsArguments)
+{
+    SimOptions options;
+    ASSERT_EQ(parse_options({"--family", "MAVRODEK", "--rate", "2400", "--set", "fuel_full=600", "--error-to",
+                             "~EESET2", "--silent-to", "~VER", "--fault", "OAT=13", "--faults", "--log", "/tmp/x",
+                             "--columns", "long", "--date", "01/02/03"},
+                            options),
+              "");
+    EXPECT_EQ(options.rate, 2400);
+    EXPECT_EQ(options.unit.identity.family, "MAVRODEK");
+    EXPECT_EQ(options.unit.identity.version, "93.10.80");  // the family's default software
+    EXPECT_EQ(options.unit.memory.get("fuel_full"), 600);
+    EXPECT_EQ(options.unit.error_to.count("~EESET2"), 1u);
+    EXPECT_EQ(options.unit.silent_to.count("~VER"), 1u);
+    EXPECT_EQ(options.log_path, "/tmp/x");
+    const std::string master2 = options.unit.live.lines(0)[1];
+    EXPECT_EQ(master2.substr(44, 3), "13-");
+    EXPECT_EQ(master2.substr(22, 3), "77-");
+}
+
+TEST(SimOptions, RefusesWhatItCannotBe)
+{
+    const std::vector<std::vector<std::string>> refused = {
+        {"--family", "ventrix"},       {"--version", "94.10"},     {"--version", "9a.10.80"},
+        {"--rate", "19200"},           {"--set", "eng_type"},      {"--set", "engines=1"},
+        {"--set", "eng_type=100"},     {"--set", "fSys_type=x"},   {"--fault", "IAS=100"},
+        {"--fault", "SPEED=1"},        {"--columns", "wide"},      {"--date", "123456789"},
+        {"--live-rate", "-1"},         {"--rate"},                 {"--bogus", "1"},
+    };
+    for (const auto& args : refused) {
+        SimOptions options;
+        EXPECT_NE(parse_options(args, options), "") << args.front();
+    }
+}
