@@ -15,12 +15,16 @@ bool MyApp::OnInit()
 {
     if (!wxApp::OnInit())
         return false;
+    wxString snapshot_path;
+    if (wxGetEnv("QUORVEX_UI_DUMP", &snapshot_path) && !snapshot_path.empty())
+        snapshot_writer = start_snapshot_writer(snapshot_path);
     open_main_window();
     return true;
 }
 
 int MyApp::OnExit()
 {
+    snapshot_writer.reset();
     delete html_printer;
     html_printer = nullptr;
     return wxApp::OnExit();

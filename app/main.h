@@ -1,7 +1,11 @@
 // The application object and the program-wide values of the main window.
 #pragma once
 
+#include <memory>
+
 #include <wx/app.h>
+
+#include "window_snapshot.h"
 
 class MyFrame;
 class wxHtmlEasyPrinting;
@@ -21,6 +25,11 @@ class MyApp : public wxApp {
 public:
     bool OnInit() override;
     int OnExit() override;
+
+private:
+    // Only when QUORVEX_UI_DUMP names a file: automated checks of the
+    // program read what its windows show there.
+    std::unique_ptr<SnapshotWriter> snapshot_writer;
 };
 
 // Builds the main window as the program starts it: 800 by 600 pixels, on

@@ -185,6 +185,9 @@ void MyNotebook::AddSetupPair(wxSizer* da_sizer, const char* da_label, wxWindow*
 // label is as tall as the control beside it and reads from its top left.
 void MyNotebook::AddUnSetupPair(wxSizer* da_sizer, wxWindow* da_label, wxWindow* da_control)
 {
+    // The control goes by its caption, for anything that reads the form
+    // from outside (the window snapshot, assistive tools).
+    da_control->SetName(da_label->GetLabel());
     da_sizer->Add(da_label, 0, wxLEFT | wxRIGHT | wxEXPAND, 3);
     da_sizer->Add(da_control, 0, wxLEFT | wxRIGHT | wxEXPAND, 3);
 }

@@ -36,8 +36,11 @@ BUILD_PACKAGES=(g++ make cmake pkg-config libwxgtk3.2-dev libgtest-dev)
 # icons of its message boxes and a font.
 RUN_PACKAGES=(adwaita-icon-theme fonts-dejavu-core)
 
-# What the window's tests need: an X server of their own.
-TEST_PACKAGES=(xvfb xauth fonts-dejavu-core)
+# What the window's tests need: an X server of their own; the end-to-end
+# tests also press keys and click in it (xdotool, through the X test
+# extension, with Xlib for the close box) and read the printed PDF
+# (pdftotext).
+TEST_PACKAGES=(xvfb xauth fonts-dejavu-core xdotool libx11-dev poppler-utils)
 
 # A locale whose decimal separator is ',' so that the tests can show that
 # nothing read from or written to the unit follows the desktop's locale.

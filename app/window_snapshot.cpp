@@ -1,0 +1,169 @@
+#include "window_snapshot.h"
+
+#include <vector>
+
+#include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/dialog.h>
+#include <wx/ffile.h>
+#include <wx/filename.h>
+#include <wx/gauge.h>
+#include <wx/listbox.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
+#include <wx/notebook.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
+#include <wx/statusbr.h>
+#include <wx/textctrl.h>
+#include <wx/timer.h>
+#include <wx/toplevel.h>
+
+namespace {
+
+// The modal dialogs open now, outermost first.
+std::vector<wxDialog*> open_dialogs;
+
+class DialogTracker : public wxModalDialogHook {
+public:
+    DialogTracker() { Register(); }
+    ~DialogTracker() override { Unregister(); }
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        open_dialogs.push_back(dialog);
+        return wxID_NONE;
+    }
+    void Exit(wxDialog* dialog) override
+    {
+        for (auto it = open_dialogs.begin(); it != open_dialogs.end(); ++it) {
+            if (*it == dialog) {
+                open_dialogs.erase(it);
+                break;
+            }
+        }
+    }
+};
+
+wxString one_line(wxString text)
+{
+    text.Replace("\\", "\\\\");
+    text.Replace("\r", "\\r");
+    text.Replace("\n", "\\n");
+    return text;
+}
+
+// Whether the window was given a name of its own, not its class's default.
+bool is_named(const wxWindow* window)
+{
+    static const wxString defaults[] = {wxStaticTextNameStr, wxStaticBoxNameStr, wxTextCtrlNameStr,
+                                        wxChoiceNameStr,     wxListBoxNameStr,   wxButtonNameStr,
+                                        wxGaugeNameStr,      wxNotebookNameStr,  wxStatusBarNameStr};
+    const wxString& name = window->GetName();
+    for (const wxString& standard : defaults) {
+        if (name == standard)
+            return false;
+    }
+    return !name.empty();
+}
+
+void describe(wxWindow* window, wxString& out)
+{
+    wxString kind;
+    wxString text;
+    if (auto* label = wxDynamicCast(window, wxStaticText)) {
+        kind = "label";
+        text = label->GetLabelText();
+    } else if (auto* box = wxDynamicCast(window, wxStaticBox)) {
+        kind = "box";
+        text = box->GetLabelText();
+    } else if (auto* entry = wxDynamicCast(window, wxTextCtrl)) {
+        kind = "text";
+        text = entry->GetValue();
+    } else if (auto* choice = wxDynamicCast(window, wxChoice)) {
+        kind = "choice";
+        text = choice->GetStringSelection();
+    } else if (auto* list = wxDynamicCast(window, wxListBox)) {
+        kind = "list";
+        text = list->GetStringSelection();
+    } else if (auto* button = wxDynamicCast(window, wxButton)) {
+        kind = "button";
+        text = button->GetLabelText();
+    } else if (auto* gauge = wxDynamicCast(window, wxGauge)) {
+        kind = "gauge";
+        text << gauge->GetValue();
+    } else if (auto* book = wxDynamicCast(window, wxNotebook)) {
+        kind = "tab";
+        if (book->GetSelection() != wxNOT_FOUND)
+            text = book->GetPageText(static_cast<size_t>(book->GetSelection()));
+    } else if (auto* status = wxDynamicCast(window, wxStatusBar)) {
+        kind = "status";
+        for (int field = 0; field < status->GetFieldsCount(); ++field)
+            text << (field > 0 ? " | " : "") << status->GetStatusText(field);
+    }
+    if (!kind.empty()) {
+        if (!window->IsShown())
+            kind << '-';
+        if (window == wxWindow::FindFocus())
+            kind << '*';
+        const wxRect where = window->GetScreenRect();
+        out << kind << ' ' << where.x << ',' << where.y << ',' << where.width << ',' << where.height << ' ';
+        if (is_named(window))
+            out << '[' << one_line(window->GetName()) << "] ";
+        out << one_line(text) << '\n';
+    }
+    for (wxWindow* child : window->GetChildren()) {
+        if (!child->IsTopLevel())
+            describe(child, out);
+    }
+}
+
+class TimedWriter : public SnapshotWriter, public wxTimer {
+public:
+    explicit TimedWriter(const wxString& target) : path(target) { Start(200); }
+    ~TimedWriter() override { Stop(); }
+
+    void Notify() override
+    {
+        // Written aside and renamed, so that a reader never sees half of it.
+        const wxString partial = path + ".part";
+        wxFFile file(partial, "w");
+        if (!file.IsOpened())
+            return;
+        file.Write(window_snapshot(), wxConvUTF8);
+        file.Close();
+        wxRenameFile(partial, path, true);
+    }
+
+private:
+    wxString path;
+    DialogTracker dialogs;
+};
+
+}  // namespace
+
+wxString window_snapshot()
+{
+    wxString out;
+    for (wxWindow* top : wxTopLevelWindows) {
+        if (!top->IsShown())
+            continue;
+        out << "window " << one_line(top->GetLabel()) << '\n';
+        describe(top, out);
+    }
+    for (wxDialog* dialog : open_dialogs) {
+        wxString message;
+        if (auto* box = wxDynamicCast(dialog, wxMessageDialog))
+            message = box->GetMessage();
+        out << "dialog " << one_line(dialog->GetTitle()) << " | " << one_line(message) << '\n';
+    }
+    return out;
+}
+
+std::unique_ptr<SnapshotWriter> start_snapshot_writer(const wxString& path)
+{
+    auto writer = std::make_unique<TimedWriter>(path);
+    writer->Notify();
+    return writer;
+}

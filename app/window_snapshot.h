@@ -1,0 +1,31 @@
+// A text picture of everything the program shows: each window on screen
+// with its controls' texts, and the modal dialogs open (native message boxes
+// included, which have no controls of ours). When QUORVEX_UI_DUMP names a
+// file, the program rewrites it a few times a second, so that automated
+// checks of the real program read what a technician would see.
+#pragma once
+
+#include <memory>
+
+#include <wx/string.h>
+
+// The picture, one line per item:
+//   window <title>
+//   <kind>[-][*] <x>,<y>,<width>,<height> [<name>] <text>
+//       kind: label, text, choice, button, box, tab, list, gauge or status;
+//       '-' marks a hidden control, '*' the focus; then where it is on the
+//       screen; the name in brackets only when the control has one of its
+//       own (a form field's caption)
+//   dialog <title> | <message>
+// Newlines inside a text show as "\n".
+wxString window_snapshot();
+
+// Starts writing the picture to `path` every 200 ms, until the returned
+// object is destroyed.
+class SnapshotWriter;
+std::unique_ptr<SnapshotWriter> start_snapshot_writer(const wxString& path);
+
+class SnapshotWriter {
+public:
+    virtual ~SnapshotWriter() = default;
+};

@@ -1,0 +1,88 @@
+// Connecting the real program to a simulated unit, as a technician does.
+#include "desktop.h"
+#include "e2e_session.h"
+
+namespace {
+
+const std::string online_poll = "~~~~~~~~~~~~~~~~~~~~~~~~~?";
+
+}  // namespace
+
+TEST_F(E2eTest, ConnectsToAVentrixUnitAt9600AndExits)
+{
+    start({"--family", "VENTRIX", "--version", "94.10.80", "--date", "07/04/21", "--set", "eng_type=0"});
+    connect("9600 Baud");
+    const std::vector<std::string> heard = unit_heard();
+    const std::vector<std::string> expected = {online_poll, "~VER", "~SETUP", "~SETUP2"};
+    ASSERT_GE(heard.size(), expected.size());
+    EXPECT_EQ(std::vector<std::string>(heard.begin(), heard.begin() + 4), expected);
+
+    const ScreenText shown = screen();
+    EXPECT_NE(shown.status().find("Product: VENTRIX | Sw:94.10.80 07/04/21 | COM3:9600:8:N:1"), std::string::npos)
+        << shown.status();
+    EXPECT_TRUE(shown.shows("box", "VENTRIX Unique Config"));
+    ASSERT_NE(shown.field("choice", "Engines"), nullptr);
+    EXPECT_EQ(shown.field("choice", "Engines")->text, "Single");
+    EXPECT_EQ(shown.field("choice", "Nav Output Type")->text, "Bendix C");
+    EXPECT_TRUE(shown.field("text", "Full Fuel")->hidden);
+    EXPECT_TRUE(shown.shows_part("text", "    VENTRIX "));  // the version box
+
+    // File > Exit, from the keyboard.
+    desktop::press(main_window(), "alt+f x");
+    EXPECT_EQ(program->wait_exit(10s), 0);
+}
+
+TEST_F(E2eTest, FindsAUnitAt2400WhenTheBaudDialogIsClosed)
+{
+    start({"--rate", "2400"});
+    connect("", 90s);
+    EXPECT_NE(screen().status().find("COM3:2400:8:N:1"), std::string::npos) << screen().status();
+    // The unit heard nothing but noise until the program's line ran at 2400.
+    bool noise_first = false;
+    for (const std::string& line : unit_log()) {
+        if (line.rfind("# bytes at 9600 baud", 0) == 0)
+            noise_first = true;
+        if (line.rfind("< ", 0) == 0)
+            break;
+    }
+    EXPECT_TRUE(noise_first);
+    const std::vector<std::string> heard = unit_heard();
+    ASSERT_GE(heard.size(), 4u);
+    EXPECT_EQ(heard[0], online_poll);
+    EXPECT_EQ(heard[1], "~VER");
+}
+
+TEST_F(E2eTest, ConnectsToAMavrodekUnit)
+{
+    start({"--family", "MAVRODEK", "--version", "93.10.80", "--set", "fuel_full=605", "--set", "fuel_low=88"});
+    connect("9600 Baud");
+    const std::vector<std::string> heard = unit_heard();
+    ASSERT_GE(heard.size(), 5u);
+    EXPECT_EQ(heard[4], "~SETUPD");
+    const ScreenText shown = screen();
+    EXPECT_TRUE(shown.shows("box", "MAVRODEK Unique Config"));
+    ASSERT_NE(shown.field("text", "Full Fuel"), nullptr);
+    EXPECT_FALSE(shown.field("text", "Full Fuel")->hidden);
+    EXPECT_EQ(shown.field("text", "Full Fuel")->text, "60.5");
+    EXPECT_EQ(shown.field("text", "Low Fuel Warn Level")->text, "8.8");
+    EXPECT_EQ(shown.field("choice", "Baro Units")->text, "Millibars");
+    EXPECT_TRUE(shown.field("choice", "Altimeter Type")->hidden);
+}
+
+TEST_F(E2eTest, ARefusedSoftwareVersionEndsTheProgramAfterItsMessage)
+{
+    start({"--version", "94.60.80"});
+    desktop::press(wait_window("Select COM Port"), "Return");
+    desktop::press(wait_window("Baud Rate"), "Return");
+    const unsigned long message = wait_window("Software version message");
+    ASSERT_TRUE(wait_screen(
+        [](const ScreenText& shown) {
+            return !shown.dialogs.empty() && shown.dialogs.back().message ==
+                                                 "Quorvex Win does not support this Ventrix software\n"
+                                                 "Contact Tavmor Technical Support";
+        },
+        "the refusal"));
+    EXPECT_TRUE(program->running());
+    desktop::press(message, "Return");
+    EXPECT_EQ(program->wait_exit(15s), 0);
+}

@@ -1,0 +1,131 @@
+// Editing the setup, sending it to the simulated unit and reading it back;
+// printing the report to a PDF.
+#include <cstdio>
+#include <fstream>
+#include <thread>
+
+#include "desktop.h"
+#include "e2e_session.h"
+
+namespace {
+
+// Opens a choice of the form with the mouse and moves its pick one row down.
+void pick_next(const ScreenItem& choice)
+{
+    desktop::click(choice.centre_x(), choice.centre_y());
+    std::this_thread::sleep_for(300ms);
+    run_and_read({"xdotool", "key", "--delay", "80", "Down", "Return"});
+    std::this_thread::sleep_for(200ms);
+}
+
+bool list_row_shows(const ScreenText& shown, const std::string& line)
+{
+    return shown.shows("label", line);
+}
+
+}  // namespace
+
+TEST_F(E2eTest, SendWritesTheEditedSetupIntoTheUnitAndReadsItBack)
+{
+    start({"--family", "VENTRIX"});
+    connect("9600 Baud");
+    const ScreenItem* nav_input = screen().field("choice", "Nav Input type");
+    ASSERT_NE(nav_input, nullptr);
+    ASSERT_EQ(nav_input->text, "Bendix");
+    pick_next(*nav_input);
+    ASSERT_TRUE(wait_screen([](const ScreenText& shown) { return shown.field("choice", "Nav Input type")->text == "Garmin"; },
+                            "Garmin picked"));
+
+    desktop::press(main_window(), "alt+r e");  // Program > Send
+    ASSERT_TRUE(wait_unit_log("< ~EESET=00,01,00,03,00,04"));
+    ASSERT_TRUE(wait_unit_log("< ~EESET2=05,1,2,1,04,1,03,00,12"));
+    EXPECT_TRUE(wait_unit_log("# stored ~SETUP=03,04,00,07700,07600,0012,-003,00,01,00,00 "
+                              "~SETUP2=05,1,2,1,04,1,03,00,12"));
+    // The read-back: the unit's reply lands on the list page and in the form.
+    ASSERT_TRUE(wait_screen(
+        [](const ScreenText& shown) {
+            return list_row_shows(shown, "~SETUP=03,04,00,07700,07600,0012,-003,00,01,00,00") &&
+                   !shown.has_window("QUORVEX programming progress");
+        },
+        "the setup read back"));
+    EXPECT_EQ(screen().field("choice", "Nav Input type")->text, "Garmin");
+    const std::vector<std::string> heard = unit_heard();
+    ASSERT_GE(heard.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(heard.end() - 3, heard.end()),
+              (std::vector<std::string>{"~~~~~~~~~~~~~~~~~~~~~~~~~?", "~SETUP", "~SETUP2"}));
+
+    // The report to sign, printed through the desktop's print dialog to a PDF.
+    desktop::press(main_window(), "ctrl+p");
+    desktop::type(wait_window("Enter the units' part number"), "PN 4410-&<7>");
+    desktop::press(wait_window("Enter the units' part number"), "Return");
+    desktop::type(wait_window("Enter the units' serial number"), "SN 0815");
+    desktop::press(wait_window("Enter the units' serial number"), "Return");
+    // The printer list fills in after the dialog shows: pick "Print to
+    // File", the only printer here, and press Print until the dialog goes.
+    const unsigned long print_dialog = wait_window("Print");
+    for (int tries = 0; tries < 20 && desktop::find_window("Print") != 0; ++tries) {
+        std::this_thread::sleep_for(500ms);
+        desktop::click_in(print_dialog, 80, 86);
+        desktop::press(print_dialog, "alt+p");
+    }
+    const std::string pdf = dir + "/output.pdf";
+    std::string text;
+    for (int tries = 0; tries < 100 && text.find("Completed By") == std::string::npos; ++tries) {
+        std::this_thread::sleep_for(200ms);
+        text = run_and_read({"pdftotext", "-layout", pdf, "-"});
+    }
+    EXPECT_NE(text.find("VENTRIX Configuration"), std::string::npos) << text;
+    EXPECT_NE(text.find("PN 4410-&<7>"), std::string::npos) << text;
+    EXPECT_NE(text.find("SN 0815"), std::string::npos) << text;
+    EXPECT_NE(text.find("Garmin"), std::string::npos) << text;
+    EXPECT_NE(text.find("Bendix C"), std::string::npos) << text;
+}
+
+TEST_F(E2eTest, SendWritesAMavrodekUnitsFuelBlock)
+{
+    start({"--family", "MAVRODEK"});
+    connect("9600 Baud");
+    const ScreenItem* full = screen().field("text", "Full Fuel");
+    ASSERT_NE(full, nullptr);
+    ASSERT_EQ(full->text, "45.5");
+    desktop::click(full->centre_x(), full->centre_y());
+    desktop::press(main_window(), "ctrl+a");
+    desktop::type(main_window(), "60.5");
+    ASSERT_TRUE(wait_screen([](const ScreenText& shown) { return shown.field("text", "Full Fuel")->text == "60.5"; },
+                            "the typed fuel"));
+
+    desktop::press(main_window(), "alt+r e");
+    ASSERT_TRUE(wait_unit_log("< ~EESETD=03,00120,00605,07700,07600,0012,----,01"));
+    ASSERT_TRUE(wait_screen(
+        [](const ScreenText& shown) {
+            return list_row_shows(shown, "~SETUPD=03,00120,00605,01") &&
+                   !shown.has_window("QUORVEX programming progress");
+        },
+        "the fuel block read back"));
+    EXPECT_EQ(screen().field("text", "Full Fuel")->text, "60.5");
+}
+
+TEST_F(E2eTest, AnErrorDuringProgrammingIsReported)
+{
+    start({"--error-to", "~EESET2"});
+    connect("9600 Baud");
+    desktop::press(main_window(), "alt+r e");
+    ASSERT_TRUE(wait_unit_log("< ~EESET2=05,1,2,1,04,1,03,00,12"));
+    const unsigned long message = wait_window("2nd setup command sent to the unit");
+    ASSERT_TRUE(wait_screen(
+        [](const ScreenText& shown) {
+            return !shown.dialogs.empty() &&
+                   shown.dialogs.back().message == "last command sent not recognized, retry";
+        },
+        "the error message"));
+    desktop::press(message, "Return");
+    ASSERT_TRUE(wait_screen(
+        [](const ScreenText& shown) {
+            return shown.dialogs.empty() && !shown.has_window("QUORVEX programming progress");
+        },
+        "the end of programming"));
+    // Nothing more was written, and the setup was not read back.
+    const std::vector<std::string> heard = unit_heard();
+    EXPECT_EQ(heard.back(), "~EESET2=05,1,2,1,04,1,03,00,12");
+    EXPECT_TRUE(program->running());
+}
