@@ -72,8 +72,7 @@ TEST_F(E2eTest, ConnectsToAMavrodekUnit)
 TEST_F(E2eTest, ARefusedSoftwareVersionEndsTheProgramAfterItsMessage)
 {
     start({"--version", "94.60.80"});
-    desktop::press(wait_window("Select COM Port"), "Return");
-    desktop::press(wait_window("Baud Rate"), "Return");
+    choose_port_and_baud("9600 Baud");
     const unsigned long message = wait_window("Software version message");
     ASSERT_TRUE(wait_screen(
         [](const ScreenText& shown) {

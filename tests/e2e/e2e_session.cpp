@@ -144,10 +144,22 @@ bool E2eTest::connected(const ScreenText& shown)
 
 void E2eTest::connect(const std::string& baud, std::chrono::milliseconds limit)
 {
-    desktop::press(wait_window("Select COM Port"), "Return");
-    const unsigned long baud_dialog = wait_window("Baud Rate");
-    ASSERT_TRUE(wait_screen([](const ScreenText& shown) { return shown.shows("button", "1200 Baud"); },
-                            "the baud buttons"));
+    choose_port_and_baud(baud);
+    ASSERT_TRUE(wait_screen(connected, "the unit's setup read", limit));
+}
+
+unsigned long E2eTest::ready_window(const std::string& title)
+{
+    const unsigned long window = wait_window(title);
+    wait_screen([&](const ScreenText& shown) { return shown.has_window(title); }, "the window " + title);
+    std::this_thread::sleep_for(200ms);
+    return window;
+}
+
+void E2eTest::choose_port_and_baud(const std::string& baud)
+{
+    desktop::press(ready_window("Select COM Port"), "Return");
+    const unsigned long baud_dialog = ready_window("Baud Rate");
     if (baud.empty()) {
         desktop::close_box(baud_dialog);
     } else {
@@ -157,5 +169,4 @@ void E2eTest::connect(const std::string& baud, std::chrono::milliseconds limit)
                 desktop::click(item.centre_x(), item.centre_y());
         }
     }
-    ASSERT_TRUE(wait_screen(connected, "the unit's setup read", limit));
 }

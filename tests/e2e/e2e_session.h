@@ -41,12 +41,17 @@ protected:
     bool wait_unit_log(const std::string& line, std::chrono::milliseconds limit = 30s);
 
     // Picks COM3 and the given baud button ("9600 Baud" ...), or closes the
-    // baud dialog with its close box when `baud` is empty, and waits until
-    // the program has read the unit's setup.
+    // baud dialog with its close box when `baud` is empty.
+    void choose_port_and_baud(const std::string& baud);
+    // Then waits until the program has read the unit's setup.
     void connect(const std::string& baud, std::chrono::milliseconds limit = 30s);
     // The program's status line says it has read the setup ("Got SETUP2",
     // for a MAVRODEK unit "Got SETUPD") and no progress dialog is up.
     static bool connected(const ScreenText& shown);
+
+    // A window of the program's own, once it is on screen with its
+    // controls (so that keys pressed now reach them).
+    unsigned long ready_window(const std::string& title);
 
     unsigned long main_window() { return wait_window("Quorvex Version: Win-1.00"); }
 

@@ -13,7 +13,7 @@ namespace {
 void pick_next(const ScreenItem& choice)
 {
     desktop::click(choice.centre_x(), choice.centre_y());
-    std::this_thread::sleep_for(300ms);
+    std::this_thread::sleep_for(500ms);  // the popup list opens
     run_and_read({"xdotool", "key", "--delay", "80", "Down", "Return"});
     std::this_thread::sleep_for(200ms);
 }
@@ -56,10 +56,12 @@ TEST_F(E2eTest, SendWritesTheEditedSetupIntoTheUnitAndReadsItBack)
 
     // The report to sign, printed through the desktop's print dialog to a PDF.
     desktop::press(main_window(), "ctrl+p");
-    desktop::type(wait_window("Enter the units' part number"), "PN 4410-&<7>");
-    desktop::press(wait_window("Enter the units' part number"), "Return");
-    desktop::type(wait_window("Enter the units' serial number"), "SN 0815");
-    desktop::press(wait_window("Enter the units' serial number"), "Return");
+    const unsigned long part_number = ready_window("Enter the units' part number");
+    desktop::type(part_number, "PN 4410-&<7>");
+    desktop::press(part_number, "Return");
+    const unsigned long serial_number = ready_window("Enter the units' serial number");
+    desktop::type(serial_number, "SN 0815");
+    desktop::press(serial_number, "Return");
     // The printer list fills in after the dialog shows: pick "Print to
     // File", the only printer here, and press Print until the dialog goes.
     const unsigned long print_dialog = wait_window("Print");
