@@ -160,7 +160,10 @@ std::string UnitMemory::setupD_reply() const
 
 bool UnitMemory::apply_write(const std::string& command, bool has_oat_cal)
 {
-    std::vector<Written> layout;
+    // The command's fields: the block's own, then for "~EESET2=" the tail
+    // of this software's layout.
+    const std::vector<Written>* head = nullptr;
+    const std::vector<Written>* tail = nullptr;
     std::string payload;
     auto takes = [&](const std::string& prefix) {
         if (command.compare(0, prefix.size(), prefix) != 0)
@@ -169,16 +172,18 @@ bool UnitMemory::apply_write(const std::string& command, bool has_oat_cal)
         return true;
     };
     if (takes("~EESET=")) {
-        layout = eeset_fields;
+        head = &eeset_fields;
     } else if (takes("~EESET2=")) {
-        layout = eeset2_common;
-        const std::vector<Written>& tail = has_oat_cal ? eeset2_cal : eeset2_old_tail;
-        layout.insert(layout.end(), tail.begin(), tail.end());
+        head = &eeset2_common;
+        tail = has_oat_cal ? &eeset2_cal : &eeset2_old_tail;
     } else if (takes("~EESETD=")) {
-        layout = eesetD_fields;
+        head = &eesetD_fields;
     } else {
         return false;
     }
+    std::vector<Written> layout(head->begin(), head->end());
+    if (tail != nullptr)
+        layout.insert(layout.end(), tail->begin(), tail->end());
 
     const std::vector<std::string> parts = split_commas(payload);
     if (parts.size() != layout.size())

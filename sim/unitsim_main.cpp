@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "pty_line.h"
@@ -39,6 +40,13 @@ int wait_ms(SimClock::time_point next, SimClock::time_point now)
         return 1000;
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(next - now).count();
     return static_cast<int>(std::clamp<long long>(ms, 0, 1000));
+}
+
+bool links_to(const std::string& link, const std::string& target)
+{
+    char points_to[512];
+    const ssize_t length = readlink(link.c_str(), points_to, sizeof points_to);
+    return length > 0 && std::string(points_to, static_cast<std::size_t>(length)) == target;
 }
 
 }  // namespace
@@ -77,7 +85,17 @@ int main(int argc, char** argv)
     try {
         PtyLine line;
         if (!options.link_path.empty()) {
-            unlink(options.link_path.c_str());
+            // Only a link is replaced (one left by an earlier run); any other
+            // file at that path is the operator's and stays.
+            struct stat existing {};
+            if (lstat(options.link_path.c_str(), &existing) == 0) {
+                if (!S_ISLNK(existing.st_mode)) {
+                    std::fprintf(stderr, "quorvex-unitsim: %s exists and is not a link; not replacing it\n",
+                                 options.link_path.c_str());
+                    return 1;
+                }
+                unlink(options.link_path.c_str());
+            }
             if (symlink(line.device().c_str(), options.link_path.c_str()) != 0) {
                 std::fprintf(stderr, "quorvex-unitsim: cannot link %s to %s: %s\n", options.link_path.c_str(),
                              line.device().c_str(), std::strerror(errno));
@@ -116,7 +134,7 @@ int main(int argc, char** argv)
                 log('#', "line full: the program is not reading; output dropped");
             line_full = !sent;
         }
-        if (!options.link_path.empty())
+        if (!options.link_path.empty() && links_to(options.link_path, line.device()))
             unlink(options.link_path.c_str());
     } catch (const std::exception& failure) {
         std::fprintf(stderr, "quorvex-unitsim: %s\n", failure.what());
