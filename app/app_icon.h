@@ -3,6 +3,7 @@
 
 #include <wx/icon.h>
 
-// 48 by 48 pixels, 24-bit: a white "Q" on a dark blue square with a
-// serial-plug tab, drawn here so that no image file has to ship.
+// 48 by 48 pixels: a white "Q" on a dark blue unit over a nine-pin plug,
+// drawn from the icon the desktop shows for the program
+// (packaging/org.quorvex.Quorvex.svg, built into the program).
 wxIcon sample_icon();

@@ -29,8 +29,13 @@ ensure_packages() {
     as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
-# What building the program and its tests needs.
-BUILD_PACKAGES=(g++ make cmake pkg-config libwxgtk3.2-dev libgtest-dev)
+# What building the program and its tests needs; rsvg-convert renders the
+# desktop icon's pixel sizes.
+BUILD_PACKAGES=(g++ make cmake pkg-config libwxgtk3.2-dev libgtest-dev librsvg2-bin)
+
+# What building the Debian package needs: dpkg-shlibdeps computes its
+# dependencies, and CPack finds the binaries with `file`.
+PACKAGE_PACKAGES=(dpkg-dev file)
 
 # What the window needs on screen beyond the toolkit's own libraries: the
 # icons of its message boxes and a font.
@@ -40,7 +45,10 @@ RUN_PACKAGES=(adwaita-icon-theme fonts-dejavu-core)
 # tests also press keys and click in it (xdotool, through the X test
 # extension, with Xlib for the close box) and read the printed PDF
 # (pdftotext).
-TEST_PACKAGES=(xvfb xauth fonts-dejavu-core xdotool libx11-dev poppler-utils)
+# The package's test builds the package and validates its desktop entry
+# and metainfo.
+TEST_PACKAGES=(xvfb xauth fonts-dejavu-core xdotool libx11-dev poppler-utils
+               "${PACKAGE_PACKAGES[@]}" desktop-file-utils appstream)
 
 # A locale whose decimal separator is ',' so that the tests can show that
 # nothing read from or written to the unit follows the desktop's locale.
