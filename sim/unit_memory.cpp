@@ -57,12 +57,6 @@ std::string padded(int value, int width)
     return text;
 }
 
-// The fields of the replies, in order after their prefix.
-const char* const setup_order[] = {"loran_in",   "loran_out",  "loran_baud", "K_factor_L",
-                                   "K_factor_R", "K_offset_L", "K_offset_R", "fuel_units",
-                                   "eng_type",   "SSEC_type",  "fSensor_type"};
-const char* const setupD_order[] = {"fEndur_type", "fuel_low", "fuel_full", "baro_type"};
-
 // A write command's fields, in order after its prefix, with the width the
 // program writes each at. An empty name is a field this unit does not keep.
 struct Written {
@@ -120,42 +114,38 @@ bool UnitMemory::set(const std::string& name, int value)
     return true;
 }
 
-std::string UnitMemory::setup_reply() const
+std::string UnitMemory::reply(const char* prefix, std::initializer_list<const char*> names) const
 {
-    std::string line = "~SETUP=";
-    for (const char* name : setup_order) {
+    std::string line = prefix;
+    for (const char* name : names) {
         if (line.back() != '=')
             line += ',';
         line += padded(get(name), width_of(name));
     }
     return line;
+}
+
+std::string UnitMemory::setup_reply() const
+{
+    return reply("~SETUP=", {"loran_in", "loran_out", "loran_baud", "K_factor_L", "K_factor_R", "K_offset_L",
+                             "K_offset_R", "fuel_units", "eng_type", "SSEC_type", "fSensor_type"});
 }
 
 std::string UnitMemory::setup2_reply(bool has_oat_cal) const
 {
-    std::string line = "~SETUP2=" + padded(get("altim_type"), 2) + ',' + padded(get("fSys_type"), 1) + ',' +
-                       padded(get("OAT_type"), 1) + ',' + padded(get("ABC_type"), 1) + ',' +
-                       padded(get("fDelay_type"), 2) + ',' + padded(get("SSM_type"), 1);
     if (has_oat_cal) {
-        for (const char* name : {"OAT_A_cal", "OAT_B_cal", "OAT_C_cal"})
-            line += ',' + padded(get(name), 2);
-    } else {
-        // The older software reports three five-character fields here that
-        // it never lets the program change.
-        line += ",00000,00000,00000";
+        return reply("~SETUP2=", {"altim_type", "fSys_type", "OAT_type", "ABC_type", "fDelay_type", "SSM_type",
+                                  "OAT_A_cal", "OAT_B_cal", "OAT_C_cal"});
     }
-    return line;
+    // The older software reports three five-character fields after the
+    // sixth that it never lets the program change.
+    return reply("~SETUP2=", {"altim_type", "fSys_type", "OAT_type", "ABC_type", "fDelay_type", "SSM_type"}) +
+           ",00000,00000,00000";
 }
 
 std::string UnitMemory::setupD_reply() const
 {
-    std::string line = "~SETUPD=";
-    for (const char* name : setupD_order) {
-        if (line.back() != '=')
-            line += ',';
-        line += padded(get(name), width_of(name));
-    }
-    return line;
+    return reply("~SETUPD=", {"fEndur_type", "fuel_low", "fuel_full", "baro_type"});
 }
 
 bool UnitMemory::apply_write(const std::string& command, bool has_oat_cal)

@@ -4,6 +4,7 @@
 // purpose: a fault there must not be mirrored here.
 #pragma once
 
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <vector>
@@ -31,5 +32,8 @@ public:
     bool apply_write(const std::string& command, bool has_oat_cal);
 
 private:
+    // The prefix, then each field zero-padded to its width, comma-separated.
+    std::string reply(const char* prefix, std::initializer_list<const char*> names) const;
+
     std::map<std::string, int> values;
 };
