@@ -1,6 +1,8 @@
 // The main window itself: what it shows at start, its menus and command
 // ids, the serial link's changes applied in order, and shutdown however the
 // window closes.
+#include <wx/bitmap.h>
+#include <wx/image.h>
 #include <wx/menu.h>
 #include <wx/statusbr.h>
 
@@ -70,6 +72,19 @@ TEST_F(WindowStartTest, WindowOpensWithItsTitleSizeStatusLineAndMenus)
     EXPECT_EQ(win->GetStatusBar()->GetStatusText(0), "QUORVEX ready");
     ASSERT_EQ(win->GetIcons().GetIconCount(), 1u);
     EXPECT_EQ(win->GetIcons().GetIconByIndex(0).GetSize(), wxSize(48, 48));
+    {
+        // The desktop icon's picture: the unit's dark blue body, the white
+        // "Q" on it, and nothing in the corner.
+        wxBitmap drawn;
+        drawn.CopyFromIcon(win->GetIcons().GetIconByIndex(0));
+        const wxImage icon = drawn.ConvertToImage();
+        EXPECT_EQ(icon.GetRed(6, 30), 0x18);
+        EXPECT_EQ(icon.GetBlue(6, 30), 0x80);
+        EXPECT_EQ(icon.GetRed(13, 20), 0xff);
+        EXPECT_EQ(icon.GetBlue(13, 20), 0xff);
+        ASSERT_TRUE(icon.HasAlpha());
+        EXPECT_EQ(icon.GetAlpha(0, 0), 0);
+    }
     EXPECT_EQ(nbook().GetPageCount(), 4u);
     EXPECT_TRUE(dialogs.seen().empty());  // nothing before the window is up
 
