@@ -94,17 +94,6 @@ UnitMemory::UnitMemory()
         values[field.name] = field.initial;
 }
 
-const std::vector<std::string>& UnitMemory::field_names()
-{
-    static const std::vector<std::string> names = [] {
-        std::vector<std::string> all;
-        for (const Stored& field : stored_fields)
-            all.push_back(field.name);
-        return all;
-    }();
-    return names;
-}
-
 bool UnitMemory::set(const std::string& name, int value)
 {
     const Stored* field = find_stored(name);

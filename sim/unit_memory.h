@@ -13,8 +13,6 @@ class UnitMemory {
 public:
     UnitMemory();
 
-    // The names of every stored field, in the order of the replies.
-    static const std::vector<std::string>& field_names();
     bool has_field(const std::string& name) const { return values.count(name) != 0; }
     int get(const std::string& name) const { return values.at(name); }
     // False when the value does not fit the field as the unit stores it.

@@ -1,6 +1,5 @@
 #include "desktop.h"
 
-#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <cstdlib>
 #include <sstream>
