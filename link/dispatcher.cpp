@@ -284,9 +284,14 @@ void SerialThread::raise_flag(MessageType type)
         clears_now = flag_clears[type];
     }
     da_display->after_shown([this, type, clears_now] {
-        std::lock_guard<std::mutex> lock(flag_mutex);
-        if (flag_clears[type] == clears_now)
+        {
+            std::lock_guard<std::mutex> lock(flag_mutex);
+            if (flag_clears[type] != clears_now)
+                return;
             reply_flags[type] = true;
+        }
+        // The new-unit query waits for this flag to take its next step.
+        comHandle->wake();
     });
 }
 

@@ -67,6 +67,24 @@ bool SerialThread::query_new_unit()
     return false;
 }
 
+int SerialThread::next_wait_ms() const
+{
+    if (!in_unit_query)
+        return -1;
+    long long limit;
+    switch (query_state.load()) {
+    case q_ONLINE: limit = online_wait_ms; break;
+    case q_VER:
+    case q_SETUP:
+    case q_SETUP2: limit = reply_wait_ms; break;
+    case q_SETUPD: limit = setupD_wait_ms; break;
+    default: return -1;
+    }
+    // The query acts once the time is strictly over its limit.
+    const long long left = limit + 1 - query_time.Time();
+    return static_cast<int>(left < 0 ? 0 : left);
+}
+
 // Moves to `state` (or stays in it) with its request on the queue, and
 // restarts the wait for the reply.
 void SerialThread::query_ask(QueryState state, const char* request)

@@ -69,9 +69,49 @@ std::unique_ptr<SerialPort> make_serial_port()
     return std::make_unique<PosixSerialPort>();
 }
 
+PosixSerialPort::PosixSerialPort(WriteBudget budget) : write_budget(budget)
+{
+    int ends[2];
+    if (pipe2(ends, O_NONBLOCK | O_CLOEXEC) == 0) {
+        wake_read = ends[0];
+        wake_write = ends[1];
+    }
+}
+
 PosixSerialPort::~PosixSerialPort()
 {
     close();
+    if (wake_read >= 0) {
+        ::close(wake_read);
+        ::close(wake_write);
+    }
+}
+
+void PosixSerialPort::wait(int timeout_ms)
+{
+    if (wake_read < 0) {
+        // Without a pipe nothing could end the wait early: poll instead.
+        poll(nullptr, 0, timeout_ms < 0 || timeout_ms > 3 ? 3 : timeout_ms);
+        return;
+    }
+    // Should the device be closed and its number reused while we wait, the
+    // closer's wake() still ends the wait: the pipe is watched too.
+    pollfd watch[2] = {{wake_read, POLLIN, 0}, {fd.load(), POLLIN, 0}};
+    const nfds_t count = watch[1].fd >= 0 ? 2 : 1;
+    if (poll(watch, count, timeout_ms) > 0 && (watch[0].revents & POLLIN) != 0) {
+        char drained[64];
+        while (::read(wake_read, drained, sizeof drained) > 0) {
+        }
+    }
+}
+
+void PosixSerialPort::wake()
+{
+    if (wake_write < 0)
+        return;
+    const char byte = 1;
+    // A full pipe already holds a wake-up: nothing is lost when this fails.
+    [[maybe_unused]] const ssize_t wrote = ::write(wake_write, &byte, 1);
 }
 
 bool PosixSerialPort::open(const std::string& device, std::string* reason)
@@ -195,6 +235,7 @@ void PosixSerialPort::close()
     tcsetattr(fd, TCSANOW, &settings_before_open);
     ioctl(fd, TIOCNXCL);
     flock(fd, LOCK_UN);
-    ::close(fd);
-    fd = -1;
+    const int closing = fd.exchange(-1);
+    ::close(closing);
+    wake();
 }

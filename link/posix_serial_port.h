@@ -1,6 +1,7 @@
 // The port layer on POSIX systems: a terminal device configured with termios.
 #pragma once
 
+#include <atomic>
 #include <termios.h>
 
 #include "serial_port.h"
@@ -13,7 +14,7 @@ struct WriteBudget {
 
 class PosixSerialPort final : public SerialPort {
 public:
-    explicit PosixSerialPort(WriteBudget budget = WriteBudget()) : write_budget(budget) {}
+    explicit PosixSerialPort(WriteBudget budget = WriteBudget());
     ~PosixSerialPort() override;
     PosixSerialPort(const PosixSerialPort&) = delete;
     PosixSerialPort& operator=(const PosixSerialPort&) = delete;
@@ -25,11 +26,17 @@ public:
     PortIo write(const char* data, std::size_t size) override;
     void close() override;
     bool is_open() const override { return fd >= 0; }
+    void wait(int timeout_ms) override;
+    void wake() override;
 
 private:
     bool hung_up() const;
 
     const WriteBudget write_budget;
-    int fd = -1;
+    // Atomic because wait() reads it while the other thread may close.
+    std::atomic<int> fd{-1};
+    // A self-pipe: wake() writes a byte, wait() watches and empties it.
+    int wake_read = -1;
+    int wake_write = -1;
     termios settings_before_open{};
 };

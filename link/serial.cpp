@@ -37,7 +37,10 @@ void* SerialThread::Entry()
     da_display->post_command(Quorvex_NewUnit);
     while (!(TestDestroy() || stop_requested)) {
         run_pass();
-        Sleep(3);
+        // Until the next thing to do: bytes from the unit, a queued line, an
+        // open or stop request, a raised reply flag, or the query's next
+        // time-out. A quiet line costs no processor time.
+        comHandle->wait(next_wait_ms());
     }
     close_port();
     return nullptr;
@@ -152,6 +155,7 @@ void SerialThread::RequestOpen(char in_port, int in_rate)
     request_baud_rate = in_rate;
     port_number = in_port;
     spy_append(c_format("// open port %c %d request registered", in_port, in_rate));
+    comHandle->wake();
 }
 
 void SerialThread::SerialOutAppend(wxString da_string)
@@ -161,6 +165,7 @@ void SerialThread::SerialOutAppend(wxString da_string)
     std::lock_guard<std::mutex> lock(sout_mutex);
     sout_buf.Add(da_string);
     spy_append(da_string);
+    comHandle->wake();
 }
 
 wxString* SerialThread::SerialOutNext()

@@ -41,7 +41,8 @@ public:
     ~SerialThread() override;
 
     // The thread's life: wait for the main window, post the new-unit
-    // command, then one pass every 3 ms until asked to stop.
+    // command, then one pass each time there is something to do, until
+    // asked to stop.
     void* Entry() override;
     void OnExit() override {}
 
@@ -91,6 +92,11 @@ public:
     int pound_online(char port, int rate);
 
     QueryState get_query_state() const { return query_state.load(); }
+    // How long the loop may wait before the query has to act by itself (a
+    // reply's time-out), in milliseconds; -1 when nothing is timed.
+    int next_wait_ms() const;
+    // Passes of the loop made so far.
+    int passes() const { return connect_time.load(); }
     bool is_in_unit_query() const { return in_unit_query.load(); }
 
     // The online poll: the short query "~?" behind 24 more tildes.
@@ -99,7 +105,11 @@ public:
 protected:
     // Delete() asks the thread to stop; the read loop watches this too, so
     // a unit flooding the line cannot hold the thread.
-    void OnDelete() override { stop_requested = true; }
+    void OnDelete() override
+    {
+        stop_requested = true;
+        comHandle->wake();
+    }
 
 private:
     void show(Show target, const wxString& text);
@@ -115,7 +125,7 @@ private:
 
     LinkDisplay* da_display;
     remcal* da_cal;
-    int connect_time = 0;
+    std::atomic<int> connect_time{0};
 
     // Reply flags, indexed by message type. Raised on the GUI thread behind
     // the reply's display changes; a clear voids the raises still on their
@@ -128,7 +138,8 @@ private:
     // flag.
     bool online_seen = false;
 
-    std::unique_ptr<SerialPort> comHandle;  // used under port_mutex only
+    // Used under port_mutex only, except for its wait() and wake().
+    std::unique_ptr<SerialPort> comHandle;
     std::atomic<bool> port_open{false};
     wxMutex port_mutex;
     bool in_port_request = false;   // under port_mutex

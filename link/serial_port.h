@@ -43,6 +43,19 @@ public:
     virtual void close() = 0;
 
     virtual bool is_open() const = 0;
+
+    // Waits until the device has bytes to read or has gone away, wake() is
+    // called, or `timeout_ms` milliseconds pass (negative: no limit). With
+    // the port closed it waits for wake() or the time only. A wake() made
+    // since the last wait returned ends the next one at once, so none is
+    // lost between a check and the wait.
+    // The one call made without the lock that guards all the others, so
+    // that a waiting reader never holds up the other thread: whoever closes
+    // the port while a wait may be in progress relies on close() waking it.
+    virtual void wait(int timeout_ms) = 0;
+
+    // Ends the wait in progress, or else the next one. Any thread, any time.
+    virtual void wake() = 0;
 };
 
 // The platform's port layer.

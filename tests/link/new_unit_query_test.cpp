@@ -182,4 +182,25 @@ TEST_F(NewUnitQuery, CancelEndsTheQuery)
     EXPECT_EQ(unit.commands(), Strings{poll_command});
 }
 
+TEST_F(NewUnitQuery, TheLoopWaitsUntilTheQuerysNextTimeOut)
+{
+    EXPECT_EQ(link->next_wait_ms(), -1);  // no query: nothing timed
+    open_at(9600);
+    EXPECT_EQ(link->next_wait_ms(), 8001);
+    clock.advance(5000);
+    EXPECT_EQ(link->next_wait_ms(), 3001);
+    clock.advance(4000);
+    EXPECT_EQ(link->next_wait_ms(), 0);  // overdue: act at once
+
+    link->proc_line("~ONLINE");
+    link->run_pass();
+    ASSERT_EQ(link->get_query_state(), SerialThread::q_VER);
+    EXPECT_EQ(link->next_wait_ms(), 10001);
+    clock.advance(10);
+    EXPECT_EQ(link->next_wait_ms(), 9991);
+
+    link->query_new_cancel();
+    EXPECT_EQ(link->next_wait_ms(), -1);
+}
+
 }  // namespace

@@ -1,4 +1,5 @@
 // The POSIX port layer over a real pseudo-terminal.
+#include <chrono>
 #include <cstdlib>
 #include <fcntl.h>
 #include <string>
@@ -149,6 +150,49 @@ TEST(PosixSerialPort, ReportsTheDeviceGoneOnceTheLineHangsUp)
     EXPECT_EQ(port.read(buffer, sizeof buffer, &count), PortIo::device_gone);
     EXPECT_EQ(count, 0u);
     EXPECT_EQ(port.write("~?\r\n", 4), PortIo::device_gone);
+}
+
+// Each wait has no time limit: a wait that failed to end would hang the test
+// until its time-out.
+TEST(PosixSerialPort, AWaitEndsOnBytesAWakeACloseOrAHangUp)
+{
+    PtyUnit unit;
+    PosixSerialPort port;
+    ASSERT_NO_FATAL_FAILURE(open_line(port, unit, 9600));
+
+    std::thread peer([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        unit.send("~ONLINE\r\n");
+    });
+    port.wait(-1);
+    peer.join();
+    EXPECT_EQ(read_some(port, 9), "~ONLINE\r\n");
+
+    std::thread waker([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        port.wake();
+    });
+    port.wait(-1);
+    waker.join();
+
+    port.wake();  // before the wait: not lost
+    port.wait(-1);
+
+    std::thread closer([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        port.close();
+    });
+    port.wait(-1);
+    closer.join();
+    EXPECT_FALSE(port.is_open());
+    port.wait(10);  // closed: only the time ends it
+
+    ASSERT_NO_FATAL_FAILURE(open_line(port, unit, 9600));
+    unit.close_master();
+    port.wait(-1);
+    char buffer[16];
+    std::size_t count = 0;
+    EXPECT_EQ(port.read(buffer, sizeof buffer, &count), PortIo::device_gone);
 }
 
 // A unit that stops taking bytes (here: nobody reads the other end) cannot

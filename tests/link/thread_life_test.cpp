@@ -101,4 +101,44 @@ TEST_F(SerialThreadLife, StopsWhileTheUnitFloodsTheLineAndClosesThePort)
     EXPECT_EQ(display.texts(Show::spy_append).back(), "// port closed");
 }
 
+TEST_F(SerialThreadLife, WaitsForTheLineAndAnswersAtOnceWhenAnythingHappens)
+{
+    PtyUnit unit;
+    unit.point_com('1');
+    start();
+    link->RequestOpen('1', 9600);
+    std::string heard;
+    ASSERT_TRUE(eventually([&] {
+        heard += unit.take_received();
+        return heard.find("~?\r\n") != std::string::npos;
+    }));
+
+    // A quiet line, with the query's 8 s time-out far off: the loop waits
+    // instead of passing (it used to pass every 3 ms, about 100 times here).
+    const int passes_before = link->passes();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_LE(link->passes() - passes_before, 2);
+
+    // Each thing that needs the loop wakes it: a queued line...
+    link->SerialOutAppend("~FRQ\r\n");
+    heard.clear();
+    ASSERT_TRUE(eventually([&] {
+        heard += unit.take_received();
+        return heard == "~FRQ\r\n";
+    }));
+    // ...the unit's bytes, and the raised reply flag the query waits on.
+    unit.send("~ONLINE\r\n");
+    heard.clear();
+    ASSERT_TRUE(eventually([&] {
+        heard += unit.take_received();
+        return heard == "~VER\r\n";
+    }));
+    EXPECT_EQ(link->get_query_state(), SerialThread::q_VER);
+
+    // ...and the adapter pulled out.
+    unit.close_master();
+    ASSERT_TRUE(eventually([&] { return !link->is_port_open(); }));
+    EXPECT_EQ(display.last_text(Show::status_text, 0), "COM port closed");
+}
+
 }  // namespace
