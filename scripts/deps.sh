@@ -37,6 +37,9 @@ BUILD_PACKAGES=(g++ make cmake pkg-config libwxgtk3.2-dev libgtest-dev librsvg2-
 # dependencies, and CPack finds the binaries with `file`.
 PACKAGE_PACKAGES=(dpkg-dev file)
 
+# What fuzzing needs: clang with its libFuzzer and sanitizer runtimes.
+FUZZ_PACKAGES=(clang libclang-rt-14-dev)
+
 # What the window needs on screen beyond the toolkit's own libraries: the
 # icons of its message boxes and a font.
 RUN_PACKAGES=(adwaita-icon-theme fonts-dejavu-core)

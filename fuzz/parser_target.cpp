@@ -1,0 +1,34 @@
+// One reply parser of the unit model under the fuzzer: the whole input is
+// one received line. Whatever the parser accepted is then read back the ways
+// the program reads it (the setup report, the setup-write commands, the fault
+// texts), so that a stored value the rest of the model cannot take shows up
+// here too.
+//
+// QUORVEX_FUZZ_PARSER names the remcal member under test.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "fuzz_input.h"
+#include "remcal.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    remcal cal;
+    const wxString line = line_from_bytes(data, size);
+    (void)cal.QUORVEX_FUZZ_PARSER(line);
+
+    std::unique_ptr<wxString> report(cal.get_config("PN 1", "SN 1"));
+    std::unique_ptr<wxString> eeset(cal.getEESET(cal.getFuelUnits(), cal.getTwin(), cal.getSSEC(), cal.getNavIn(),
+                                                 cal.getBaud(), cal.getNavOut()));
+    std::unique_ptr<wxString> eesetD(cal.getEESETD(cal.getEndur(), cal.getFuelLow(), cal.getFuelFull(),
+                                                   cal.getKFactor(0), cal.getKFactor(1), cal.getOffset(0),
+                                                   cal.getOffset(1), cal.getBaro()));
+    std::unique_ptr<wxString> eeset2(cal.getEESET2(cal.getAltim(), cal.getCarburated(), cal.getOAT(),
+                                                   cal.getABC(), cal.getFuelDelay(), cal.getSSM(), cal.getOAT_A(),
+                                                   cal.getOAT_B(), cal.getOAT_C()));
+    for (int fault : {cal.get_PALT_fault(), cal.get_DALT_fault(), cal.get_BALT_fault(), cal.get_baro_fault(),
+                      cal.get_MACH_fault(), cal.get_OAT_fault(), cal.get_TAT_fault(), cal.get_MHdg_fault()})
+        (void)cal.get_fault_str(fault);
+    return 0;
+}

@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Fuzzes the unit's reply parsers and the line assembly with its dispatcher
+# (libFuzzer, with AddressSanitizer and UndefinedBehaviorSanitizer).
+#
+#   ./scripts/fuzz.sh [SECONDS] [TARGET...]
+#
+# Runs each target for SECONDS (default 600), one after the other; all
+# targets when none is named: version setup setup2 setupD master master2
+# master3 analog digital line_dispatch. New inputs that reach new code
+# collect in build/fuzz/corpus/<target>; an input that crashes, hangs or
+# trips a sanitizer is saved in build/fuzz/findings/<target>/ and the script
+# ends with status 1. Copy a finding into fuzz/corpus/<target>/ once it is
+# fixed: the test command replays those corpora.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/deps.sh
+ensure_packages "${BUILD_PACKAGES[@]}" "${FUZZ_PACKAGES[@]}"
+
+seconds=${1:-600}
+shift || true
+targets=("$@")
+[ ${#targets[@]} -eq 0 ] &&
+    targets=(version setup setup2 setupD master master2 master3 analog digital line_dispatch)
+
+build=build/fuzz
+cmake -S . -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DQUORVEX_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" -j"$(nproc)"
+
+status=0
+summary=()
+for target in "${targets[@]}"; do
+    work="$build/corpus/$target"
+    findings="$build/findings/$target"
+    mkdir -p "$work" "$findings"
+    # Lines are at most a few hundred characters; the dispatcher gets whole
+    # conversations.
+    max_len=1024
+    [ "$target" = line_dispatch ] && max_len=16384
+    log="$build/$target.log"
+    echo "== $target: $seconds s"
+    if "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -max_len="$max_len" -timeout=10 \
+            -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$findings/" \
+            "$work" "fuzz/corpus/$target" >"$log" 2>&1; then
+        result="no finding"
+    else
+        result="FINDING: see $log and $findings/"
+        status=1
+    fi
+    runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
+    secs=$(sed -n 's/^stat::slowest_unit_time_sec: *//p' "$log" | tail -1)
+    cov=$(grep -o 'cov: [0-9]*' "$log" | tail -1 || true)
+    summary+=("$(printf '%-14s %12s runs  %-10s slowest input %ss  %s' "$target" "${runs:-?}" "${cov:-}" "${secs:-?}" "$result")")
+done
+printf '%s\n' "${summary[@]}"
+exit $status
