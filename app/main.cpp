@@ -18,6 +18,9 @@ bool MyApp::OnInit()
     wxString snapshot_path;
     if (wxGetEnv("QUORVEX_UI_DUMP", &snapshot_path) && !snapshot_path.empty())
         snapshot_writer = start_snapshot_writer(snapshot_path);
+    wxString probe_path;
+    if (wxGetEnv("QUORVEX_LOOP_PROBE", &probe_path) && !probe_path.empty())
+        loop_probe = start_loop_probe(probe_path);
     open_main_window();
     return true;
 }
@@ -25,6 +28,7 @@ bool MyApp::OnInit()
 int MyApp::OnExit()
 {
     snapshot_writer.reset();
+    loop_probe.reset();
     delete html_printer;
     html_printer = nullptr;
     return wxApp::OnExit();

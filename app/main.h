@@ -5,6 +5,7 @@
 
 #include <wx/app.h>
 
+#include "loop_probe.h"
 #include "window_snapshot.h"
 
 class MyFrame;
@@ -30,6 +31,9 @@ private:
     // Only when QUORVEX_UI_DUMP names a file: automated checks of the
     // program read what its windows show there.
     std::unique_ptr<SnapshotWriter> snapshot_writer;
+    // Only when QUORVEX_LOOP_PROBE names a file: the benchmarks read how
+    // long the event loop was kept busy.
+    std::unique_ptr<LoopProbe> loop_probe;
 };
 
 // Builds the main window as the program starts it: 800 by 600 pixels, on

@@ -1,0 +1,181 @@
+#include "program_session.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "desktop.h"
+
+namespace {
+
+std::string read_file(const std::string& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+}  // namespace
+
+ProgramSession::~ProgramSession()
+{
+    finish(true);
+}
+
+std::string ProgramSession::start(const std::vector<std::string>& sim_args,
+                                  const std::map<std::string, std::string>& program_env)
+{
+    char pattern[] = "/tmp/quorvex-e2e-XXXXXX";
+    if (mkdtemp(pattern) == nullptr)
+        return "cannot make a scratch folder";
+    dir = pattern;
+
+    std::vector<std::string> sim = {QUORVEX_UNITSIM, "--log", path("unit.log")};
+    sim.insert(sim.end(), sim_args.begin(), sim_args.end());
+    unit = std::make_unique<ChildProcess>(sim, std::map<std::string, std::string>{}, path("unit.out"));
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (device.empty() && std::chrono::steady_clock::now() < deadline) {
+        const std::string printed = read("unit.out");
+        if (printed.find('\n') != std::string::npos)
+            device = printed.substr(0, printed.find('\n'));
+        else
+            std::this_thread::sleep_for(20ms);
+    }
+    if (device.rfind("/dev/pts/", 0) != 0)
+        return "the simulated unit printed: " + read("unit.out");
+
+    std::map<std::string, std::string> env = {
+        {"QUORVEX_COM3", device}, {"QUORVEX_UI_DUMP", path("screen.txt")}, {"HOME", dir}, {"NO_AT_BRIDGE", "1"}};
+    env.insert(program_env.begin(), program_env.end());
+    program = std::make_unique<ChildProcess>(std::vector<std::string>{QUORVEX_PROGRAM}, env, path("program.out"),
+                                             dir);
+    return std::string();
+}
+
+void ProgramSession::finish(bool keep_files)
+{
+    program.reset();
+    unit.reset();
+    if (!dir.empty() && !keep_files)
+        std::system(("rm -rf '" + dir + "'").c_str());
+    dir.clear();
+}
+
+std::string ProgramSession::read(const std::string& name) const
+{
+    return read_file(path(name));
+}
+
+std::string ProgramSession::report() const
+{
+    return "--- the program showed:\n" + screen().raw + "--- the unit's log:\n" + read("unit.log") +
+           "--- the program's output:\n" + read("program.out");
+}
+
+ScreenText ProgramSession::screen() const
+{
+    return ScreenText::parse(read("screen.txt"));
+}
+
+bool ProgramSession::wait_screen(const std::function<bool(const ScreenText&)>& ready,
+                                 std::chrono::milliseconds limit) const
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (ready(screen()))
+            return true;
+        std::this_thread::sleep_for(100ms);
+    }
+    return false;
+}
+
+unsigned long ProgramSession::wait_window(const std::string& title, std::chrono::milliseconds limit) const
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (const unsigned long window = desktop::find_window(title))
+            return window;
+        std::this_thread::sleep_for(100ms);
+    }
+    return 0;
+}
+
+unsigned long ProgramSession::ready_window(const std::string& title) const
+{
+    const unsigned long window = wait_window(title);
+    if (window == 0 || !wait_screen([&](const ScreenText& shown) { return shown.has_window(title); }))
+        return 0;
+    std::this_thread::sleep_for(200ms);
+    return window;
+}
+
+std::vector<std::string> ProgramSession::unit_log() const
+{
+    std::vector<std::string> lines;
+    std::istringstream log(read("unit.log"));
+    for (std::string line; std::getline(log, line);) {
+        // "   12.345 < ~VER": the time, then the direction and the line.
+        const std::size_t start = line.find_first_not_of(' ');
+        const std::size_t after_time = line.find(' ', start);
+        if (after_time != std::string::npos)
+            lines.push_back(line.substr(after_time + 1));
+    }
+    return lines;
+}
+
+std::vector<std::string> ProgramSession::unit_heard() const
+{
+    std::vector<std::string> heard;
+    for (const std::string& line : unit_log()) {
+        if (line.rfind("< ", 0) == 0)
+            heard.push_back(line.substr(2));
+    }
+    return heard;
+}
+
+bool ProgramSession::wait_unit_log(const std::string& wanted, std::chrono::milliseconds limit) const
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < deadline) {
+        for (const std::string& line : unit_log()) {
+            if (line == wanted)
+                return true;
+        }
+        std::this_thread::sleep_for(100ms);
+    }
+    return false;
+}
+
+bool ProgramSession::connected(const ScreenText& shown)
+{
+    // A MAVRODEK unit's setup ends with its fuel block.
+    const std::string status = shown.status();
+    const bool mavrodek = status.find("Product: MAVRODEK") != std::string::npos;
+    const bool got_setup = status.rfind(mavrodek ? "Got SETUPD |" : "Got SETUP2 |", 0) == 0;
+    return got_setup && !shown.has_window("QUORVEX connection progress");
+}
+
+bool ProgramSession::choose_port_and_baud(const std::string& baud) const
+{
+    const unsigned long port_dialog = ready_window("Select COM Port");
+    if (port_dialog == 0)
+        return false;
+    desktop::press(port_dialog, "Return");
+    const unsigned long baud_dialog = ready_window("Baud Rate");
+    if (baud_dialog == 0)
+        return false;
+    if (baud.empty()) {
+        desktop::close_box(baud_dialog);
+        return true;
+    }
+    const ScreenText shown = screen();
+    for (const ScreenItem& item : shown.items) {
+        if (item.kind == "button" && item.text == baud && item.window == "Baud Rate") {
+            desktop::click(item.centre_x(), item.centre_y());
+            return true;
+        }
+    }
+    return false;
+}

@@ -1,0 +1,73 @@
+// One run of the real program against the simulated unit: the unit on a
+// pseudo-terminal and the program with COM3 (the port its dialog
+// pre-selects) pointed at it, in a scratch folder that is also the program's
+// home and working folder (where "Print to File" puts its PDF). Driven
+// through the X display; read through the text picture the program writes of
+// its windows and through the unit's log. Plain C++, so that the end-to-end
+// tests and the benchmarks share it.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "child_process.h"
+#include "screen_text.h"
+
+using namespace std::chrono_literals;
+
+class ProgramSession {
+public:
+    ProgramSession() = default;
+    ~ProgramSession();
+    ProgramSession(const ProgramSession&) = delete;
+    ProgramSession& operator=(const ProgramSession&) = delete;
+
+    // Starts the simulated unit with `sim_args`, then the program with
+    // `program_env` added to its environment. Empty, or what went wrong.
+    std::string start(const std::vector<std::string>& sim_args,
+                      const std::map<std::string, std::string>& program_env = {});
+    // Ends both programs; the scratch folder is removed when `keep_files`
+    // is false.
+    void finish(bool keep_files);
+
+    // The first moment `ready` holds for what the program shows; false when
+    // it does not within `limit`.
+    bool wait_screen(const std::function<bool(const ScreenText&)>& ready, std::chrono::milliseconds limit = 30s) const;
+    ScreenText screen() const;
+    // The visible window titled `title`, once it is there; 0 if it does not
+    // come within `limit`.
+    unsigned long wait_window(const std::string& title, std::chrono::milliseconds limit = 30s) const;
+    // A window of the program's own, once it is on screen with its controls
+    // (so that keys pressed now reach them); 0 if it does not come.
+    unsigned long ready_window(const std::string& title) const;
+    unsigned long main_window() const { return wait_window("Quorvex Version: Win-1.00"); }
+
+    // The unit's log: every line as "< command", "> reply" or "# remark".
+    std::vector<std::string> unit_log() const;
+    // The commands the unit heard, in order.
+    std::vector<std::string> unit_heard() const;
+    bool wait_unit_log(const std::string& line, std::chrono::milliseconds limit = 30s) const;
+
+    // Picks COM3 and the given baud button ("9600 Baud" ...), or closes the
+    // baud dialog with its close box when `baud` is empty. False when a
+    // dialog did not come.
+    bool choose_port_and_baud(const std::string& baud) const;
+    // The program's status line says it has read the setup ("Got SETUP2",
+    // for a MAVRODEK unit "Got SETUPD") and no progress dialog is up.
+    static bool connected(const ScreenText& shown);
+
+    // A file of the scratch folder, and its content.
+    std::string path(const std::string& name) const { return dir + "/" + name; }
+    std::string read(const std::string& name) const;
+    // What both programs said and showed, for a failure's report.
+    std::string report() const;
+
+    std::string dir;
+    std::string device;
+    std::unique_ptr<ChildProcess> unit;
+    std::unique_ptr<ChildProcess> program;
+};
