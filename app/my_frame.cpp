@@ -10,7 +10,15 @@
 #include "note_book.h"
 #include "remcal.h"
 #include "serial.h"
+#include "status_line.h"
 #include "window_link_display.h"
+
+wxStatusBar* MyFrame::OnCreateStatusBar(int number, long style, wxWindowID id, const wxString& name)
+{
+    auto* line = new StatusLine(this, id, style, name);
+    line->SetFieldsCount(number);
+    return line;
+}
 
 MyFrame::MyFrame(const wxString& title, const wxString& da_version)
     : wxFrame(nullptr, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE),

@@ -15,6 +15,9 @@ class remcal;
 
 class MyFrame : public wxFrame {
 public:
+    // The status line is a StatusLine (see status_line.h).
+    wxStatusBar* OnCreateStatusBar(int number, long style, wxWindowID id, const wxString& name) override;
+
     MyFrame(const wxString& title, const wxString& da_version);
     ~MyFrame() override;
 

@@ -1,18 +1,24 @@
 #include "window_link_display.h"
 
+#include <chrono>
 #include <memory>
+#include <vector>
 #include <wx/msgdlg.h>
 #include <wx/thread.h>
 
 #include "note_book.h"
 #include "notebook_changes.h"
 
-WindowLinkDisplay::WindowLinkDisplay(wxFrame* frame, MyNotebook* nbook) : da_frame(frame), da_nbook(nbook) {}
+WindowLinkDisplay::WindowLinkDisplay(wxFrame* frame, MyNotebook* nbook)
+    : da_frame(frame), da_nbook(nbook), next_slice(this)
+{
+    Bind(wxEVT_TIMER, [this](wxTimerEvent&) { apply_from_event_loop(); });
+}
 
 void WindowLinkDisplay::show(DisplayChange change)
 {
     if (!wxThread::IsMain()) {
-        hand_over([this, change = std::move(change)] { apply(change); });
+        hand_over(Step{std::move(change), nullptr});
         return;
     }
     // Made on the GUI thread (a line queued by a command, a close): it
@@ -28,12 +34,12 @@ void WindowLinkDisplay::show(DisplayChange change)
 
 void WindowLinkDisplay::after_shown(std::function<void()> then)
 {
-    hand_over(std::move(then));
+    hand_over(Step{DisplayChange{Show::status_text, wxString(), 0}, std::move(then)});
 }
 
 void WindowLinkDisplay::post_command(int command_id)
 {
-    hand_over([this, command_id] {
+    after_shown([this, command_id] {
         wxCommandEvent command(wxEVT_MENU, command_id);
         da_frame->GetEventHandler()->AddPendingEvent(command);
     });
@@ -59,7 +65,7 @@ bool WindowLinkDisplay::ask_retry_open()
         ask();
         return answer->retry;
     }
-    hand_over(ask);
+    after_shown(ask);
     std::unique_lock<std::mutex> lock(queue_mutex);
     answered.wait(lock, [&] { return answer->given || closing; });
     return answer->given && answer->retry;
@@ -73,31 +79,77 @@ void WindowLinkDisplay::hand_over(Step step)
     pending.push_back(std::move(step));
     if (!wake_posted) {
         wake_posted = true;
-        CallAfter(&WindowLinkDisplay::apply_pending);
+        CallAfter(&WindowLinkDisplay::apply_from_event_loop);
     }
 }
 
-void WindowLinkDisplay::apply_pending()
+bool WindowLinkDisplay::wait_for_room(int timeout_ms)
+{
+    std::unique_lock<std::mutex> lock(queue_mutex);
+    if (pending.size() < queue_limit)
+        return true;
+    return room.wait_for(lock, std::chrono::milliseconds(timeout_ms),
+                         [&] { return closing || pending.size() <= queue_limit / 2; });
+}
+
+void WindowLinkDisplay::apply_from_event_loop()
+{
+    // More is waiting after a slice: come back once the loop's other
+    // sources had their turn. Until then no new wake-up is posted (the
+    // flag stays raised), so that the toolkit, which handles posted calls
+    // one after the other until none is left, returns to its loop.
+    if (!applying && !apply_for(slice_ms))
+        next_slice.StartOnce(pause_ms);
+}
+
+bool WindowLinkDisplay::apply_for(int budget_ms)
 {
     // A step that shows a question runs a modal loop, which may call this
     // again; the outer call goes on with the queue in order afterwards.
     if (applying)
-        return;
+        return false;
     applying = true;
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::milliseconds(budget_ms);
+    std::vector<wxString> spy_lines;
+    bool emptied = false;
     for (;;) {
         Step step;
         {
             std::lock_guard<std::mutex> lock(queue_mutex);
             if (pending.empty() || closing) {
                 wake_posted = false;
+                emptied = true;
                 break;
             }
+            if (budget_ms >= 0 && std::chrono::steady_clock::now() > give_up)
+                break;
             step = std::move(pending.front());
             pending.pop_front();
+            if (pending.size() == queue_limit / 2)
+                room.notify_all();
+            // Raw-traffic lines in a row go onto the page together.
+            if (!step.call && step.change.target == Show::spy_append) {
+                spy_lines.push_back(std::move(step.change.text));
+                while (!pending.empty() && !pending.front().call && pending.front().change.target == Show::spy_append) {
+                    spy_lines.push_back(std::move(pending.front().change.text));
+                    pending.pop_front();
+                    if (pending.size() == queue_limit / 2)
+                        room.notify_all();
+                }
+            }
         }
-        step();
+        if (!spy_lines.empty()) {
+            da_nbook->spy_append_lines(spy_lines);
+            spy_lines.clear();
+        } else if (step.call) {
+            step.call();
+        } else {
+            apply(step.change);
+        }
     }
     applying = false;
+    room.notify_all();
+    return emptied;
 }
 
 bool WindowLinkDisplay::has_pending()
@@ -108,10 +160,12 @@ bool WindowLinkDisplay::has_pending()
 
 void WindowLinkDisplay::close()
 {
+    next_slice.Stop();
     std::lock_guard<std::mutex> lock(queue_mutex);
     closing = true;
     pending.clear();
     answered.notify_all();
+    room.notify_all();
 }
 
 void WindowLinkDisplay::apply(const DisplayChange& change)

@@ -7,6 +7,8 @@
 // through the main window, which applies them in the order they were made.
 #pragma once
 
+#include <vector>
+
 #include <wx/choice.h>
 #include <wx/font.h>
 #include <wx/notebook.h>
@@ -120,6 +122,8 @@ public:
     // One line of raw traffic, kept to the last 24576 characters whenever
     // the page passes 32768.
     void spy_append(wxString in);
+    // The lines appended one after the other, in one change of the page.
+    void spy_append_lines(const std::vector<wxString>& lines);
 
     // What the raw-traffic page holds and its bounds.
     wxString spy_text() const { return spy_area->GetValue(); }

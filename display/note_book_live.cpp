@@ -52,14 +52,40 @@ void MyNotebook::set_ver(wxString in)
 
 void MyNotebook::spy_append(wxString in)
 {
-    if (!is_ready || in.empty() || !da_parent->IsShownOnScreen())
+    spy_append_lines(std::vector<wxString>{std::move(in)});
+}
+
+void MyNotebook::spy_append_lines(const std::vector<wxString>& lines)
+{
+    if (!is_ready || !da_parent->IsShownOnScreen())
         return;
-    spy_area->AppendText(in + "\n");
+    // The text that one append after the other would leave: each append
+    // that takes the page past spy_limit cuts it to its last spy_keep
+    // characters, even inside a line (the page is a window on the traffic,
+    // not a log). Worked out first, so that the control is changed and
+    // scrolled once for the lot.
+    wxString added;
+    long length = spy_area->GetLastPosition();
+    for (const wxString& line : lines) {
+        if (line.empty())
+            continue;
+        added << line << '\n';
+        length += static_cast<long>(line.length()) + 1;
+        if (length > spy_limit)
+            length = spy_keep;
+    }
+    if (added.empty())
+        return;
+    if (static_cast<long>(added.length()) >= length) {
+        // Nothing of the old text would remain: put in only the part of the
+        // new that does, so that a flood costs the page no more than a page.
+        spy_area->ChangeValue(added.Right(static_cast<size_t>(length)));
+    } else {
+        spy_area->AppendText(added);
+    }
     long end = spy_area->GetLastPosition();
-    if (end > spy_limit) {
-        // Cut at the character count, even inside a line: the page is a
-        // window on the traffic, not a log.
-        spy_area->Remove(0, end - spy_keep);
+    if (end > length) {
+        spy_area->Remove(0, end - length);
         end = spy_area->GetLastPosition();
     }
     spy_area->ShowPosition(end);

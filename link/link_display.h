@@ -79,4 +79,15 @@ public:
     // Posts the menu command `command_id` to the main window, to be handled
     // in its event loop after the changes handed over before it.
     virtual void post_command(int command_id) = 0;
+
+    // Serial thread, holding no lock: false while the display is so far
+    // behind that the thread should not take in more from the unit, after
+    // waiting up to `timeout_ms` for it to catch up. A unit flooding the line
+    // then waits in the port's buffer instead of in memory; at the unit's
+    // own speed this never happens.
+    virtual bool wait_for_room(int timeout_ms)
+    {
+        (void)timeout_ms;
+        return true;
+    }
 };

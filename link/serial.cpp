@@ -104,6 +104,11 @@ void SerialThread::read_until_quiet()
         if (std::unique_ptr<wxString> line{SerialOutNext()})
             write_line(line.get());
 
+        // The window is far behind (the unit floods the line): let it catch
+        // up before taking in more.
+        while (!stop_requested && !da_display->wait_for_room(100)) {
+        }
+
         std::size_t bytesXfrd = 0;
         PortIo result;
         {

@@ -200,6 +200,37 @@ TEST_F(NotebookTest, RawTrafficKeepsItsLast24576CharactersOncePast32768)
     EXPECT_EQ(nb->spy_text(), all.Right(MyNotebook::spy_keep));
 }
 
+// Lines handed over together go onto the page in one change; the page must
+// end up exactly as one append after the other leaves it, cuts included.
+TEST_F(NotebookTest, RawTrafficAppendedTogetherEndsAsAppendedOneByOne)
+{
+    wxString expected = nb->spy_text();
+    const auto one_by_one = [&](const std::vector<wxString>& lines) {
+        for (const wxString& line : lines) {
+            if (line.empty())
+                continue;
+            expected += line + "\n";
+            if (expected.length() > static_cast<std::size_t>(MyNotebook::spy_limit))
+                expected = expected.Right(MyNotebook::spy_keep);
+        }
+    };
+    std::vector<std::vector<wxString>> batches;
+    for (std::size_t count : {1u, 7u, 300u, 5u, 1000u, 2u}) {
+        std::vector<wxString> batch;
+        for (std::size_t i = 0; i < count; ++i)
+            batch.push_back(wxString::Format("~MASTER,%05zu,%zu", i, count) + wxString(i % 90, 'm'));
+        batch.push_back("");
+        batches.push_back(batch);
+    }
+    batches.push_back({wxString(40000, 'L'), "after a line longer than the page"});
+    batches.push_back({"short", wxString(30000, 'S')});
+    for (const std::vector<wxString>& batch : batches) {
+        nb->spy_append_lines(batch);
+        one_by_one(batch);
+        ASSERT_EQ(nb->spy_text(), expected) << "after a batch of " << batch.size();
+    }
+}
+
 TEST_F(NotebookTest, RawTrafficIsDroppedWhileTheWindowIsHidden)
 {
     parent->Hide();

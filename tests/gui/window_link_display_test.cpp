@@ -114,4 +114,69 @@ TEST_F(WindowLinkDisplayTest, ClosedDisplayAnswersCancelAndDropsWhatIsPending)
     EXPECT_TRUE(dialogs.seen().empty());
 }
 
+// A unit flooding the line: the serial thread runs ahead of the window only
+// so far, then waits for it; the event loop applies the queue a slice at a
+// time; nothing is lost or reordered on the way.
+TEST_F(WindowLinkDisplayTest, AFloodIsHeldBackAndAppliedInSlicesInOrder)
+{
+    const std::size_t total = WindowLinkDisplay::queue_limit * 3;
+    std::atomic<std::size_t> handed{0};
+    std::atomic<int> waits{0};
+    std::thread worker([&] {
+        for (std::size_t i = 0; i < total; ++i) {
+            while (!display->wait_for_room(100))
+                ++waits;
+            display->show({Show::status_text, wxString::Format("%zu", i), 1});
+            display->show(spy(wxString::Format("line %zu", i).c_str()));
+            ++handed;
+        }
+    });
+    // The window does nothing yet: the worker stops near the limit.
+    while (display->has_pending() && handed < WindowLinkDisplay::queue_limit / 2)
+        wxMilliSleep(1);
+    wxMilliSleep(300);
+    EXPECT_LT(handed.load(), total);
+    EXPECT_GT(waits.load(), 0);
+
+    // The event loop drains it while the worker goes on.
+    std::vector<wxString> statuses;
+    while (handed < total || display->has_pending()) {
+        wxEventLoopBase::GetActive()->YieldFor(wxEVT_CATEGORY_ALL);
+        wxTheApp->ProcessPendingEvents();
+        const wxString status = window->GetStatusBar()->GetStatusText(1);
+        if (statuses.empty() || statuses.back() != status)
+            statuses.push_back(status);
+        wxMilliSleep(1);
+    }
+    worker.join();
+    // Seen in order, ending with the last.
+    long before = -1;
+    for (const wxString& status : statuses) {
+        long number = -1;
+        if (status.empty())
+            continue;
+        ASSERT_TRUE(status.ToLong(&number)) << status;
+        EXPECT_GT(number, before);
+        before = number;
+    }
+    EXPECT_EQ(window->GetStatusBar()->GetStatusText(1), wxString::Format("%zu", total - 1));
+    // The page holds the tail of the traffic, every line in its place.
+    const wxString text = nb->spy_text();
+    EXPECT_TRUE(text.EndsWith(wxString::Format("line %zu\n", total - 2) + wxString::Format("line %zu\n", total - 1)));
+    wxString tail = text.AfterFirst('\n');
+    unsigned long expected_next = 0;
+    bool first = true;
+    while (!tail.empty()) {
+        const wxString line = tail.BeforeFirst('\n');
+        tail = tail.AfterFirst('\n');
+        unsigned long number = 0;
+        ASSERT_TRUE(line.StartsWith("line ") && line.Mid(5).ToULong(&number)) << line;
+        if (!first) {
+            EXPECT_EQ(number, expected_next);
+        }
+        first = false;
+        expected_next = number + 1;
+    }
+}
+
 }  // namespace
