@@ -1,6 +1,7 @@
 // How responsive the window is: when QUORVEX_LOOP_PROBE names a file, a timer
 // asks the event loop for a tick every 10 ms and, once a second, appends a
-// line to the file with the worst lateness of that second:
+// line to the file with the worst lateness of that second (a tick still
+// overdue when the line is written counts as late by that much):
 //   <seconds since start> worst_ms <milliseconds> ticks <count>
 // A tick comes late by as long as the event loop was busy elsewhere (applying
 // the unit's readings, drawing), so this is the longest the technician

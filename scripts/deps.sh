@@ -40,6 +40,10 @@ PACKAGE_PACKAGES=(dpkg-dev file)
 # What fuzzing needs: clang with its libFuzzer and sanitizer runtimes.
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 
+# What the benchmarks need beyond the tests': Google Benchmark, and picocom,
+# the serial terminal the program's idle cost is measured against.
+BENCH_PACKAGES=(libbenchmark-dev picocom)
+
 # What the window needs on screen beyond the toolkit's own libraries: the
 # icons of its message boxes and a font.
 RUN_PACKAGES=(adwaita-icon-theme fonts-dejavu-core)

@@ -20,6 +20,7 @@ public:
     ChildProcess& operator=(const ChildProcess&) = delete;
 
     bool running();
+    pid_t process_id() const { return pid; }
     // Its exit status once it has ended within `limit`; -1 if it has not,
     // 128 + the signal if a signal ended it.
     int wait_exit(std::chrono::milliseconds limit);

@@ -24,15 +24,16 @@ ProgramSession::~ProgramSession()
     finish(true);
 }
 
-std::string ProgramSession::start(const std::vector<std::string>& sim_args,
-                                  const std::map<std::string, std::string>& program_env)
+std::string ProgramSession::start(const std::vector<std::string>& sim_args, const Options& options)
 {
     char pattern[] = "/tmp/quorvex-e2e-XXXXXX";
     if (mkdtemp(pattern) == nullptr)
         return "cannot make a scratch folder";
     dir = pattern;
 
-    std::vector<std::string> sim = {QUORVEX_UNITSIM, "--log", path("unit.log")};
+    std::vector<std::string> sim = {QUORVEX_UNITSIM};
+    if (options.unit_log)
+        sim.insert(sim.end(), {"--log", path("unit.log")});
     sim.insert(sim.end(), sim_args.begin(), sim_args.end());
     unit = std::make_unique<ChildProcess>(sim, std::map<std::string, std::string>{}, path("unit.out"));
     const auto deadline = std::chrono::steady_clock::now() + 10s;
@@ -46,9 +47,10 @@ std::string ProgramSession::start(const std::vector<std::string>& sim_args,
     if (device.rfind("/dev/pts/", 0) != 0)
         return "the simulated unit printed: " + read("unit.out");
 
-    std::map<std::string, std::string> env = {
-        {"QUORVEX_COM3", device}, {"QUORVEX_UI_DUMP", path("screen.txt")}, {"HOME", dir}, {"NO_AT_BRIDGE", "1"}};
-    env.insert(program_env.begin(), program_env.end());
+    std::map<std::string, std::string> env = {{"QUORVEX_COM3", device}, {"HOME", dir}, {"NO_AT_BRIDGE", "1"}};
+    if (options.ui_dump)
+        env["QUORVEX_UI_DUMP"] = path("screen.txt");
+    env.insert(options.program_env.begin(), options.program_env.end());
     program = std::make_unique<ChildProcess>(std::vector<std::string>{QUORVEX_PROGRAM}, env, path("program.out"),
                                              dir);
     return std::string();

@@ -26,10 +26,15 @@ public:
     ProgramSession(const ProgramSession&) = delete;
     ProgramSession& operator=(const ProgramSession&) = delete;
 
-    // Starts the simulated unit with `sim_args`, then the program with
-    // `program_env` added to its environment. Empty, or what went wrong.
-    std::string start(const std::vector<std::string>& sim_args,
-                      const std::map<std::string, std::string>& program_env = {});
+    struct Options {
+        std::map<std::string, std::string> program_env;  // added to its environment
+        bool ui_dump = true;   // the program writes its text picture (screen())
+        bool unit_log = true;  // the unit logs every line (unit_log())
+    };
+    // Starts the simulated unit with `sim_args`, then the program. Empty, or
+    // what went wrong.
+    std::string start(const std::vector<std::string>& sim_args) { return start(sim_args, Options()); }
+    std::string start(const std::vector<std::string>& sim_args, const Options& options);
     // Ends both programs; the scratch folder is removed when `keep_files`
     // is false.
     void finish(bool keep_files);

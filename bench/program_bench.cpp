@@ -1,0 +1,252 @@
+// The real program, under the X server the benchmark script starts for it,
+// against the simulated unit:
+//   idle: processor time per second of wall time while connected to a quiet
+//     unit for 30 s, side by side with picocom on a quiet pseudo-terminal
+//     over the same 30 s;
+//   flood: the unit streaming live data as fast as the pseudo-terminal
+//     allows for 60 s: the event loop's worst delay (from the program's loop
+//     probe) and the resident memory at the start, after 10 s and at the end.
+// Neither run asks the program for its text picture: writing it would cost
+// the processor time and loop time being measured.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <dirent.h>
+#include <fcntl.h>
+#include <fstream>
+#include <spawn.h>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+#include "desktop.h"
+#include "program_session.h"
+#include "pty_unit.h"
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Processor time all threads of `pid` have used, in seconds (scheduler
+// statistics: nanoseconds, where /proc/<pid>/stat counts whole ticks).
+double cpu_seconds(pid_t pid)
+{
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    DIR* dir = opendir(tasks.c_str());
+    if (dir == nullptr)
+        return 0;
+    double total = 0;
+    while (const dirent* entry = readdir(dir)) {
+        if (entry->d_name[0] == '.')
+            continue;
+        std::ifstream stat(tasks + "/" + entry->d_name + "/schedstat");
+        double running_ns = 0;
+        if (stat >> running_ns)
+            total += running_ns / 1e9;
+    }
+    closedir(dir);
+    return total;
+}
+
+double resident_mb(pid_t pid)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::stod(line.substr(6)) / 1024;
+    }
+    return 0;
+}
+
+// picocom needs a terminal of its own to talk to: the slave of `console`.
+pid_t start_picocom(const std::string& device, const PtyUnit& console)
+{
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, 0, console.device().c_str(), O_RDWR, 0);
+    posix_spawn_file_actions_adddup2(&files, 0, 1);
+    posix_spawn_file_actions_adddup2(&files, 0, 2);
+    std::string name = "picocom", quiet = "-q", rate = "-b", baud = "9600", port = device;
+    char* argv[] = {name.data(), quiet.data(), rate.data(), baud.data(), port.data(), nullptr};
+    pid_t pid = -1;
+    if (posix_spawnp(&pid, "picocom", &files, nullptr, argv, environ) != 0)
+        pid = -1;
+    posix_spawn_file_actions_destroy(&files);
+    return pid;
+}
+
+// Connects as a technician does, with the keyboard: OK on the port dialog
+// (COM3 is chosen), then the first button of the baud dialog (9600), then
+// waits for the connection progress to end.
+bool connect(const ProgramSession& session)
+{
+    std::fprintf(stderr, "connecting to the simulated unit...\n");
+    const unsigned long port_dialog = session.wait_window("Select COM Port");
+    if (port_dialog == 0)
+        return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    desktop::press(port_dialog, "Return");
+    const unsigned long baud_dialog = session.wait_window("Baud Rate");
+    if (baud_dialog == 0)
+        return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    desktop::press(baud_dialog, "Return");
+    session.wait_window("QUORVEX connection progress", std::chrono::seconds(5));
+    const auto give_up = Clock::now() + std::chrono::seconds(60);
+    while (desktop::find_window("QUORVEX connection progress") != 0) {
+        if (Clock::now() > give_up)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    return true;
+}
+
+pid_t program_pid(const ProgramSession& session)
+{
+    return session.program ? session.program->process_id() : -1;
+}
+
+bool idle()
+{
+    ProgramSession session;
+    ProgramSession::Options options;
+    options.ui_dump = false;
+    if (const std::string failure = session.start({}, options); !failure.empty() || !connect(session)) {
+        std::printf("idle: the program did not connect\n%s\n", session.report().c_str());
+        return false;
+    }
+    const std::vector<std::string> heard = session.unit_heard();
+    if (std::find(heard.begin(), heard.end(), "~SETUP2") == heard.end()) {
+        std::printf("idle: the program never read the unit's setup\n%s\n", session.report().c_str());
+        return false;
+    }
+    PtyUnit quiet_line;
+    PtyUnit console;
+    const pid_t picocom = start_picocom(quiet_line.device(), console);
+    // Let start-up work (a blinking cursor stops after 10 s) die down.
+    std::this_thread::sleep_for(std::chrono::seconds(12));
+
+    std::fprintf(stderr, "measuring 30 s...\n");
+    const pid_t program = program_pid(session);
+    const double program_before = cpu_seconds(program);
+    const double picocom_before = cpu_seconds(picocom);
+    const Clock::time_point start = Clock::now();
+    std::this_thread::sleep_for(std::chrono::seconds(30));
+    const double wall = std::chrono::duration<double>(Clock::now() - start).count();
+    const double program_share = (cpu_seconds(program) - program_before) / wall * 100;
+    const double picocom_share = picocom > 0 ? (cpu_seconds(picocom) - picocom_before) / wall * 100 : -1;
+    if (picocom > 0) {
+        // picocom waits for its terminal on SIGTERM; it measured what it had to.
+        kill(picocom, SIGKILL);
+        waitpid(picocom, nullptr, 0);
+    }
+    session.finish(false);
+    std::printf("idle cpu, program    %12.4f %% of a core over %.0f s, connected to a quiet unit (%.2f s in all since "
+                "its start)\n",
+                program_share, wall, cpu_seconds(program));
+    if (picocom_share >= 0)
+        std::printf("idle cpu, picocom    %12.4f %% of a core, same 30 s on a quiet pty (target: within 0.1 point)\n",
+                    picocom_share);
+    else
+        std::printf("idle cpu, picocom    not measured: picocom did not start (is it installed?)\n");
+    return true;
+}
+
+// The probe's lines, "<seconds> worst_ms <ms> ticks <n>": the worst of each
+// second after `from_seconds`.
+std::vector<double> worst_delays_after(const std::string& probe_log, double from_seconds)
+{
+    std::istringstream lines(probe_log);
+    std::vector<double> worsts;
+    double at = 0, late = 0;
+    long ticks = 0;
+    std::string worst_word, ticks_word;
+    while (lines >> at >> worst_word >> late >> ticks_word >> ticks) {
+        if (at > from_seconds)
+            worsts.push_back(late);
+    }
+    return worsts;
+}
+
+bool flood()
+{
+    ProgramSession session;
+    ProgramSession::Options options;
+    options.ui_dump = false;
+    options.unit_log = false;  // a log of the flood would fill the disk
+    // The probe file is named once the scratch folder exists: start() makes it.
+    char probe_dir[] = "/tmp/quorvex-probe-XXXXXX";
+    if (mkdtemp(probe_dir) == nullptr)
+        return false;
+    const std::string probe = std::string(probe_dir) + "/loop.txt";
+    options.program_env["QUORVEX_LOOP_PROBE"] = probe;
+    if (const std::string failure = session.start({"--live-rate", "100000"}, options);
+        !failure.empty() || !connect(session)) {
+        std::printf("flood: the program did not connect\n%s\n", session.report().c_str());
+        return false;
+    }
+    const pid_t program = program_pid(session);
+    const auto probe_log = [&] {
+        std::ifstream in(probe);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    };
+    // The probe's clock started with the program: where the flood begins on it.
+    std::istringstream so_far(probe_log());
+    double flood_from = 0;
+    for (std::string line; std::getline(so_far, line);)
+        flood_from = std::stod(line);
+
+    // Diag asks for the live data; the unit then streams without pause.
+    std::fprintf(stderr, "flooding for 60 s...\n");
+    desktop::press(session.main_window(), "alt+d d");
+    const Clock::time_point start = Clock::now();
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    const double rss_start = resident_mb(program);
+    std::this_thread::sleep_for(std::chrono::seconds(9));
+    const double rss_10 = resident_mb(program);
+    const double cpu_10 = cpu_seconds(program);
+    std::this_thread::sleep_for(std::chrono::seconds(50));
+    const double rss_end = resident_mb(program);
+    const double cpu_share = (cpu_seconds(program) - cpu_10) / 50 * 100;
+    std::vector<double> worsts = worst_delays_after(probe_log(), flood_from);
+    std::sort(worsts.begin(), worsts.end());
+    const double worst = worsts.empty() ? 0 : worsts.back();
+    const double typical = worsts.empty() ? 0 : worsts[worsts.size() / 2];
+    const double wall = std::chrono::duration<double>(Clock::now() - start).count();
+
+    std::printf("flood: %.0f s of live data as fast as the pty takes it\n", wall);
+    std::printf("flood loop delay     %12.1f ms worst   (target under 100 ms; the worst of a second is %.1f ms in "
+                "the median second of %zu)\n",
+                worst, typical, worsts.size());
+    std::printf("flood resident mem   %12.1f MB at 1 s, %.1f MB at 10 s, %.1f MB at 60 s (growth after 10 s: "
+                "%.1f MB, target under 5 MB)\n",
+                rss_start, rss_10, rss_end, rss_end - rss_10);
+    std::printf("flood cpu, program   %12.1f %% of a core\n", cpu_share);
+    const bool alive = session.program->running();
+    if (!alive)
+        std::printf("flood: the program ended during the flood\n%s\n", session.report().c_str());
+    std::system(("rm -rf '" + std::string(probe_dir) + "'").c_str());
+    session.finish(!alive);
+    return alive;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const std::string only = argc > 1 ? argv[1] : "";
+    bool ok = true;
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    if (only.empty() || only == "idle")
+        ok = idle() && ok;
+    if (only.empty() || only == "flood")
+        ok = flood() && ok;
+    return ok ? 0 : 1;
+}
