@@ -60,6 +60,11 @@ std::string PtyLine::read_available()
 
 bool PtyLine::write_some(const std::string& bytes)
 {
+    return write_available(bytes) == bytes.size();
+}
+
+std::size_t PtyLine::write_available(const std::string& bytes)
+{
     std::size_t sent = 0;
     while (sent < bytes.size()) {
         const ssize_t n = write(master, bytes.data() + sent, bytes.size() - sent);
@@ -68,7 +73,7 @@ bool PtyLine::write_some(const std::string& bytes)
         else if (n < 0 && errno == EINTR)
             continue;
         else
-            return false;
+            break;
     }
-    return true;
+    return sent;
 }

@@ -20,6 +20,8 @@ public:
     std::string read_available();
     // Writes what fits now without blocking; false when not all of it fit.
     bool write_some(const std::string& bytes);
+    // Writes from the front of `bytes` what fits now; how many went.
+    std::size_t write_available(const std::string& bytes);
 
 private:
     int master = -1;

@@ -22,6 +22,12 @@ const char* const sim_usage =
     "  --write-ms N                time taken to write a setup block (400)\n"
     "  --log FILE                  log every line received and sent to FILE\n"
     "  --link PATH                 also make PATH a symbolic link to the device\n"
+    "  --control FIFO              take line faults written to FIFO, one a line:\n"
+    "                                unplug | plug | noise SECONDS | fill COUNT CHAR |\n"
+    "                                send TEXT (with \\r \\n \\\\ and \\xNN)\n"
+    "  --unplug-on COMMAND         the first time COMMAND arrives the unit acts on it,\n"
+    "                                but its answers are lost and a second later the\n"
+    "                                adapter is pulled out (plug it back: --control)\n"
     "\n"
     "Stored setup fields: loran_in loran_out loran_baud K_factor_L K_factor_R\n"
     "K_offset_L K_offset_R fuel_units eng_type SSEC_type fSensor_type altim_type\n"
@@ -126,6 +132,10 @@ std::string parse_options(const std::vector<std::string>& args, SimOptions& opti
             options.log_path = value;
         } else if (option == "--link") {
             options.link_path = value;
+        } else if (option == "--control") {
+            options.control_path = value;
+        } else if (option == "--unplug-on") {
+            options.unplug_on = value;
         } else {
             return "unknown option " + option;
         }

@@ -11,6 +11,8 @@ struct SimOptions {
     int rate = 9600;        // the only line speed it understands
     std::string log_path;   // every line received and sent; none when empty
     std::string link_path;  // a symbolic link to its device; none when empty
+    std::string control_path;  // a FIFO taking line faults (see line_control.h)
+    std::string unplug_on;     // a command on which the adapter is pulled
 };
 
 // Reads the arguments (without the program name) into `options`. Returns

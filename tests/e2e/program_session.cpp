@@ -1,6 +1,8 @@
 #include "program_session.h"
 
 #include <cstdlib>
+#include <fcntl.h>
+#include <unistd.h>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -31,7 +33,8 @@ std::string ProgramSession::start(const std::vector<std::string>& sim_args, cons
         return "cannot make a scratch folder";
     dir = pattern;
 
-    std::vector<std::string> sim = {QUORVEX_UNITSIM};
+    started_with = options;
+    std::vector<std::string> sim = {QUORVEX_UNITSIM, "--link", path("com3"), "--control", path("control")};
     if (options.unit_log)
         sim.insert(sim.end(), {"--log", path("unit.log")});
     sim.insert(sim.end(), sim_args.begin(), sim_args.end());
@@ -47,13 +50,30 @@ std::string ProgramSession::start(const std::vector<std::string>& sim_args, cons
     if (device.rfind("/dev/pts/", 0) != 0)
         return "the simulated unit printed: " + read("unit.out");
 
-    std::map<std::string, std::string> env = {{"QUORVEX_COM3", device}, {"HOME", dir}, {"NO_AT_BRIDGE", "1"}};
-    if (options.ui_dump)
+    start_program();
+    return std::string();
+}
+
+void ProgramSession::start_program()
+{
+    std::map<std::string, std::string> env = {{"QUORVEX_COM3", path("com3")}, {"HOME", dir}, {"NO_AT_BRIDGE", "1"}};
+    if (started_with.ui_dump)
         env["QUORVEX_UI_DUMP"] = path("screen.txt");
-    env.insert(options.program_env.begin(), options.program_env.end());
+    env.insert(started_with.program_env.begin(), started_with.program_env.end());
+    program.reset();
     program = std::make_unique<ChildProcess>(std::vector<std::string>{QUORVEX_PROGRAM}, env, path("program.out"),
                                              dir);
-    return std::string();
+}
+
+bool ProgramSession::line_fault(const std::string& order) const
+{
+    const int control = open(path("control").c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (control < 0)
+        return false;
+    const std::string text = order + "\n";
+    const bool written = write(control, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    close(control);
+    return written;
 }
 
 void ProgramSession::finish(bool keep_files)
@@ -63,6 +83,7 @@ void ProgramSession::finish(bool keep_files)
     if (!dir.empty() && !keep_files)
         std::system(("rm -rf '" + dir + "'").c_str());
     dir.clear();
+    device.clear();
 }
 
 std::string ProgramSession::read(const std::string& name) const

@@ -31,13 +31,21 @@ public:
         bool ui_dump = true;   // the program writes its text picture (screen())
         bool unit_log = true;  // the unit logs every line (unit_log())
     };
-    // Starts the simulated unit with `sim_args`, then the program. Empty, or
-    // what went wrong.
+    // Starts the simulated unit with `sim_args`, then the program. COM3 is
+    // a link to the unit's device that follows it when the adapter is
+    // plugged back (see line_fault). Empty, or what went wrong.
     std::string start(const std::vector<std::string>& sim_args) { return start(sim_args, Options()); }
     std::string start(const std::vector<std::string>& sim_args, const Options& options);
     // Ends both programs; the scratch folder is removed when `keep_files`
     // is false.
     void finish(bool keep_files);
+    // Starts the program (again, after it ended) against the same unit.
+    void start_program();
+
+    // Orders a fault of the line from the unit ("unplug", "plug",
+    // "noise 60", "fill 1048576 A", "send ~ERROR\\r\\n"); false if the
+    // unit did not take it.
+    bool line_fault(const std::string& order) const;
 
     // The first moment `ready` holds for what the program shows; false when
     // it does not within `limit`.
@@ -75,4 +83,7 @@ public:
     std::string device;
     std::unique_ptr<ChildProcess> unit;
     std::unique_ptr<ChildProcess> program;
+
+private:
+    Options started_with;
 };

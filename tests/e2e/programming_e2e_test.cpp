@@ -1,6 +1,9 @@
 // Editing the setup, sending it to the simulated unit and reading it back;
 // printing the report to a PDF.
+#include <algorithm>
 #include <cstdio>
+#include <iostream>
+#include <map>
 #include <fstream>
 #include <thread>
 
@@ -130,4 +133,87 @@ TEST_F(E2eTest, AnErrorDuringProgrammingIsReported)
     const std::vector<std::string> heard = unit_heard();
     EXPECT_EQ(heard.back(), "~EESET2=05,1,2,1,04,1,03,00,12");
     EXPECT_TRUE(program->running());
+}
+
+namespace {
+
+// The setup form as shown: each visible choice and text of the main window
+// by its caption.
+std::map<std::string, std::string> form_fields(const ScreenText& shown)
+{
+    std::map<std::string, std::string> fields;
+    for (const ScreenItem& item : shown.items) {
+        if (item.window == "Quorvex Version: Win-1.00" && !item.hidden && !item.name.empty() &&
+            (item.kind == "choice" || item.kind == "text"))
+            fields[item.name] = item.text;
+    }
+    return fields;
+}
+
+std::size_t count_lines(const std::vector<std::string>& lines, const std::string& prefix)
+{
+    return static_cast<std::size_t>(
+        std::count_if(lines.begin(), lines.end(), [&](const std::string& line) { return line.rfind(prefix, 0) == 0; }));
+}
+
+}  // namespace
+
+// After a programming round the unit holds exactly what the form showed when
+// Send was given: the read-back, which refills the form from the unit's
+// replies, leaves every field as it was, and the unit's reply shows the
+// edit. Both families, each with both layouts of "~SETUP2=".
+TEST_F(E2eTest, AProgrammingRoundLeavesTheUnitHoldingWhatTheFormShowed)
+{
+    struct Software {
+        const char* family;
+        const char* version;
+    };
+    for (const Software& software : {Software{"VENTRIX", "94.10.80"}, Software{"VENTRIX", "93.06.80"},
+                                     Software{"MAVRODEK", "93.10.80"}, Software{"MAVRODEK", "93.10.74"}}) {
+        SCOPED_TRACE(std::string(software.family) + " " + software.version);
+        const bool mavrodek = std::string(software.family) == "MAVRODEK";
+        start({"--family", software.family, "--version", software.version});
+        connect("9600 Baud");
+        if (mavrodek) {
+            const ScreenItem* full = screen().field("text", "Full Fuel");
+            ASSERT_NE(full, nullptr);
+            desktop::click(full->centre_x(), full->centre_y());
+            desktop::press(main_window(), "ctrl+a");
+            desktop::type(main_window(), "60.5");
+            ASSERT_TRUE(wait_screen([](const ScreenText& shown) { return shown.field("text", "Full Fuel")->text == "60.5"; },
+                                    "the typed fuel"));
+        } else {
+            pick_next(*screen().field("choice", "Nav Input type"));
+            ASSERT_TRUE(wait_screen(
+                [](const ScreenText& shown) { return shown.field("choice", "Nav Input type")->text == "Garmin"; },
+                "Garmin picked"));
+        }
+        const std::map<std::string, std::string> at_send = form_fields(screen());
+        const std::string last_reply = mavrodek ? "> ~SETUPD=" : "> ~SETUP2=";
+        const std::size_t replies_before = count_lines(unit_log(), last_reply);
+        std::string setup_before;
+        for (const std::string& line : unit_log()) {
+            if (line.rfind(mavrodek ? "> ~SETUPD=" : "> ~SETUP=", 0) == 0)
+                setup_before = line;
+        }
+
+        desktop::press(main_window(), "alt+r e");  // Program > Send
+        ASSERT_TRUE(wait_screen(
+            [&](const ScreenText& shown) {
+                return count_lines(unit_log(), last_reply) > replies_before &&
+                       !shown.has_window("QUORVEX programming progress");
+            },
+            "the setup read back"));
+        std::this_thread::sleep_for(1s);  // the replies reach the form
+        EXPECT_EQ(form_fields(screen()), at_send);
+        std::string setup_after;
+        for (const std::string& line : unit_log()) {
+            if (line.rfind(mavrodek ? "> ~SETUPD=" : "> ~SETUP=", 0) == 0)
+                setup_after = line;
+        }
+        EXPECT_NE(setup_after, setup_before) << "the edit never reached the unit";
+        if (HasFailure())
+            std::cerr << report();
+        finish(HasFailure());
+    }
 }

@@ -1,0 +1,258 @@
+// What the cable and the unit can do to a session: the adapter pulled out in
+// each phase of connecting and of programming and plugged back, noise, a
+// megabyte without a line end, a reply of the other family, "~WRITTEN" and
+// "~ERROR" together, and the window closed while the unit floods the line.
+// Each time: no crash, nothing the operator cannot end, the specified
+// messages, and a program that works again once the line is back.
+#include <iostream>
+#include <thread>
+
+#include "desktop.h"
+#include "e2e_session.h"
+
+namespace {
+
+const char* const connect_progress = "QUORVEX connection progress";
+const char* const programming_progress = "QUORVEX programming progress";
+
+class FaultE2eTest : public E2eTest {
+protected:
+    // The Cancel button of the progress dialog titled `title`.
+    void press_cancel(const std::string& title)
+    {
+        ASSERT_TRUE(wait_screen([&](const ScreenText& shown) { return shown.has_window(title); }, title))
+            << screen().raw;
+        for (const ScreenItem& item : screen().items) {
+            if (item.window == title && item.kind == "button" && item.text == "Cancel") {
+                desktop::click(item.centre_x(), item.centre_y());
+                return;
+            }
+        }
+        FAIL() << "no Cancel button in " << title;
+    }
+
+    // How many commands the unit heard that start with `prefix`.
+    std::size_t times_heard(const std::string& prefix) const
+    {
+        std::size_t count = 0;
+        for (const std::string& line : unit_heard())
+            count += line.rfind(prefix, 0) == 0 ? 1u : 0u;
+        return count;
+    }
+
+    bool wait_heard(const std::string& prefix)
+    {
+        return wait_screen([&](const ScreenText&) { return times_heard(prefix) > 0; }, "the unit hearing " + prefix);
+    }
+
+    // The Port menu opens the port picked there: COM3, then Open. Done when
+    // the unit, plugged back in, hears the open request's online poll.
+    void reopen_com3()
+    {
+        desktop::press(main_window(), "alt+o 3");
+        std::this_thread::sleep_for(500ms);
+        desktop::press(main_window(), "alt+o Return");
+        ASSERT_TRUE(wait_screen(
+            [&](const ScreenText&) {
+                bool plugged = false;
+                for (const std::string& line : unit_log()) {
+                    plugged = plugged || line.rfind("# adapter plugged in", 0) == 0;
+                    if (plugged && line == "< ~~~~~~~~~~~~~~~~~~~~~~~~~?")
+                        return true;
+                }
+                return false;
+            },
+            "COM3 open again"));
+    }
+
+    // Freq asked and its reply shown on the list page: the program and
+    // the line work.
+    void frequency_test_works()
+    {
+        desktop::press(main_window(), "alt+d f");
+        EXPECT_TRUE(wait_screen([](const ScreenText& shown) { return shown.shows("label", "~700KHz 700.002 PASS"); },
+                                "the frequency test's reply"));
+    }
+};
+
+struct ConnectPhase {
+    const char* family;
+    const char* pulled_on;
+};
+
+}  // namespace
+
+// During the online wait the new-unit query's baud search reopens the port
+// by itself, so the program finds the unit again once it is back. In the
+// later waits the port stays closed; the progress dialog waits on, Cancel
+// ends the program, and a new start connects. A MAVRODEK unit's fuel block
+// is asked after the dialog has gone: Port > Open resumes the query.
+TEST_F(FaultE2eTest, AdapterPulledInEachPhaseOfConnecting)
+{
+    for (const ConnectPhase& phase : {ConnectPhase{"VENTRIX", "~VER"}, ConnectPhase{"VENTRIX", "~SETUP"},
+                                      ConnectPhase{"MAVRODEK", "~SETUP2"}}) {
+        SCOPED_TRACE(phase.pulled_on);
+        start({"--family", phase.family, "--unplug-on", phase.pulled_on});
+        choose_port_and_baud("9600 Baud");
+        ASSERT_TRUE(wait_unit_log("# adapter pulled out"));
+        ASSERT_TRUE(wait_screen([](const ScreenText& shown) { return shown.status().rfind("COM port closed", 0) == 0; },
+                                "the closed port"));
+        ASSERT_TRUE(line_fault("plug"));
+        press_cancel(connect_progress);
+        EXPECT_EQ(program->wait_exit(10s), 0);
+
+        start_program();
+        connect("9600 Baud");
+        frequency_test_works();
+        if (HasFailure())
+            std::cerr << report();
+        finish(HasFailure());
+    }
+}
+
+TEST_F(FaultE2eTest, AdapterPulledWhileAMavrodekUnitsFuelBlockIsAskedIsReadOnReopening)
+{
+    start({"--family", "MAVRODEK", "--unplug-on", "~SETUPD"});
+    choose_port_and_baud("9600 Baud");
+    ASSERT_TRUE(wait_unit_log("# adapter pulled out"));
+    ASSERT_TRUE(wait_screen([](const ScreenText& shown) { return shown.status().rfind("COM port closed", 0) == 0; },
+                            "the closed port"));
+    ASSERT_TRUE(line_fault("plug"));
+    ASSERT_NO_FATAL_FAILURE(reopen_com3());
+    ASSERT_TRUE(wait_screen(connected, "the fuel block read", 40s));
+    frequency_test_works();
+}
+
+TEST_F(FaultE2eTest, AdapterPulledWhileWaitingForTheFirstReplyIsFoundAgain)
+{
+    start({"--unplug-on", "~?"});
+    choose_port_and_baud("9600 Baud");
+    ASSERT_TRUE(wait_unit_log("# adapter pulled out"));
+    ASSERT_TRUE(line_fault("plug"));
+    // 8 s for each of 4800, 2400 and 1200 baud, then 9600 again.
+    ASSERT_TRUE(wait_screen(connected, "the unit found again", 90s));
+    frequency_test_works();
+}
+
+// Programming waits on for the unit; Cancel ends it without another block or
+// a read-back. Port > Open and Request then show what the unit really holds:
+// the block it received before the adapter went is written in it.
+TEST_F(FaultE2eTest, AdapterPulledWhileProgrammingEachBlock)
+{
+    struct Block {
+        const char* family;
+        const char* pulled_on;
+    };
+    for (const Block& block : {Block{"VENTRIX", "~EESET"}, Block{"VENTRIX", "~EESET2"}, Block{"MAVRODEK", "~EESETD"}}) {
+        SCOPED_TRACE(block.pulled_on);
+        start({"--family", block.family, "--unplug-on", block.pulled_on});
+        connect("9600 Baud");
+        const std::size_t reads_before = times_heard("~SETUP");
+        const std::size_t second_blocks_before = times_heard("~EESET2=");
+        desktop::press(main_window(), "alt+r e");  // Program > Send
+        ASSERT_TRUE(wait_unit_log("# adapter pulled out"));
+        ASSERT_TRUE(wait_screen([](const ScreenText& shown) { return shown.status().rfind("COM port closed", 0) == 0; },
+                                "the closed port"));
+        ASSERT_TRUE(line_fault("plug"));
+        press_cancel(programming_progress);
+        ASSERT_TRUE(wait_screen([](const ScreenText& shown) { return !shown.has_window(programming_progress); },
+                                "the end of programming"));
+        std::this_thread::sleep_for(1500ms);
+        // No block after the one cut short, and no read-back, except after
+        // the third block, whose read-back is queued whatever its outcome.
+        if (std::string(block.pulled_on) == "~EESET") {
+            EXPECT_EQ(times_heard("~EESET2="), second_blocks_before);
+        }
+        if (std::string(block.pulled_on) != "~EESETD") {
+            EXPECT_EQ(times_heard("~SETUP"), reads_before);
+        }
+
+        ASSERT_NO_FATAL_FAILURE(reopen_com3());
+        desktop::press(main_window(), "alt+r q");  // Program > Request
+        ASSERT_TRUE(wait_screen(connected, "the setup read back"));
+        // The list page shows the setup the unit sent last, from its memory.
+        std::string last_setup2;
+        for (const std::string& line : unit_log()) {
+            if (line.rfind("> ~SETUP2=", 0) == 0)
+                last_setup2 = line.substr(2);
+        }
+        EXPECT_TRUE(screen().shows("label", last_setup2)) << last_setup2;
+        if (HasFailure())
+            std::cerr << report();
+        finish(HasFailure());
+    }
+}
+
+TEST_F(FaultE2eTest, SixtySecondsOfNoiseLeaveTheProgramWorking)
+{
+    start({});
+    connect("9600 Baud");
+    ASSERT_TRUE(line_fault("noise 60"));
+    std::this_thread::sleep_for(61s);
+    ASSERT_TRUE(program->running());
+    frequency_test_works();
+}
+
+TEST_F(FaultE2eTest, AMegabyteWithoutALineEndIsTakenAndTheNextLineStillCounts)
+{
+    start({});
+    connect("9600 Baud");
+    ASSERT_TRUE(line_fault("fill 1048576 A"));
+    ASSERT_TRUE(line_fault("send \\r\\n~700KHz 699.998 PASS\\r\\n"));
+    EXPECT_TRUE(wait_screen([](const ScreenText& shown) { return shown.shows_part("label", "~700KHz 699.998 PASS"); },
+                            "the line after the megabyte", 60s));
+    ASSERT_TRUE(program->running());
+    frequency_test_works();
+}
+
+TEST_F(FaultE2eTest, AReplyOfTheOtherFamilyMidSessionIsTakenAsItComes)
+{
+    start({"--family", "VENTRIX"});
+    connect("9600 Baud");
+    std::string mavrodek(112, ' ');
+    mavrodek.replace(0, 13, "    MAVRODEK ");
+    mavrodek.replace(80, 4, "Ver:");
+    mavrodek.replace(88, 8, "93.10.80");
+    mavrodek.replace(96, 8, "SW Date:");
+    mavrodek.replace(104, 8, "03/14/19");
+    ASSERT_TRUE(line_fault("send " + mavrodek + "\\r\\n~SETUPD=03,00120,00455,01\\r\\n"));
+    EXPECT_TRUE(wait_screen(
+        [](const ScreenText& shown) { return shown.status().find("Product: MAVRODEK") != std::string::npos; },
+        "the other family's identity"));
+    EXPECT_TRUE(wait_screen([](const ScreenText& shown) { return shown.field("text", "Full Fuel") != nullptr &&
+                                                                 !shown.field("text", "Full Fuel")->hidden &&
+                                                                 shown.field("text", "Full Fuel")->text == "45.5"; },
+                            "the fuel block it sent"));
+    frequency_test_works();
+}
+
+// Both in the same second of the wait: the error box, and the block fails.
+TEST_F(FaultE2eTest, WrittenAndErrorTogetherCountAsAnError)
+{
+    start({"--silent-to", "~EESET"});
+    connect("9600 Baud");
+    desktop::press(main_window(), "alt+r e");
+    ASSERT_TRUE(wait_heard("~EESET="));
+    ASSERT_TRUE(line_fault("send ~WRITTEN\\r\\n~ERROR\\r\\n"));
+    const unsigned long message = wait_window("1st setup command sent to the unit");
+    ASSERT_TRUE(wait_screen(
+        [](const ScreenText& shown) {
+            return !shown.dialogs.empty() && shown.dialogs.back().message == "last command sent not recognized, retry";
+        },
+        "the error message"));
+    desktop::press(message, "Return");
+    ASSERT_TRUE(wait_screen([](const ScreenText& shown) { return !shown.has_window(programming_progress); },
+                            "the end of programming"));
+    std::this_thread::sleep_for(1500ms);
+    EXPECT_EQ(times_heard("~EESET2="), 0u);
+}
+
+TEST_F(FaultE2eTest, ClosingTheWindowWhileTheUnitFloodsTheLineEndsTheProgram)
+{
+    start({"--live-rate", "100000"});
+    connect("9600 Baud");
+    desktop::press(main_window(), "alt+d d");  // Diag: the unit streams
+    std::this_thread::sleep_for(3s);
+    desktop::close_box(main_window());
+    EXPECT_EQ(program->wait_exit(20s), 0);
+}
