@@ -11,3 +11,7 @@ build=build/test
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$build" -j"$(nproc)"
 ctest --test-dir "$build" --output-on-failure -j"$(nproc)"
+
+# The model, the link, the window and the fuzz corpora again, instrumented.
+./scripts/sanitize.sh address
+./scripts/sanitize.sh thread
