@@ -145,10 +145,11 @@ bool idle()
         kill(picocom, SIGKILL);
         waitpid(picocom, nullptr, 0);
     }
+    const double program_total = cpu_seconds(program);
     session.finish(false);
     std::printf("idle cpu, program    %12.4f %% of a core over %.0f s, connected to a quiet unit (%.2f s in all since "
                 "its start)\n",
-                program_share, wall, cpu_seconds(program));
+                program_share, wall, program_total);
     if (picocom_share >= 0)
         std::printf("idle cpu, picocom    %12.4f %% of a core, same 30 s on a quiet pty (target: within 0.1 point)\n",
                     picocom_share);
