@@ -9,8 +9,8 @@
 #include "note_book.h"
 #include "notebook_changes.h"
 
-WindowLinkDisplay::WindowLinkDisplay(wxFrame* frame, MyNotebook* nbook)
-    : da_frame(frame), da_nbook(nbook), next_slice(this)
+WindowLinkDisplay::WindowLinkDisplay(wxFrame* main_window, MyNotebook* nbook, std::size_t limit)
+    : queue_limit(limit), da_frame(main_window), da_nbook(nbook), next_slice(this)
 {
     Bind(wxEVT_TIMER, [this](wxTimerEvent&) { apply_from_event_loop(); });
 }

@@ -24,7 +24,11 @@ class MyNotebook;
 
 class WindowLinkDisplay : public wxEvtHandler, public LinkDisplay {
 public:
-    WindowLinkDisplay(wxFrame* frame, MyNotebook* nbook);
+    // Handed-over steps the serial thread may run ahead of the window
+    // before it waits; it goes on once half of them are applied.
+    static constexpr std::size_t default_queue_limit = 4000;
+
+    WindowLinkDisplay(wxFrame* main_window, MyNotebook* nbook, std::size_t limit = default_queue_limit);
 
     void show(DisplayChange change) override;
     void after_shown(std::function<void()> then) override;
@@ -43,9 +47,7 @@ public:
     // open is answered Cancel, and nothing more is applied.
     void close();
 
-    // Handed-over steps the serial thread may run ahead of the window
-    // before it waits; it goes on once half of them are applied.
-    static constexpr std::size_t queue_limit = 4000;
+    const std::size_t queue_limit;
     // How long the event loop spends on the queue before it handles other
     // events (input, drawing, timers) and comes back for the rest.
     static constexpr int slice_ms = 20;

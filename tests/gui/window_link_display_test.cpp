@@ -119,7 +119,10 @@ TEST_F(WindowLinkDisplayTest, ClosedDisplayAnswersCancelAndDropsWhatIsPending)
 // time; nothing is lost or reordered on the way.
 TEST_F(WindowLinkDisplayTest, AFloodIsHeldBackAndAppliedInSlicesInOrder)
 {
-    const std::size_t total = WindowLinkDisplay::queue_limit * 3;
+    // A small limit, so that the test is quick in the sanitizer builds too.
+    display = std::make_unique<WindowLinkDisplay>(window, nb, 40);
+    const std::size_t limit = display->queue_limit;
+    const std::size_t total = limit * 30;
     std::atomic<std::size_t> handed{0};
     std::atomic<int> waits{0};
     std::thread worker([&] {
@@ -131,12 +134,11 @@ TEST_F(WindowLinkDisplayTest, AFloodIsHeldBackAndAppliedInSlicesInOrder)
             ++handed;
         }
     });
-    // The window does nothing yet: the worker stops near the limit.
-    while (display->has_pending() && handed < WindowLinkDisplay::queue_limit / 2)
+    // The window does nothing yet: the worker stops at the limit and waits.
+    for (int slept = 0; waits == 0 && slept < 60000; ++slept)
         wxMilliSleep(1);
-    wxMilliSleep(300);
-    EXPECT_LT(handed.load(), total);
     EXPECT_GT(waits.load(), 0);
+    EXPECT_LE(handed.load(), limit / 2 + 1);
 
     // The event loop drains it while the worker goes on.
     std::vector<wxString> statuses;
