@@ -123,19 +123,23 @@ bool WindowLinkDisplay::apply_for(int budget_ms)
             }
             if (budget_ms >= 0 && std::chrono::steady_clock::now() > give_up)
                 break;
-            step = std::move(pending.front());
-            pending.pop_front();
-            if (pending.size() == queue_limit / 2)
-                room.notify_all();
+            // The serial thread may go on once half the queue is applied.
+            const auto take_front = [&] {
+                Step front = std::move(pending.front());
+                pending.pop_front();
+                if (pending.size() == queue_limit / 2)
+                    room.notify_all();
+                return front;
+            };
+            const auto is_spy_line = [](const Step& next) {
+                return !next.call && next.change.target == Show::spy_append;
+            };
+            step = take_front();
             // Raw-traffic lines in a row go onto the page together.
-            if (!step.call && step.change.target == Show::spy_append) {
+            if (is_spy_line(step)) {
                 spy_lines.push_back(std::move(step.change.text));
-                while (!pending.empty() && !pending.front().call && pending.front().change.target == Show::spy_append) {
-                    spy_lines.push_back(std::move(pending.front().change.text));
-                    pending.pop_front();
-                    if (pending.size() == queue_limit / 2)
-                        room.notify_all();
-                }
+                while (!pending.empty() && is_spy_line(pending.front()))
+                    spy_lines.push_back(take_front().change.text);
             }
         }
         if (!spy_lines.empty()) {

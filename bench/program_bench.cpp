@@ -180,26 +180,16 @@ bool flood()
     ProgramSession::Options options;
     options.ui_dump = false;
     options.unit_log = false;  // a log of the flood would fill the disk
-    // The probe file is named once the scratch folder exists: start() makes it.
-    char probe_dir[] = "/tmp/quorvex-probe-XXXXXX";
-    if (mkdtemp(probe_dir) == nullptr)
-        return false;
-    const std::string probe = std::string(probe_dir) + "/loop.txt";
-    options.program_env["QUORVEX_LOOP_PROBE"] = probe;
+    // Relative: the program runs in the session's scratch folder.
+    options.program_env["QUORVEX_LOOP_PROBE"] = "loop.txt";
     if (const std::string failure = session.start({"--live-rate", "100000"}, options);
         !failure.empty() || !connect(session)) {
         std::printf("flood: the program did not connect\n%s\n", session.report().c_str());
         return false;
     }
     const pid_t program = program_pid(session);
-    const auto probe_log = [&] {
-        std::ifstream in(probe);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    };
     // The probe's clock started with the program: where the flood begins on it.
-    std::istringstream so_far(probe_log());
+    std::istringstream so_far(session.read("loop.txt"));
     double flood_from = 0;
     for (std::string line; std::getline(so_far, line);)
         flood_from = std::stod(line);
@@ -216,7 +206,7 @@ bool flood()
     std::this_thread::sleep_for(std::chrono::seconds(50));
     const double rss_end = resident_mb(program);
     const double cpu_share = (cpu_seconds(program) - cpu_10) / 50 * 100;
-    std::vector<double> worsts = worst_delays_after(probe_log(), flood_from);
+    std::vector<double> worsts = worst_delays_after(session.read("loop.txt"), flood_from);
     std::sort(worsts.begin(), worsts.end());
     const double worst = worsts.empty() ? 0 : worsts.back();
     const double typical = worsts.empty() ? 0 : worsts[worsts.size() / 2];
@@ -233,7 +223,6 @@ bool flood()
     const bool alive = session.program->running();
     if (!alive)
         std::printf("flood: the program ended during the flood\n%s\n", session.report().c_str());
-    std::system(("rm -rf '" + std::string(probe_dir) + "'").c_str());
     session.finish(!alive);
     return alive;
 }

@@ -31,14 +31,14 @@ protected:
         FAIL() << "no Cancel button in " << title;
     }
 
-    // How many commands the unit heard that start with `prefix`.
-    std::size_t times_heard(const std::string& prefix) const
+    bool port_closed()
     {
-        std::size_t count = 0;
-        for (const std::string& line : unit_heard())
-            count += line.rfind(prefix, 0) == 0 ? 1u : 0u;
-        return count;
+        return wait_screen([](const ScreenText& shown) { return shown.status().rfind("COM port closed", 0) == 0; },
+                           "the closed port");
     }
+
+    // How many commands the unit heard that start with `prefix`.
+    std::size_t times_heard(const std::string& prefix) const { return count_unit_log("< " + prefix); }
 
     bool wait_heard(const std::string& prefix)
     {
@@ -95,8 +95,7 @@ TEST_F(FaultE2eTest, AdapterPulledInEachPhaseOfConnecting)
         start({"--family", phase.family, "--unplug-on", phase.pulled_on});
         choose_port_and_baud("9600 Baud");
         ASSERT_TRUE(wait_unit_log("# adapter pulled out"));
-        ASSERT_TRUE(wait_screen([](const ScreenText& shown) { return shown.status().rfind("COM port closed", 0) == 0; },
-                                "the closed port"));
+        ASSERT_TRUE(port_closed());
         ASSERT_TRUE(line_fault("plug"));
         press_cancel(connect_progress);
         EXPECT_EQ(program->wait_exit(10s), 0);
@@ -115,8 +114,7 @@ TEST_F(FaultE2eTest, AdapterPulledWhileAMavrodekUnitsFuelBlockIsAskedIsReadOnReo
     start({"--family", "MAVRODEK", "--unplug-on", "~SETUPD"});
     choose_port_and_baud("9600 Baud");
     ASSERT_TRUE(wait_unit_log("# adapter pulled out"));
-    ASSERT_TRUE(wait_screen([](const ScreenText& shown) { return shown.status().rfind("COM port closed", 0) == 0; },
-                            "the closed port"));
+    ASSERT_TRUE(port_closed());
     ASSERT_TRUE(line_fault("plug"));
     ASSERT_NO_FATAL_FAILURE(reopen_com3());
     ASSERT_TRUE(wait_screen(connected, "the fuel block read", 40s));
@@ -151,8 +149,7 @@ TEST_F(FaultE2eTest, AdapterPulledWhileProgrammingEachBlock)
         const std::size_t second_blocks_before = times_heard("~EESET2=");
         desktop::press(main_window(), "alt+r e");  // Program > Send
         ASSERT_TRUE(wait_unit_log("# adapter pulled out"));
-        ASSERT_TRUE(wait_screen([](const ScreenText& shown) { return shown.status().rfind("COM port closed", 0) == 0; },
-                                "the closed port"));
+        ASSERT_TRUE(port_closed());
         ASSERT_TRUE(line_fault("plug"));
         press_cancel(programming_progress);
         ASSERT_TRUE(wait_screen([](const ScreenText& shown) { return !shown.has_window(programming_progress); },
@@ -171,11 +168,7 @@ TEST_F(FaultE2eTest, AdapterPulledWhileProgrammingEachBlock)
         desktop::press(main_window(), "alt+r q");  // Program > Request
         ASSERT_TRUE(wait_screen(connected, "the setup read back"));
         // The list page shows the setup the unit sent last, from its memory.
-        std::string last_setup2;
-        for (const std::string& line : unit_log()) {
-            if (line.rfind("> ~SETUP2=", 0) == 0)
-                last_setup2 = line.substr(2);
-        }
+        const std::string last_setup2 = last_unit_log("> ~SETUP2=").substr(2);
         EXPECT_TRUE(screen().shows("label", last_setup2)) << last_setup2;
         if (HasFailure())
             std::cerr << report();

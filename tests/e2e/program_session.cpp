@@ -158,6 +158,24 @@ std::vector<std::string> ProgramSession::unit_heard() const
     return heard;
 }
 
+std::size_t ProgramSession::count_unit_log(const std::string& prefix) const
+{
+    std::size_t count = 0;
+    for (const std::string& line : unit_log())
+        count += line.rfind(prefix, 0) == 0 ? 1u : 0u;
+    return count;
+}
+
+std::string ProgramSession::last_unit_log(const std::string& prefix) const
+{
+    std::string last;
+    for (const std::string& line : unit_log()) {
+        if (line.rfind(prefix, 0) == 0)
+            last = line;
+    }
+    return last;
+}
+
 bool ProgramSession::wait_unit_log(const std::string& wanted, std::chrono::milliseconds limit) const
 {
     const auto deadline = std::chrono::steady_clock::now() + limit;

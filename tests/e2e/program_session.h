@@ -64,6 +64,10 @@ public:
     // The commands the unit heard, in order.
     std::vector<std::string> unit_heard() const;
     bool wait_unit_log(const std::string& line, std::chrono::milliseconds limit = 30s) const;
+    // How many lines of the unit's log start with `prefix` ("< ~EESET2=",
+    // "> ~SETUP2="), and the last of them (empty if none).
+    std::size_t count_unit_log(const std::string& prefix) const;
+    std::string last_unit_log(const std::string& prefix) const;
 
     // Picks COM3 and the given baud button ("9600 Baud" ...), or closes the
     // baud dialog with its close box when `baud` is empty. False when a

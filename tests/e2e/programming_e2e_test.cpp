@@ -1,6 +1,5 @@
 // Editing the setup, sending it to the simulated unit and reading it back;
 // printing the report to a PDF.
-#include <algorithm>
 #include <cstdio>
 #include <iostream>
 #include <map>
@@ -150,12 +149,6 @@ std::map<std::string, std::string> form_fields(const ScreenText& shown)
     return fields;
 }
 
-std::size_t count_lines(const std::vector<std::string>& lines, const std::string& prefix)
-{
-    return static_cast<std::size_t>(
-        std::count_if(lines.begin(), lines.end(), [&](const std::string& line) { return line.rfind(prefix, 0) == 0; }));
-}
-
 }  // namespace
 
 // After a programming round the unit holds exactly what the form showed when
@@ -190,28 +183,20 @@ TEST_F(E2eTest, AProgrammingRoundLeavesTheUnitHoldingWhatTheFormShowed)
         }
         const std::map<std::string, std::string> at_send = form_fields(screen());
         const std::string last_reply = mavrodek ? "> ~SETUPD=" : "> ~SETUP2=";
-        const std::size_t replies_before = count_lines(unit_log(), last_reply);
-        std::string setup_before;
-        for (const std::string& line : unit_log()) {
-            if (line.rfind(mavrodek ? "> ~SETUPD=" : "> ~SETUP=", 0) == 0)
-                setup_before = line;
-        }
+        const std::size_t replies_before = count_unit_log(last_reply);
+        const std::string setup_reply = mavrodek ? "> ~SETUPD=" : "> ~SETUP=";
+        const std::string setup_before = last_unit_log(setup_reply);
 
         desktop::press(main_window(), "alt+r e");  // Program > Send
         ASSERT_TRUE(wait_screen(
             [&](const ScreenText& shown) {
-                return count_lines(unit_log(), last_reply) > replies_before &&
+                return count_unit_log(last_reply) > replies_before &&
                        !shown.has_window("QUORVEX programming progress");
             },
             "the setup read back"));
         std::this_thread::sleep_for(1s);  // the replies reach the form
         EXPECT_EQ(form_fields(screen()), at_send);
-        std::string setup_after;
-        for (const std::string& line : unit_log()) {
-            if (line.rfind(mavrodek ? "> ~SETUPD=" : "> ~SETUP=", 0) == 0)
-                setup_after = line;
-        }
-        EXPECT_NE(setup_after, setup_before) << "the edit never reached the unit";
+        EXPECT_NE(last_unit_log(setup_reply), setup_before) << "the edit never reached the unit";
         if (HasFailure())
             std::cerr << report();
         finish(HasFailure());
