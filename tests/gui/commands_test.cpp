@@ -106,9 +106,13 @@ TEST_F(CommandsTest, PortMenuPicksTakeEffectAtTheNextOpen)
     EXPECT_EQ(win->connect_port(), '3');
 
     // Open reopens COM3 at 4800; the unit, at 9600, then hears noise.
+    // The link takes the new rate before it closes the old port, so the
+    // wait is on the line itself having been set to 4800.
     give(ID_PORT_OPEN);
-    ASSERT_TRUE(pump_until([&] { return link().get_baud() == 4800 && link().is_port_open(); }));
-    EXPECT_EQ(unit.with([](ScriptedUnit& u) { return u.line().line_rate(); }), 4800);
+    ASSERT_TRUE(pump_until([&] {
+        return unit.with([](ScriptedUnit& u) { return u.line().line_rate(); }) == 4800 && link().is_port_open();
+    }));
+    EXPECT_EQ(link().get_baud(), 4800);
 }
 
 TEST_F(CommandsTest, AboutNamesTheVersionAndTheSystem)
