@@ -1,9 +1,11 @@
 #include "program_session.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fcntl.h>
-#include <unistd.h>
+#include <filesystem>
 #include <fstream>
+#include <unistd.h>
 #include <sstream>
 #include <thread>
 
@@ -17,6 +19,20 @@ std::string read_file(const std::string& file)
     std::ostringstream content;
     content << in.rdbuf();
     return content.str();
+}
+
+// Asks `done` every `step` until it holds (true) or `limit` has passed.
+bool wait_until(const std::function<bool()>& done, std::chrono::milliseconds limit,
+                std::chrono::milliseconds step = 100ms)
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        if (done())
+            return true;
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(step);
+    }
 }
 
 }  // namespace
@@ -39,14 +55,14 @@ std::string ProgramSession::start(const std::vector<std::string>& sim_args, cons
         sim.insert(sim.end(), {"--log", path("unit.log")});
     sim.insert(sim.end(), sim_args.begin(), sim_args.end());
     unit = std::make_unique<ChildProcess>(sim, std::map<std::string, std::string>{}, path("unit.out"));
-    const auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (device.empty() && std::chrono::steady_clock::now() < deadline) {
-        const std::string printed = read("unit.out");
-        if (printed.find('\n') != std::string::npos)
-            device = printed.substr(0, printed.find('\n'));
-        else
-            std::this_thread::sleep_for(20ms);
-    }
+    wait_until(
+        [&] {
+            const std::string printed = read("unit.out");
+            if (printed.find('\n') != std::string::npos)
+                device = printed.substr(0, printed.find('\n'));
+            return !device.empty();
+        },
+        10s, 20ms);
     if (device.rfind("/dev/pts/", 0) != 0)
         return "the simulated unit printed: " + read("unit.out");
 
@@ -80,8 +96,10 @@ void ProgramSession::finish(bool keep_files)
 {
     program.reset();
     unit.reset();
-    if (!dir.empty() && !keep_files)
-        std::system(("rm -rf '" + dir + "'").c_str());
+    if (!dir.empty() && !keep_files) {
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
+    }
     dir.clear();
     device.clear();
 }
@@ -105,24 +123,14 @@ ScreenText ProgramSession::screen() const
 bool ProgramSession::wait_screen(const std::function<bool(const ScreenText&)>& ready,
                                  std::chrono::milliseconds limit) const
 {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (ready(screen()))
-            return true;
-        std::this_thread::sleep_for(100ms);
-    }
-    return false;
+    return wait_until([&] { return ready(screen()); }, limit);
 }
 
 unsigned long ProgramSession::wait_window(const std::string& title, std::chrono::milliseconds limit) const
 {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (const unsigned long window = desktop::find_window(title))
-            return window;
-        std::this_thread::sleep_for(100ms);
-    }
-    return 0;
+    unsigned long window = 0;
+    wait_until([&] { return (window = desktop::find_window(title)) != 0; }, limit);
+    return window;
 }
 
 unsigned long ProgramSession::ready_window(const std::string& title) const
@@ -178,15 +186,12 @@ std::string ProgramSession::last_unit_log(const std::string& prefix) const
 
 bool ProgramSession::wait_unit_log(const std::string& wanted, std::chrono::milliseconds limit) const
 {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < deadline) {
-        for (const std::string& line : unit_log()) {
-            if (line == wanted)
-                return true;
-        }
-        std::this_thread::sleep_for(100ms);
-    }
-    return false;
+    return wait_until(
+        [&] {
+            const std::vector<std::string> lines = unit_log();
+            return std::find(lines.begin(), lines.end(), wanted) != lines.end();
+        },
+        limit);
 }
 
 bool ProgramSession::connected(const ScreenText& shown)
