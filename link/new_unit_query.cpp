@@ -71,14 +71,21 @@ int SerialThread::next_wait_ms() const
 {
     if (!in_unit_query)
         return -1;
-    long long limit;
+    long long limit = 0;
     switch (query_state.load()) {
     case q_ONLINE: limit = online_wait_ms; break;
     case q_VER:
     case q_SETUP:
     case q_SETUP2: limit = reply_wait_ms; break;
-    case q_SETUPD: limit = setupD_wait_ms; break;
-    default: return -1;
+    case q_SETUPD:
+        // Only a MAVRODEK unit is asked for its fuel block; for any other
+        // the step does nothing, however long it waits, so nothing is timed
+        // until a version line makes it a MAVRODEK unit again.
+        if (!unit_is_mavrodek())
+            return -1;
+        limit = setupD_wait_ms;
+        break;
+    case q_DONE: return -1;
     }
     // The query acts once the time is strictly over its limit.
     const long long left = limit + 1 - query_time.Time();

@@ -227,6 +227,34 @@ PortIo PosixSerialPort::write(const char* data, std::size_t size)
     return PortIo::done;
 }
 
+bool PosixSerialPort::drain()
+{
+    if (fd < 0)
+        return true;
+    int held = 0;
+    if (ioctl(fd, TIOCOUTQ, &held) != 0)
+        return false;  // gone: nothing will leave any more
+    using clock = std::chrono::steady_clock;
+    const auto deadline = clock::now() + std::chrono::milliseconds(write_budget.ms_per_byte * held +
+                                                                   write_budget.ms_constant);
+    // tcdrain has no time limit, so the system's buffer is watched emptying
+    // here, and tcdrain is left only the few bytes inside the UART.
+    while (held > 0) {
+        if (clock::now() >= deadline) {
+            tcflush(fd, TCOFLUSH);
+            return false;
+        }
+        poll(nullptr, 0, 2);
+        if (ioctl(fd, TIOCOUTQ, &held) != 0)
+            return false;
+    }
+    while (tcdrain(fd) != 0) {
+        if (errno != EINTR)
+            return false;
+    }
+    return true;
+}
+
 void PosixSerialPort::close()
 {
     if (fd < 0)

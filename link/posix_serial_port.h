@@ -24,6 +24,7 @@ public:
     void discard_input() override;
     PortIo read(char* buffer, std::size_t size, std::size_t* count) override;
     PortIo write(const char* data, std::size_t size) override;
+    bool drain() override;
     void close() override;
     bool is_open() const override { return fd >= 0; }
     void wait(int timeout_ms) override;

@@ -64,21 +64,35 @@ void SerialThread::take_open_request()
         if (!lock.IsOk() || !in_port_request)
             return;
         in_port_request = false;
+        carrying_out_request = true;
         port = port_number;
         rate = request_baud_rate;
     }
     open_port_number = port;
-    pound_online(port, rate);
+    const bool pounded = pound_online(port, rate) != 0;
     if (rate > 0)
         baudRate = static_cast<std::uint32_t>(rate);
     close_port();
-    open_port(port, get_baud());
-    new_unit();
-    in_unit_query = true;
-    query_time.Start();
-    getOnline();
-    query_new_unit();
+    // A port the pounding could not open has been asked about once already.
+    if (pounded && open_port(port, get_baud()) == 0) {
+        new_unit();
+        in_unit_query = true;
+        query_time.Start();
+        getOnline();
+        query_new_unit();
+    } else {
+        // The query waits, in its state, for an open that succeeds: its baud
+        // search would only ask about the same port again and again.
+        in_unit_query = false;
+    }
     spy_append("// port open request processed");
+    carrying_out_request = false;
+}
+
+bool SerialThread::is_open_request_pending()
+{
+    wxMutexLocker lock(port_mutex);
+    return in_port_request || carrying_out_request;
 }
 
 int SerialThread::pound_online(char port, int rate)
@@ -88,7 +102,8 @@ int SerialThread::pound_online(char port, int rate)
     static const int rates[] = {9600, 4800, 2400, 1200};
     for (int pound_rate : rates) {
         close_port();
-        open_port(port, pound_rate);
+        if (open_port(port, pound_rate) != 0)
+            return 0;
         // Written directly, not queued: the raw-traffic page does not show it.
         wxString poll(cmd_ONLINE);
         write_line(&poll);
@@ -101,8 +116,7 @@ void SerialThread::read_until_quiet()
     char in_data[1024];
     bool check_input = true;
     while (check_input && is_port_open() && !stop_requested) {
-        if (std::unique_ptr<wxString> line{SerialOutNext()})
-            write_line(line.get());
+        write_next_queued();
 
         // The window is far behind (the unit floods the line): let it catch
         // up before taking in more.
@@ -176,11 +190,71 @@ void SerialThread::SerialOutAppend(wxString da_string)
 wxString* SerialThread::SerialOutNext()
 {
     std::lock_guard<std::mutex> lock(sout_mutex);
-    if (sout_buf.IsEmpty())
+    if (sout_buf.IsEmpty() || writing_oldest)
         return nullptr;
     auto* line = new wxString(sout_buf[0]);
     sout_buf.RemoveAt(0);
     return line;
+}
+
+// The oldest line stays queued while it is written, so that a port closed
+// meanwhile (by the operator, or an adapter pulled out) keeps it for the
+// next open instead of losing it.
+void SerialThread::write_next_queued()
+{
+    wxString line;
+    {
+        std::lock_guard<std::mutex> lock(sout_mutex);
+        if (sout_buf.IsEmpty())
+            return;
+        line = sout_buf[0];
+        writing_oldest = true;
+        oldest_withdrawn = false;
+    }
+    const bool written = write_if_open(line);
+    bool withdrawn;
+    {
+        std::lock_guard<std::mutex> lock(sout_mutex);
+        withdrawn = oldest_withdrawn && !written;
+        if (written || oldest_withdrawn)
+            sout_buf.RemoveAt(0);
+        writing_oldest = false;
+        oldest_withdrawn = false;
+    }
+    if (withdrawn)
+        show_withdrawn(line);
+}
+
+void SerialThread::withdraw_lines(const std::vector<wxString>& lines)
+{
+    std::vector<wxString> withdrawn;
+    {
+        std::lock_guard<std::mutex> lock(sout_mutex);
+        for (const wxString& line : lines) {
+            // The line being written is the oldest copy; the loop, which
+            // knows whether it went out, takes it back only if it did not.
+            if (writing_oldest && !oldest_withdrawn && sout_buf[0] == line) {
+                oldest_withdrawn = true;
+                continue;
+            }
+            for (std::size_t i = writing_oldest ? 1 : 0; i < sout_buf.GetCount(); ++i) {
+                if (sout_buf[i] == line) {
+                    sout_buf.RemoveAt(i);
+                    withdrawn.push_back(line);
+                    break;
+                }
+            }
+        }
+    }
+    for (const wxString& line : withdrawn)
+        show_withdrawn(line);
+}
+
+void SerialThread::show_withdrawn(const wxString& line)
+{
+    wxString command(line);
+    command.Trim();
+    spy_append("// not sent, withdrawn: " + command);
 }
 
 void SerialThread::getOnline()

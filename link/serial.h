@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <vector>
 #include <wx/arrstr.h>
 #include <wx/string.h>
 #include <wx/thread.h>
@@ -54,12 +55,23 @@ public:
     // `in_rate` baud; a negative rate asks the thread to find the rate.
     // The last request before the loop takes it is the one carried out.
     void RequestOpen(char in_port, int in_rate);
+    // A registered open request has not yet been carried out to its end
+    // (its open failure asked about, or its port open).
+    bool is_open_request_pending();
 
     // Output queue of command lines, each carrying its own "\r\n". A line is
     // echoed on the raw-traffic page when queued. Both threads may queue.
+    // The loop takes a line off the queue once it has written it; a line
+    // that finds the port closed stays queued until a port is open.
     void SerialOutAppend(wxString da_string);
     // The oldest queued line, now owned by the caller, or null.
     wxString* SerialOutNext();
+    // Takes back each of `lines` still waiting in the queue (its oldest
+    // copy), and says so on the raw-traffic page; every other queued line
+    // stays where it was. A line the loop is writing at this moment goes
+    // out after all, unless the port turns out closed, when it is taken
+    // back too. For a round of writes that ended without success.
+    void withdraw_lines(const std::vector<wxString>& lines);
     // Queues the online poll if the port is open.
     void getOnline();
 
@@ -88,7 +100,9 @@ public:
     // Line assembly: the bytes of one read, in order.
     void take_input(const char* in_data, std::size_t bytesXfrd);
 
-    // Baud-rate pounding of an open request with a negative rate.
+    // Baud-rate pounding of an open request with a negative rate: one online
+    // poll at each rate. 0 when a port could not be opened (the operator has
+    // been asked once, and the other rates would fail alike), else 1.
     int pound_online(char port, int rate);
 
     QueryState get_query_state() const { return query_state.load(); }
@@ -117,6 +131,12 @@ private:
     void spy_append(const wxString& text);
     void take_open_request();
     void read_until_quiet();
+    void write_next_queued();
+    // Writes the line if the port is open; false when it was closed and
+    // nothing was written. A failed write counts as written: it is not
+    // tried again.
+    bool write_if_open(const wxString& line);
+    void show_withdrawn(const wxString& line);
     void port_gone();
     void raise_flag(MessageType type);
     void clear_flags(unsigned mask);
@@ -143,6 +163,8 @@ private:
     std::atomic<bool> port_open{false};
     wxMutex port_mutex;
     bool in_port_request = false;   // under port_mutex
+    // An open request taken by the loop and not yet carried out to its end.
+    std::atomic<bool> carrying_out_request{false};
     char port_number = '1';         // under port_mutex
     int request_baud_rate = 0;      // under port_mutex
     char open_port_number = '1';    // port of the open request taken, serial thread only
@@ -163,6 +185,10 @@ private:
 
     std::mutex sout_mutex;
     wxArrayString sout_buf;  // under sout_mutex
+    // The loop is writing the oldest queued line, and whether a withdrawal
+    // asked for it meanwhile. Under sout_mutex.
+    bool writing_oldest = false;
+    bool oldest_withdrawn = false;
 
     wxString line_buffer;  // the line being assembled
     wxString last_input_line;

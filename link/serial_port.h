@@ -38,8 +38,17 @@ public:
     // that runs out of time has failed.
     virtual PortIo write(const char* data, std::size_t size) = 0;
 
+    // Waits until every byte written has left the device, the UART's own
+    // buffer included: a write returns once the system holds the bytes, and
+    // restoring the settings or changing the rate before they are out would
+    // send the rest at the wrong rate. Waits at most the write time limit
+    // for the bytes still held; false when they did not all leave in that
+    // time (what is left is then dropped) or the device failed.
+    virtual bool drain() = 0;
+
     // Restores the device's settings from before the open and releases it.
-    // Does nothing when the port is closed.
+    // Does nothing when the port is closed. Whoever closes after writing
+    // drains first.
     virtual void close() = 0;
 
     virtual bool is_open() const = 0;

@@ -71,6 +71,9 @@ void SerialThread::close_port()
         wxMutexLocker lock(port_mutex);
         if (!comHandle->is_open())
             return;
+        // The bytes of the last write leave at the line's rate before the
+        // settings go back (or the next open sets another rate).
+        comHandle->drain();
         comHandle->close();
         port_open = false;
     }
@@ -80,19 +83,25 @@ void SerialThread::close_port()
 
 int SerialThread::write_line(wxString* da_line)
 {
-    const std::string bytes = line_bytes(*da_line);
+    write_if_open(*da_line);
+    return 0;
+}
+
+bool SerialThread::write_if_open(const wxString& line)
+{
+    const std::string bytes = line_bytes(line);
     PortIo result;
     {
         wxMutexLocker lock(port_mutex);
         if (!comHandle->is_open())
-            return 0;
+            return false;
         result = comHandle->write(bytes.data(), bytes.size());
     }
     if (result != PortIo::done)
         show_status(0, "s_wr fail !IOPending!");
     if (result == PortIo::device_gone)
         port_gone();
-    return 0;
+    return true;
 }
 
 // A device that has gone (adapter pulled out) fails every read and write

@@ -1,10 +1,12 @@
 // The new-unit query against a scripted unit on a pseudo-terminal, with the
 // query's clock moved by hand.
+#include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "link_fixture.h"
+#include "unit_lines.h"
 
 namespace {
 
@@ -202,5 +204,66 @@ TEST_F(NewUnitQuery, TheLoopWaitsUntilTheQuerysNextTimeOut)
     link->query_new_cancel();
     EXPECT_EQ(link->next_wait_ms(), -1);
 }
+
+// Once a state's time has passed, its step either acts (and starts a new
+// wait) or the query waits for nothing timed: a wait of zero after a step
+// that did nothing would bring the loop straight back, at a whole core.
+struct WaitCase {
+    const char* family;
+    SerialThread::QueryState state;
+    const char* silent_to;     // the request the unit leaves unanswered
+    const char* turns_out;     // then a version line of this family arrives
+};
+
+void PrintTo(const WaitCase& c, std::ostream* out)
+{
+    *out << c.family << " in state " << c.state << (c.turns_out ? std::string(", then ") + c.turns_out : "");
+}
+
+class QueryWaits : public LinkFixture, public testing::WithParamInterface<WaitCase> {
+protected:
+    QueryWaits() : LinkFixture(silent_unit(GetParam())) {}
+    static UnitScript silent_unit(const WaitCase& c)
+    {
+        UnitScript script = unit_at(9600, c.family);
+        if (*c.silent_to != '\0')
+            script.silent_to = {c.silent_to};
+        return script;
+    }
+};
+
+TEST_P(QueryWaits, NoStepLeavesAWaitOfZeroOnceItsTimeHasPassed)
+{
+    const WaitCase& c = GetParam();
+    open_at(9600);
+    ASSERT_TRUE(pump_until([&] {
+        return link->get_query_state() == c.state && (*c.silent_to == '\0' || unit.count(c.silent_to) == 1);
+    }));
+    if (c.turns_out != nullptr) {
+        unit.line().send(unit_lines::version_line(c.turns_out, "94.10.80") + "\r\n");
+        ASSERT_TRUE(pump_until([&] { return display.last_text(Show::status_text, 2) == std::string("Product: ") + c.turns_out; }));
+    }
+    for (int step = 0; step < 3; ++step) {
+        clock.advance(15001);  // past the longest wait
+        link->run_pass();
+        unit.serve();
+        EXPECT_NE(link->next_wait_ms(), 0) << "after step " << step;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryStateBothFamilies, QueryWaits,
+    testing::Values(WaitCase{"VENTRIX", SerialThread::q_ONLINE, "~~~~~~~~~~~~~~~~~~~~~~~~~?", nullptr},
+                    WaitCase{"MAVRODEK", SerialThread::q_ONLINE, "~~~~~~~~~~~~~~~~~~~~~~~~~?", nullptr},
+                    WaitCase{"VENTRIX", SerialThread::q_VER, "~VER", nullptr},
+                    WaitCase{"MAVRODEK", SerialThread::q_VER, "~VER", nullptr},
+                    WaitCase{"VENTRIX", SerialThread::q_SETUP, "~SETUP", nullptr},
+                    WaitCase{"MAVRODEK", SerialThread::q_SETUP, "~SETUP", nullptr},
+                    WaitCase{"VENTRIX", SerialThread::q_SETUP2, "~SETUP2", nullptr},
+                    WaitCase{"MAVRODEK", SerialThread::q_SETUP2, "~SETUP2", nullptr},
+                    WaitCase{"MAVRODEK", SerialThread::q_SETUPD, "~SETUPD", nullptr},
+                    WaitCase{"MAVRODEK", SerialThread::q_SETUPD, "~SETUPD", "VENTRIX"},
+                    WaitCase{"VENTRIX", SerialThread::q_DONE, "", nullptr},
+                    WaitCase{"MAVRODEK", SerialThread::q_DONE, "", "VENTRIX"}));
 
 }  // namespace

@@ -150,6 +150,21 @@ TEST(PosixSerialPort, ReportsTheDeviceGoneOnceTheLineHangsUp)
     EXPECT_EQ(port.read(buffer, sizeof buffer, &count), PortIo::device_gone);
     EXPECT_EQ(count, 0u);
     EXPECT_EQ(port.write("~?\r\n", 4), PortIo::device_gone);
+    // Nothing can leave a line that has gone: the drain before a close gives
+    // up at once instead of holding the close for its whole time limit.
+    EXPECT_FALSE(port.drain());
+}
+
+TEST(PosixSerialPort, DrainsWhatWasWrittenBeforeTheClose)
+{
+    PtyUnit unit;
+    PosixSerialPort port;
+    ASSERT_NO_FATAL_FAILURE(open_line(port, unit, 9600));
+    ASSERT_EQ(port.write("~~~~~~~~~~~~~~~~~~~~~~~~~?\r\n", 28), PortIo::done);
+    EXPECT_TRUE(port.drain());
+    port.close();
+    EXPECT_TRUE(port.drain());  // closed: nothing to wait for
+    EXPECT_EQ(take_some(unit, 28), "~~~~~~~~~~~~~~~~~~~~~~~~~?\r\n");
 }
 
 // Each wait has no time limit: a wait that failed to end would hang the test
