@@ -87,12 +87,18 @@ void MyFrame::OnNewUnit(wxCommandEvent&)
             baud_dialog dlg(this);
             dlg.ShowModal();
         }
-        for (int i = 0; i < 120 && !got_port; ++i) {
-            da_s_thread->RequestOpen(static_cast<char>(portNumber), baudRate);
+        // One request per round, watched for up to 120 polls of 50 ms: a
+        // port that cannot open is asked about once, then the port choice
+        // comes back.
+        da_s_thread->RequestOpen(static_cast<char>(portNumber), baudRate);
+        for (int i = 0; i < 120; ++i) {
             pause_for_link(50);
             if (stopped)
                 return;
-            got_port = da_s_thread->is_port_open();
+            if (!da_s_thread->is_open_request_pending()) {
+                got_port = da_s_thread->is_port_open();
+                break;
+            }
         }
     }
 

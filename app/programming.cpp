@@ -3,6 +3,7 @@
 // reported written, and asks for the setup again so the form shows what the
 // unit now holds.
 #include <memory>
+#include <vector>
 #include <wx/msgdlg.h>
 #include <wx/utils.h>
 
@@ -15,19 +16,49 @@
 
 namespace {
 
-// Builds one block under the model's lock (a builder reads has_OAT_cal),
-// shows it on the "list" page and queues it.
-template <typename Build>
-void send_block(SerialThread* thread, remcal* cal, MyNotebook* nbook, void (MyNotebook::*show)(wxString),
-                Build build)
+// One setup-write block of a round: its line, the "list" page row that shows
+// it, and its name and range on the progress bar.
+struct SetupBlock {
+    wxString line;
+    void (MyNotebook::*show)(wxString);
+    const char* name;
+    int progress_start;
+    int progress_max;
+};
+
+wxString taken(wxString* built)
 {
-    std::unique_ptr<wxString> setup_str;
-    {
-        wxMutexLocker lock(cal->get_mutex());
-        setup_str.reset(build());
-    }
-    (nbook->*show)(*setup_str);
-    thread->SerialOutAppend(*setup_str);
+    std::unique_ptr<wxString> owned(built);
+    return *owned;
+}
+
+// Every block of the round, built from the form as it is when Send is
+// given: a setup reply that refills the form while the round waits (a late
+// answer to an earlier request) must not replace the operator's edits in the
+// blocks still to go. Built under the model's lock (a builder reads
+// has_OAT_cal).
+std::vector<SetupBlock> blocks_from_form(const MyNotebook& nb, remcal& cal, bool with_fuel_block)
+{
+    const int fuelUnit = nb.get_fuelUnit(), numEngs = nb.get_engines(), airframe = nb.get_SSEC(),
+              navIn = nb.get_lorIn(), navBaud = nb.get_lorBaud(), navOut = nb.get_lorOut();
+    const int baroType = nb.get_altim(), fuelSys = nb.get_fuelSys(), OATType = nb.get_OAT(), kfType = nb.get_ABC(),
+              fuelDelay = nb.get_fuelDelay(), SSMType = nb.get_SSM(), cal_A = nb.get_OAT_A(),
+              cal_B = nb.get_OAT_B(), cal_C = nb.get_OAT_C();
+    const int fuelEndur = nb.get_endur(), fuelLow = form_tenths(nb.get_fuelLow()),
+              fuelFull = form_tenths(nb.get_fuelFull()), LKFac = nb.get_LKFac(), RKFac = nb.get_RKFac(),
+              LOff = nb.get_LOff(), ROff = nb.get_ROff(), baro = nb.get_baro();
+
+    wxMutexLocker lock(cal.get_mutex());
+    std::vector<SetupBlock> blocks = {
+        {taken(cal.getEESET(fuelUnit, numEngs, airframe, navIn, navBaud, navOut)), &MyNotebook::set_eeset,
+         "1st setup command", 0, 33},
+        {taken(cal.getEESET2(baroType, fuelSys, OATType, kfType, fuelDelay, SSMType, cal_A, cal_B, cal_C)),
+         &MyNotebook::set_eeset2, "2nd setup command", 34, 66},
+    };
+    if (with_fuel_block)
+        blocks.push_back({taken(cal.getEESETD(fuelEndur, fuelLow, fuelFull, LKFac, RKFac, LOff, ROff, baro)),
+                          &MyNotebook::set_eesetD, "3rd setup command", 67, 98});
+    return blocks;
 }
 
 }  // namespace
@@ -43,44 +74,41 @@ void MyFrame::OnProgram(wxCommandEvent&)
         wxMessageBox(refusal, "Invalid selection", wxOK | wxICON_NONE, this);
         return;
     }
+    const bool mavrodek = unit.type == "MAVRODEK";
+    wxString caption, typed;
+    if (mavrodek && nbook->find_unreadable_number(&caption, &typed)) {
+        // Read in part, "60,5" would go out as 60.0 and "abc" as 0.
+        wxMessageBox(wxString::Format("%s holds \"%s\", which is not a number.\n"
+                                      "Type digits, with '.' as the decimal point.\n"
+                                      "Nothing has been sent to the unit.",
+                                      caption, typed),
+                     "Invalid number", wxOK | wxICON_NONE, this);
+        return;
+    }
+    const std::vector<SetupBlock> blocks = blocks_from_form(*nbook, *da_cal, mavrodek);
 
     da_s_thread->SerialOutAppend(SerialThread::online_poll);
-    da_s_thread->new_write();
-    // The form is read as each block is built, on this thread.
-    const int fuelUnit = nbook->get_fuelUnit(), numEngs = nbook->get_engines(), airframe = nbook->get_SSEC(),
-              navIn = nbook->get_lorIn(), navBaud = nbook->get_lorBaud(), navOut = nbook->get_lorOut();
-    send_block(da_s_thread, da_cal, nbook, &MyNotebook::set_eeset,
-               [&] { return da_cal->getEESET(fuelUnit, numEngs, airframe, navIn, navBaud, navOut); });
-
-    wxProgressDialog da_prog("QUORVEX programming progress", "The 1st setup command is being sent", 100, this,
-                             wxPD_CAN_ABORT | wxPD_ELAPSED_TIME | wxPD_AUTO_HIDE);
-    if (!wait_for_written(&da_prog, "1st setup command", 0, 33))
-        return;
-
-    da_s_thread->new_write();
-    const int baroType = nbook->get_altim(), fuelSys = nbook->get_fuelSys(), OATType = nbook->get_OAT(),
-              kfType = nbook->get_ABC(), fuelDelay = nbook->get_fuelDelay(), SSMType = nbook->get_SSM(),
-              cal_A = nbook->get_OAT_A(), cal_B = nbook->get_OAT_B(), cal_C = nbook->get_OAT_C();
-    send_block(da_s_thread, da_cal, nbook, &MyNotebook::set_eeset2, [&] {
-        return da_cal->getEESET2(baroType, fuelSys, OATType, kfType, fuelDelay, SSMType, cal_A, cal_B, cal_C);
-    });
-    if (!wait_for_written(&da_prog, "2nd setup command", 34, 66))
-        return;
-
-    const bool mavrodek = unit_type() == "MAVRODEK";
-    if (mavrodek) {
+    std::unique_ptr<wxProgressDialog> da_prog;
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        const SetupBlock& block = blocks[i];
         da_s_thread->new_write();
-        const int fuelEndur = nbook->get_endur(), fuelLow = form_tenths(nbook->get_fuelLow()),
-                  fuelFull = form_tenths(nbook->get_fuelFull()), LKFac = nbook->get_LKFac(),
-                  RKFac = nbook->get_RKFac(), LOff = nbook->get_LOff(), ROff = nbook->get_ROff(),
-                  baro = nbook->get_baro();
-        send_block(da_s_thread, da_cal, nbook, &MyNotebook::set_eesetD, [&] {
-            return da_cal->getEESETD(fuelEndur, fuelLow, fuelFull, LKFac, RKFac, LOff, ROff, baro);
-        });
-        // The setup is read back whatever the third block's answer.
-        wait_for_written(&da_prog, "3rd setup command", 67, 98);
+        (nbook->*block.show)(block.line);
+        da_s_thread->SerialOutAppend(block.line);
+        if (!da_prog)
+            da_prog = std::make_unique<wxProgressDialog>("QUORVEX programming progress",
+                                                         "The 1st setup command is being sent", 100, this,
+                                                         wxPD_CAN_ABORT | wxPD_ELAPSED_TIME | wxPD_AUTO_HIDE);
+        const bool written = wait_for_written(da_prog.get(), block.name, block.progress_start, block.progress_max);
         if (stopped)
-            return;
+            return;  // the window is closing: the serial thread and its queue are gone
+        if (!written) {
+            // A block still waiting for the port must not go out later,
+            // when nobody waits for its answer.
+            da_s_thread->withdraw_lines({block.line});
+            // The setup is read back whatever the third block's answer.
+            if (i < 2)
+                return;
+        }
     }
     queue_setup_request();
 }

@@ -36,6 +36,55 @@ std::size_t skip_space_and_sign(const std::string& s)
     return i;
 }
 
+// Where the number form_int reads ends: leading white space, a sign and a
+// run of digits; npos when there is no digit there.
+std::size_t int_number_end(const std::string& s)
+{
+    std::size_t i = skip_space_and_sign(s);
+    const std::size_t digits_from = i;
+    while (i < s.size() && is_digit(s[i]))
+        ++i;
+    return i == digits_from ? std::string::npos : i;
+}
+
+// Where the number form_decimal reads ends: digits with an optional '.' and
+// fraction (at least one digit in all), then an exponent if one follows in
+// full; npos when there is no such number.
+std::size_t decimal_number_end(const std::string& s)
+{
+    std::size_t i = skip_space_and_sign(s);
+    std::size_t digits = 0;
+    for (; i < s.size() && is_digit(s[i]); ++i)
+        ++digits;
+    if (i < s.size() && s[i] == '.') {
+        ++i;
+        for (; i < s.size() && is_digit(s[i]); ++i)
+            ++digits;
+    }
+    if (digits == 0)
+        return std::string::npos;
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        std::size_t j = i + 1;
+        if (j < s.size() && (s[j] == '+' || s[j] == '-'))
+            ++j;
+        if (j < s.size() && is_digit(s[j])) {
+            while (j < s.size() && is_digit(s[j]))
+                ++j;
+            return j;
+        }
+    }
+    return i;
+}
+
+bool only_space_from(const std::string& s, std::size_t i)
+{
+    for (; i < s.size(); ++i) {
+        if (!is_c_space(s[i]))
+            return false;
+    }
+    return true;
+}
+
 locale_t c_locale()
 {
     static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
@@ -71,32 +120,27 @@ int form_int(const wxString& text)
 double form_decimal(const wxString& text)
 {
     const std::string s = bytes_of(text);
-    std::size_t i = skip_space_and_sign(s);
-    std::size_t digits = 0;
-    for (; i < s.size() && is_digit(s[i]); ++i)
-        ++digits;
-    if (i < s.size() && s[i] == '.') {
-        ++i;
-        for (; i < s.size() && is_digit(s[i]); ++i)
-            ++digits;
-    }
-    if (digits == 0)
+    const std::size_t end = decimal_number_end(s);
+    if (end == std::string::npos)
         return 0.0;
-    std::size_t end = i;
-    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
-        std::size_t j = i + 1;
-        if (j < s.size() && (s[j] == '+' || s[j] == '-'))
-            ++j;
-        if (j < s.size() && is_digit(s[j])) {
-            while (j < s.size() && is_digit(s[j]))
-                ++j;
-            end = j;
-        }
-    }
     // strtod_l reads exactly the part checked above: only the grammar of a
     // decimal number, never "inf", "nan" or hexadecimal.
     const std::string number = s.substr(0, end);
     return strtod_l(number.c_str(), nullptr, c_locale());
+}
+
+bool reads_whole_int(const wxString& text)
+{
+    const std::string s = bytes_of(text);
+    const std::size_t end = int_number_end(s);
+    return end != std::string::npos && only_space_from(s, end);
+}
+
+bool reads_whole_decimal(const wxString& text)
+{
+    const std::string s = bytes_of(text);
+    const std::size_t end = decimal_number_end(s);
+    return end != std::string::npos && only_space_from(s, end);
 }
 
 int form_tenths(double value)

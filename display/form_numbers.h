@@ -15,6 +15,13 @@ int form_int(const wxString& text);
 // double; no such part gives 0.0. ',' is not a decimal point.
 double form_decimal(const wxString& text);
 
+// The whole text is one number as form_int or form_decimal reads it, with
+// nothing after it but white space: "60,5", "12 gal", "abc" and an empty
+// or blank text are not, so reading them would send another number than
+// the one the operator meant.
+bool reads_whole_int(const wxString& text);
+bool reads_whole_decimal(const wxString& text);
+
 // A value in the unit's tenths (123.4 gives 1234), rounded to the nearest
 // whole number; values beyond the range of int stop at its ends.
 int form_tenths(double value);

@@ -65,6 +65,29 @@ int MyNotebook::get_ROff() const { return form_int(fuelROff_text->GetValue()); }
 double MyNotebook::get_fuelFull() const { return form_decimal(fuelFull_text->GetValue()); }
 double MyNotebook::get_fuelLow() const { return form_decimal(fuelLow_text->GetValue()); }
 
+bool MyNotebook::find_unreadable_number(wxString* caption, wxString* text) const
+{
+    struct Field {
+        const wxStaticText* label;
+        const wxTextCtrl* control;
+        bool (*reads_whole)(const wxString&);
+    };
+    const Field fields[] = {
+        {fuelFull_label, fuelFull_text, reads_whole_decimal}, {fuelLow_label, fuelLow_text, reads_whole_decimal},
+        {fuelLKFac_label, fuelLKFac_text, reads_whole_int},   {fuelRKFac_label, fuelRKFac_text, reads_whole_int},
+        {fuelLOff_label, fuelLOff_text, reads_whole_int},     {fuelROff_label, fuelROff_text, reads_whole_int},
+    };
+    for (const Field& field : fields) {
+        const wxString typed = field.control->GetValue();
+        if (!field.reads_whole(typed)) {
+            *caption = field.label->GetLabelText();
+            *text = typed;
+            return true;
+        }
+    }
+    return false;
+}
+
 void MyNotebook::set_online(wxString in) { show_row(online_label, in); }
 void MyNotebook::set_master1(wxString in) { show_row(master1_label, in); }
 void MyNotebook::set_master2(wxString in) { show_row(master2_label, in); }

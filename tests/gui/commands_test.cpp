@@ -14,14 +14,7 @@ namespace {
 const std::string poll = "~~~~~~~~~~~~~~~~~~~~~~~~~?";
 using Lines = std::vector<std::string>;
 
-class CommandsTest : public WindowTest {
-protected:
-    void give(int id)
-    {
-        wxCommandEvent command(wxEVT_MENU, id);
-        win->ProcessWindowEvent(command);
-    }
-};
+using CommandsTest = WindowTest;
 
 TEST_F(CommandsTest, EachUnitCommandQueuesItsLinesAndShowsItsPage)
 {

@@ -162,22 +162,31 @@ TEST_F(ConnectTest, ClosedBaudDialogHasTheThreadTryEveryRate)
     EXPECT_EQ(link().get_baud(), 9600);
 }
 
-TEST_F(ConnectTest, PortThatCannotOpenAsksAgainAndThenOffersThePortsAgain)
+TEST_F(ConnectTest, PortThatCannotOpenIsAskedAboutOnceAndThenThePortsAreOfferedAgain)
 {
     setenv("QUORVEX_COM3", "/nonexistent/quorvex-tty", 1);
-    dialogs.answer_every(open_failure_caption, DialogScript::cancel());
+    dialogs.answer_every(open_failure_caption, DialogScript::ok());
+    // A round at 9600, then one with the baud dialog closed (the thread
+    // then pounds every rate), each with the port that cannot open.
     dialogs.expect(DialogScript::ok());
     dialogs.expect(DialogScript::click(ID_BUTTON_9600));
-    dialogs.expect(DialogScript::cancel());  // the ports, offered again
+    dialogs.expect(DialogScript::ok());
+    dialogs.expect(DialogScript::close_box());
+    dialogs.expect(DialogScript::cancel());  // the ports, offered a third time
     dialogs.expect(DialogScript::ok());      // "Unable select COM port, aborting!"
     open_window();
     ASSERT_TRUE(pump_until([&] { return window_gone(); }));
     const std::vector<SeenDialog>& seen = dialogs.seen();
-    const auto questions = std::count_if(seen.begin(), seen.end(), [](const SeenDialog& d) {
-        return d.title == open_failure_caption && d.message == open_failure_question;
-    });
-    EXPECT_GT(questions, 0);
-    EXPECT_EQ(std::count_if(seen.begin(), seen.end(), [](const SeenDialog& d) { return d.kind == "choice"; }), 2);
+    std::vector<std::string> order;
+    for (const SeenDialog& d : seen) {
+        if (d.title == open_failure_caption) {
+            EXPECT_EQ(d.message, open_failure_question);
+        }
+        if (d.kind == "choice" || d.title == open_failure_caption)
+            order.push_back(d.kind == "choice" ? "ports" : "question");
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"ports", "question", "ports", "question", "ports"}))
+        << dialogs.describe();
 }
 
 }  // namespace

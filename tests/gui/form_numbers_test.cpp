@@ -27,4 +27,26 @@ TEST(FormTenths, RoundsToTheNearestTenthAndStopsAtTheEndsOfInt)
         EXPECT_EQ(form_tenths(c.value), c.tenths) << c.value;
 }
 
+// Send writes a field only if its whole text is the number its getter
+// reads: whatever the getter would ignore makes it another number.
+TEST(FormNumbers, WholeTextMustBeTheNumberTheGetterReads)
+{
+    struct Case {
+        const char* text;
+        bool whole_int;
+        bool whole_decimal;
+    } const cases[] = {
+        {"29500", true, true},   {" -3 ", true, true},     {"+7", true, true},      {"12.5", false, true},
+        {"12.", false, true},    {".5", false, true},      {"1e2", false, true},    {"-2.5E-1", false, true},
+        {"1e", false, false},    {"12,5", false, false},   {"29500 PPG", false, false},
+        {"", false, false},      {"  ", false, false},     {"-", false, false},     {".", false, false},
+        {"abc", false, false},   {"--5", false, false},    {"5 5", false, false},   {"0x10", false, false},
+        {"inf", false, false},   {"nan", false, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(reads_whole_int(c.text), c.whole_int) << '"' << c.text << '"';
+        EXPECT_EQ(reads_whole_decimal(c.text), c.whole_decimal) << '"' << c.text << '"';
+    }
+}
+
 }  // namespace

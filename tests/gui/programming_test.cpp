@@ -1,7 +1,6 @@
 // The Send command against scripted units: the rules, the blocks and their
 // waits, "~WRITING TO EE", "~ERROR", Cancel and the read-back.
 #include <algorithm>
-#include <memory>
 
 #include "ids.h"
 #include "my_frame.h"
@@ -16,11 +15,7 @@ const std::string poll = "~~~~~~~~~~~~~~~~~~~~~~~~~?";
 
 class ProgrammingTest : public WindowTest {
 protected:
-    void send()
-    {
-        wxCommandEvent command(wxEVT_MENU, ID_PROGRAM);
-        win->ProcessWindowEvent(command);
-    }
+    void send() { give(ID_PROGRAM); }
 
     // Once the dialog shows `message`, the unit answers with `reply`.
     void unit_answers(const wxString& message, const std::string& reply)
@@ -34,21 +29,6 @@ protected:
         script.family = family;
         script.write_answer.clear();
         return script;
-    }
-
-    std::string built(wxString* line)
-    {
-        std::unique_ptr<wxString> owned(line);
-        return owned->Left(owned->length() - 2).ToStdString();  // without "\r\n"
-    }
-
-    // The third block the model builds from the form with these fuel levels.
-    wxString* model_EESETD(int full_tenths, int low_tenths)
-    {
-        remcal& cal = *win->model();
-        wxMutexLocker lock(cal.get_mutex());
-        return cal.getEESETD(nbook().get_endur(), low_tenths, full_tenths, nbook().get_LKFac(), nbook().get_RKFac(),
-                             nbook().get_LOff(), nbook().get_ROff(), nbook().get_baro());
     }
 
     static bool starts(const std::string& line, const std::string& prefix) { return line.rfind(prefix, 0) == 0; }
@@ -78,7 +58,7 @@ TEST_F(ProgrammingTest, MavrodekUnitGetsAThirdBlockWithTheFuelLevelsInTenths)
     connect(unit_answering_nothing_to_writes("MAVRODEK"));
     pump_until([&] { return link().got_msg_type(SerialThread::msg_SETUPD); });
     nbook().set_fuelFull("123.4");
-    nbook().set_fuelLow(" 2.3 gal");
+    nbook().set_fuelLow(" 2.3 ");
     unit.send("~WRITING TO EE");  // before Send: cleared, so it cannot count
     pump_for(100);
     for (const char* block : {"1st", "2nd", "3rd"}) {
@@ -90,8 +70,9 @@ TEST_F(ProgrammingTest, MavrodekUnitGetsAThirdBlockWithTheFuelLevelsInTenths)
     ASSERT_TRUE(pump_until_commands(4));
     const std::vector<std::string> sent = new_commands();
     ASSERT_GE(sent.size(), 8u);
-    const std::string expected_D = built(model_EESETD(1234, 23));
-    EXPECT_EQ(sent[3], expected_D);
+    // Endurance, low and full fuel in tenths, the K-factors in tens, the
+    // offsets (a negative one as dashes) and the baro units.
+    EXPECT_EQ(sent[3], "~EESETD=03,00023,01234,00770,00760,0012,----,01");
     EXPECT_EQ(std::vector<std::string>(sent.begin() + 4, sent.begin() + 8),
               (std::vector<std::string>{poll, "~SETUP", "~SETUP2", "~SETUPD"}));
     for (const char* block : {"1st", "2nd", "3rd"})
@@ -144,6 +125,80 @@ TEST_F(ProgrammingTest, BrokenRuleIsReportedAndNothingIsSent)
     pump_for(200);
     EXPECT_EQ(spy(), traffic);
     EXPECT_TRUE(new_commands().empty());
+}
+
+TEST_F(ProgrammingTest, ACancelledRoundLeavesNoBlockToBeWrittenAtTheNextOpen)
+{
+    connect(unit_answering_nothing_to_writes("VENTRIX"));
+    give(ID_PORT_CLOSE);
+    give(ID_REQUEST);  // waits in the queue too, and must stay there
+    progress.cancel_when("1st setup command sent to the unit", 2);
+    send();
+    wxString block = nbook().list_row(9)->GetLabelText();
+    ASSERT_TRUE(block.StartsWith("~EESET=")) << block;
+    EXPECT_NE(spy().find("// not sent, withdrawn: " + block.Trim().ToStdString() + "\n"), std::string::npos) << spy();
+
+    give(ID_COM3);
+    give(ID_PORT_OPEN);
+    ASSERT_TRUE(pump_until_commands(4));
+    pump_for(300);
+    const std::vector<std::string> sent = new_commands();
+    EXPECT_EQ(sent, (std::vector<std::string>{"~SETUP", "~SETUP2", poll, poll}));
+}
+
+TEST_F(ProgrammingTest, ATextFieldThatIsNotWhollyANumberRefusesTheRound)
+{
+    connect(unit_answering_nothing_to_writes("MAVRODEK"));
+    pump_until([&] { return link().got_msg_type(SerialThread::msg_SETUPD); });
+    pump_for(100);
+    struct Case {
+        void (MyNotebook::*set)(wxString);
+        const char* caption;
+        const char* typed;
+        const char* good;
+    } const cases[] = {
+        {&MyNotebook::set_fuelFull, "Full Fuel", "60,5", "45.5"},  // a decimal comma read 60.0
+        {&MyNotebook::set_fuelFull, "Full Fuel", "45.5 gal", "45.5"},
+        {&MyNotebook::set_fuelLow, "Low Fuel Warn Level", "", "12.0"},
+        {&MyNotebook::set_fuelLow, "Low Fuel Warn Level", " ", "12.0"},
+        {&MyNotebook::set_LKFac, "Left K-Factor (PPG)", "abc", "7700"},
+        {&MyNotebook::set_RKFac, "Right K-Factor (PPG)", "7,600", "7600"},
+        {&MyNotebook::set_LOff, "Left Offset (Hz)", "12.5", "12"},  // a whole number field
+        {&MyNotebook::set_ROff, "Right Offset (Hz)", "-", "-3"},
+    };
+    const std::string traffic = spy();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        (nbook().*c.set)(c.typed);
+        progress.cancel_when("1st setup command sent to the unit");  // should a round start after all
+        dialogs.expect(DialogScript::ok());
+        send();
+        const SeenDialog& box = dialogs.seen().back();
+        EXPECT_EQ(box.title, "Invalid number");
+        EXPECT_NE(box.message.Find(wxString(c.caption) + " holds \"" + c.typed + "\""), wxNOT_FOUND) << box.message;
+        (nbook().*c.set)(c.good);
+    }
+    pump_for(200);
+    EXPECT_EQ(spy(), traffic);
+    EXPECT_TRUE(new_commands().empty());
+}
+
+TEST_F(ProgrammingTest, ASetupReplyBetweenBlocksDoesNotReplaceTheEditsStillToBeSent)
+{
+    connect(unit_answering_nothing_to_writes("MAVRODEK"));
+    pump_until([&] { return link().got_msg_type(SerialThread::msg_SETUPD); });
+    pump_for(100);
+    nbook().set_fuelFull("60.5");
+    // A late answer to an earlier request refills the form with the unit's
+    // 45.5 while the first block is being written.
+    unit_answers("1st setup command sent to the unit", "~SETUPD=03,00120,00455,01\r\n~WRITTEN");
+    unit_answers("2nd setup command sent to the unit", "~WRITTEN");
+    unit_answers("3rd setup command sent to the unit", "~WRITTEN");
+    send();
+    ASSERT_TRUE(pump_until_commands(4));
+    const std::vector<std::string> sent = new_commands();
+    ASSERT_GE(sent.size(), 4u);
+    EXPECT_EQ(sent[3], "~EESETD=03,00120,00605,00770,00760,0012,----,01");
 }
 
 }  // namespace

@@ -141,6 +141,12 @@ bool WindowTest::pump_until_commands(std::size_t count)
     return true;
 }
 
+void WindowTest::give(int id)
+{
+    wxCommandEvent command(wxEVT_MENU, id);
+    win->ProcessWindowEvent(command);
+}
+
 MyNotebook& WindowTest::nbook() const
 {
     return *win->notebook();

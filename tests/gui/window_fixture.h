@@ -68,6 +68,9 @@ protected:
     // back.
     bool pump_until_commands(std::size_t count);
 
+    // Gives the menu command `id`, as a click on its item would.
+    void give(int id);
+
     MyNotebook& nbook() const;
     SerialThread& link() const;
     std::string spy() const;
