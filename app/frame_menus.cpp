@@ -1,9 +1,50 @@
 // MyFrame: the menu bar.
+#include <iterator>
+#include <wx/accel.h>
 #include <wx/menu.h>
 #include <wx/statusbr.h>
+#ifdef __WXGTK__
+#include <gtk/gtk.h>
+#endif
 
 #include "ids.h"
 #include "my_frame.h"
+#include "note_book.h"
+
+namespace {
+
+// wxGTK gives an item whose id is also one of the toolkit's stock ids the
+// stock accelerator when its label names none: ID_COM2 to ID_COM4 are
+// wxID_CUT, wxID_COPY and wxID_PASTE, so Ctrl+X, Ctrl+C and Ctrl+V (and
+// Ctrl+F for COM6) would pick a port instead of editing a field. An item
+// keeps only the keys its label names.
+void drop_unnamed_accelerators(wxMenuItem* item)
+{
+    if (item->GetItemLabel().Find('\t') != wxNOT_FOUND)
+        return;
+#ifdef __WXGTK__
+    GtkWidget* widget = item->GetMenuItem();
+    if (widget == nullptr)
+        return;
+    GList* closures = gtk_widget_list_accel_closures(widget);
+    for (GList* each = closures; each != nullptr; each = each->next) {
+        auto* closure = static_cast<GClosure*>(each->data);
+        GtkAccelGroup* group = gtk_accel_group_from_accel_closure(closure);
+        if (group == nullptr)
+            continue;
+        const auto is_this_closure = [](GtkAccelKey*, GClosure* candidate, gpointer wanted) -> gboolean {
+            return candidate == wanted;
+        };
+        // Removed through the widget, so that its accelerator label learns
+        // of it and shows no key.
+        if (const GtkAccelKey* key = gtk_accel_group_find(group, is_this_closure, closure))
+            gtk_widget_remove_accelerator(widget, group, key->accel_key, key->accel_mods);
+    }
+    g_list_free(closures);
+#endif
+}
+
+}  // namespace
 
 wxMenuBar* MyFrame::build_menu_bar()
 {
@@ -54,7 +95,47 @@ wxMenuBar* MyFrame::build_menu_bar()
     menu_bar->Append(spy_menu, "&Spy");
     menu_bar->Append(port_menu, "P&ort");
     menu_bar->Append(help_menu, "&Help");
+    for (std::size_t menu = 0; menu < menu_bar->GetMenuCount(); ++menu)
+        for (wxMenuItem* item : menu_bar->GetMenu(menu)->GetMenuItems())
+            drop_unnamed_accelerators(item);
     return menu_bar;
+}
+
+// GTK lets a menu bar's mnemonics take their Alt keys first: "&Diag",
+// "&File" and "&Print" would open those menus on Alt-D, Alt-F and Alt-P,
+// the keys the menus show for Diag, Freq and Print. The window's own
+// accelerators come before the mnemonics whenever one of its controls has
+// the focus; the menu bar stays reachable by F10 and the mouse. Alt-S
+// stays the Spy menu's: one key must never start a Send.
+void MyFrame::install_command_keys()
+{
+    wxAcceleratorEntry keys[] = {
+        {wxACCEL_ALT, 'D', ID_DIAG},
+        {wxACCEL_ALT, 'F', ID_FREQ},
+        {wxACCEL_ALT, 'P', ID_PRINT},
+    };
+    SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(std::size(keys)), keys));
+    // With the focus nowhere in the window (at start, after a dialog) GTK
+    // would hand the keys to the mnemonics: the notebook takes the focus
+    // whenever the window becomes active without a control holding it.
+    Bind(wxEVT_ACTIVATE, [this](wxActivateEvent& event) {
+        if (event.GetActive())
+            keep_focus_inside();
+        event.Skip();
+    });
+}
+
+void MyFrame::keep_focus_inside()
+{
+    if (stopped)
+        return;
+#ifdef __WXGTK__
+    // GTK's own record: the control that gets the keys when the window is
+    // active, which is also the one the operator left when it went inactive.
+    if (gtk_window_get_focus(GTK_WINDOW(GetHandle())) != nullptr)
+        return;
+#endif
+    nbook->SetFocus();
 }
 
 // The COM items' ids are numbers the toolkit also uses for its stock

@@ -44,6 +44,7 @@ MyFrame::MyFrame(const wxString& title, const wxString& da_version)
     do_layout();
     SetIcon(sample_icon());
     SetMenuBar(build_menu_bar());
+    install_command_keys();
 
     // The frame's own sizer replaces (and releases) the one do_layout
     // installed; the notebook leaves that one first.

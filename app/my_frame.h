@@ -56,6 +56,8 @@ private:
     void apply_link_changes();
     void do_layout();
     wxMenuBar* build_menu_bar();
+    void install_command_keys();
+    void keep_focus_inside();
     void stop_link();
     void pause_for_link(int ms);
     void sleep_painting(int ms);

@@ -196,7 +196,7 @@ bool flood()
 
     // Diag asks for the live data; the unit then streams without pause.
     std::fprintf(stderr, "flooding for 60 s...\n");
-    desktop::press(session.main_window(), "alt+d d");
+    desktop::press(session.main_window(), "alt+d");  // Diag
     const Clock::time_point start = Clock::now();
     std::this_thread::sleep_for(std::chrono::seconds(1));
     const double rss_start = resident_mb(program);

@@ -17,3 +17,8 @@ quorvex_wx_target(base)
 # link line.
 find_package(wxWidgets 3.2 REQUIRED COMPONENTS html core base)
 quorvex_wx_target(gui)
+
+# The GTK port's own library, for the few things the window must settle with
+# GTK directly (the accelerators wxGTK adds to stock ids).
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(GTK3 REQUIRED IMPORTED_TARGET gtk+-3.0)

@@ -1,4 +1,7 @@
-// The unit commands of the Diag menu against the simulated unit.
+// The unit commands of the Diag menu against the simulated unit, and the
+// keys a technician presses.
+#include <thread>
+
 #include "desktop.h"
 #include "e2e_session.h"
 
@@ -6,7 +9,7 @@ TEST_F(E2eTest, DiagShowsLiveReadingsAndTheirFaultTexts)
 {
     start({"--fault", "IAS=10", "--fault", "VSP=77", "--live-rate", "5"});
     connect("9600 Baud");
-    desktop::press(main_window(), "alt+d d");  // Diag > Diag
+    desktop::press(main_window(), "alt+d");  // Diag
     ASSERT_TRUE(wait_unit_log("< ~MASTER2"));
     ASSERT_TRUE(wait_screen(
         [](const ScreenText& shown) {
@@ -24,7 +27,7 @@ TEST_F(E2eTest, FreqShowsTheFrequencyTestReply)
 {
     start({});
     connect("9600 Baud");
-    desktop::press(main_window(), "alt+d f");  // Diag > Freq
+    desktop::press(main_window(), "alt+f");  // Freq
     ASSERT_TRUE(wait_unit_log("< ~FRQ"));
     ASSERT_TRUE(wait_screen(
         [](const ScreenText& shown) {
@@ -32,4 +35,68 @@ TEST_F(E2eTest, FreqShowsTheFrequencyTestReply)
                    shown.shows("label", "~700KHz 700.002 PASS");
         },
         "the frequency test's reply"));
+}
+
+// The keys the menus show do what they show; the keys every desktop has do
+// what they do in any field, and none of them picks a port.
+TEST_F(E2eTest, KeysDoWhatTheMenusAndEveryTextFieldPromise)
+{
+    start({"--family", "MAVRODEK"});
+    connect("9600 Baud");
+    desktop::press(main_window(), "alt+o 3");  // Port > COM3, the unit's port
+    // How often the raw-traffic page says a port was picked.
+    const auto port_picks = [this] {
+        std::size_t count = 0;
+        for (const ScreenItem& item : screen().items) {
+            if (item.kind != "text")
+                continue;
+            for (std::size_t at = item.text.find("COM port menu select"); at != std::string::npos;
+                 at = item.text.find("COM port menu select", at + 1))
+                ++count;
+        }
+        return count;
+    };
+    ASSERT_TRUE(wait_screen([](const ScreenText& shown) { return shown.shows_part("text", "COM port menu select"); },
+                            "COM3 picked"));
+    ASSERT_EQ(port_picks(), 1u);
+
+    // In a field, Ctrl-A, Ctrl-C and Ctrl-V select, copy and paste.
+    const ScreenText form = screen();
+    const ScreenItem* full = form.field("text", "Full Fuel");
+    const ScreenItem* low = form.field("text", "Low Fuel Warn Level");
+    ASSERT_NE(full, nullptr);
+    ASSERT_NE(low, nullptr);
+    ASSERT_EQ(full->text, "45.5");
+    desktop::click(full->centre_x(), full->centre_y());
+    desktop::press(main_window(), "ctrl+a ctrl+c");
+    desktop::click(low->centre_x(), low->centre_y());
+    desktop::press(main_window(), "ctrl+a ctrl+v");
+    EXPECT_TRUE(wait_screen([](const ScreenText& shown) { return shown.field("text", "Low Fuel Warn Level")->text == "45.5"; },
+                            "the copy pasted"));
+    // On a choice, where no field takes them, the clipboard keys do nothing.
+    desktop::press(main_window(), "Tab ctrl+c ctrl+v ctrl+x ctrl+f ctrl+a");
+    std::this_thread::sleep_for(500ms);
+    EXPECT_EQ(port_picks(), 1u) << screen().raw;
+
+    // Alt-D, Alt-F and Alt-P run Diag, Freq and Print, as their menus show.
+    desktop::press(main_window(), "alt+d");
+    EXPECT_TRUE(wait_unit_log("< ~MASTER2"));
+    desktop::press(main_window(), "alt+f");
+    EXPECT_TRUE(wait_unit_log("< ~FRQ"));
+    desktop::press(main_window(), "alt+p");
+    const unsigned long part_number = ready_window("Enter the units' part number");
+    desktop::press(part_number, "Escape");
+    // Alt-S opens the Spy menu: one key never starts a Send.
+    desktop::press(main_window(), "alt+s");
+    std::this_thread::sleep_for(500ms);
+    desktop::press(main_window(), "Escape");
+    EXPECT_EQ(count_unit_log("< ~EESET"), 0u);
+
+    // The menu bar is still there for the keyboard: F10, then Port > Open
+    // opens COM3, the port picked before the clipboard keys.
+    const std::size_t polls = count_unit_log("< ~~~~~~~~~~~~~~~~~~~~~~~~~?");
+    desktop::press(main_window(), "F10 Right Right Right Right Right Down Return");
+    EXPECT_TRUE(wait_screen([&](const ScreenText&) { return count_unit_log("< ~~~~~~~~~~~~~~~~~~~~~~~~~?") > polls; },
+                            "COM3 opened again"));
+    EXPECT_FALSE(screen().has_window("COM Port open failure!"));
 }

@@ -27,8 +27,8 @@ TEST_F(E2eTest, ConnectsToAVentrixUnitAt9600AndExits)
     EXPECT_TRUE(shown.field("text", "Full Fuel")->hidden);
     EXPECT_TRUE(shown.shows_part("text", "    VENTRIX "));  // the version box
 
-    // File > Exit, from the keyboard.
-    desktop::press(main_window(), "alt+f x");
+    // Exit, by the key the File menu shows for it.
+    desktop::press(main_window(), "alt+x");
     EXPECT_EQ(program->wait_exit(10s), 0);
 }
 

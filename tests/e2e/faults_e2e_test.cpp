@@ -69,7 +69,7 @@ protected:
     // the line work.
     void frequency_test_works()
     {
-        desktop::press(main_window(), "alt+d f");
+        desktop::press(main_window(), "alt+f");  // Freq
         EXPECT_TRUE(wait_screen([](const ScreenText& shown) { return shown.shows("label", "~700KHz 700.002 PASS"); },
                                 "the frequency test's reply"));
     }
@@ -244,7 +244,7 @@ TEST_F(FaultE2eTest, ClosingTheWindowWhileTheUnitFloodsTheLineEndsTheProgram)
 {
     start({"--live-rate", "100000"});
     connect("9600 Baud");
-    desktop::press(main_window(), "alt+d d");  // Diag: the unit streams
+    desktop::press(main_window(), "alt+d");  // Diag: the unit streams
     std::this_thread::sleep_for(3s);
     desktop::close_box(main_window());
     EXPECT_EQ(program->wait_exit(20s), 0);

@@ -5,6 +5,9 @@
 #include <wx/image.h>
 #include <wx/menu.h>
 #include <wx/statusbr.h>
+#ifdef __WXGTK__
+#include <gtk/gtk.h>
+#endif
 
 #include "ids.h"
 #include "live_lines.h"
@@ -60,6 +63,35 @@ const std::vector<Menu> expected_menus = {
                {ID_COM9, "COM Nine", "", "", wxITEM_RADIO}}},
     {"&Help", {{wxID_ABOUT, "About...", "F1", "Show about dialog", wxITEM_NORMAL}}},
 };
+
+// The keys GTK itself has bound to an item, as GTK names them ("Ctrl+P"):
+// the ones a key press really reaches, whatever wx reports.
+std::vector<std::string> keys_bound(const wxMenuItem* item)
+{
+    std::vector<std::string> keys;
+#ifdef __WXGTK__
+    GList* closures = gtk_widget_list_accel_closures(item->GetMenuItem());
+    for (GList* each = closures; each != nullptr; each = each->next) {
+        auto* closure = static_cast<GClosure*>(each->data);
+        const auto is_this_closure = [](GtkAccelKey*, GClosure* candidate, gpointer wanted) -> gboolean {
+            return candidate == wanted;
+        };
+        if (const GtkAccelKey* key =
+                gtk_accel_group_find(gtk_accel_group_from_accel_closure(closure), is_this_closure, closure)) {
+            gchar* label = gtk_accelerator_get_label(key->accel_key, key->accel_mods);
+            keys.push_back(label);
+            g_free(label);
+        }
+    }
+    g_list_free(closures);
+#else
+    if (const wxAcceleratorEntry* accel = item->GetAccel()) {
+        keys.push_back(accel->ToString().ToStdString());
+        delete accel;
+    }
+#endif
+    return keys;
+}
 
 TEST_F(WindowStartTest, WindowOpensWithItsTitleSizeStatusLineAndMenus)
 {
@@ -117,6 +149,10 @@ TEST_F(WindowStartTest, WindowOpensWithItsTitleSizeStatusLineAndMenus)
             const wxAcceleratorEntry* accel = item->GetAccel();
             EXPECT_EQ(accel ? accel->ToString() : wxString(), want.accel);
             delete accel;
+            // No other key: the toolkit binds Ctrl+C to wxID_COPY, which
+            // is also COM3's id.
+            const std::vector<std::string> no_key, the_key = {want.accel};
+            EXPECT_EQ(keys_bound(item), *want.accel ? the_key : no_key);
         }
     }
     // The first item of each radio group carries the mark.
