@@ -59,12 +59,13 @@ void SerialThread::take_open_request()
 {
     char port;
     int rate;
+    unsigned taken;
     {
         wxMutexLocker lock(port_mutex);
         if (!lock.IsOk() || !in_port_request)
             return;
         in_port_request = false;
-        carrying_out_request = true;
+        taken = open_requests_made;
         port = port_number;
         rate = request_baud_rate;
     }
@@ -86,13 +87,12 @@ void SerialThread::take_open_request()
         in_unit_query = false;
     }
     spy_append("// port open request processed");
-    carrying_out_request = false;
+    open_requests_done = taken;
 }
 
-bool SerialThread::is_open_request_pending()
+bool SerialThread::is_open_request_pending() const
 {
-    wxMutexLocker lock(port_mutex);
-    return in_port_request || carrying_out_request;
+    return open_requests_done.load() != open_requests_made.load();
 }
 
 int SerialThread::pound_online(char port, int rate)
@@ -171,6 +171,7 @@ void SerialThread::RequestOpen(char in_port, int in_rate)
     if (!lock.IsOk())
         return;
     in_port_request = true;
+    ++open_requests_made;
     request_baud_rate = in_rate;
     port_number = in_port;
     spy_append(c_format("// open port %c %d request registered", in_port, in_rate));

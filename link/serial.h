@@ -57,7 +57,7 @@ public:
     void RequestOpen(char in_port, int in_rate);
     // A registered open request has not yet been carried out to its end
     // (its open failure asked about, or its port open).
-    bool is_open_request_pending();
+    bool is_open_request_pending() const;
 
     // Output queue of command lines, each carrying its own "\r\n". A line is
     // echoed on the raw-traffic page when queued. Both threads may queue.
@@ -163,8 +163,12 @@ private:
     std::atomic<bool> port_open{false};
     wxMutex port_mutex;
     bool in_port_request = false;   // under port_mutex
-    // An open request taken by the loop and not yet carried out to its end.
-    std::atomic<bool> carrying_out_request{false};
+    // Open requests registered, and how many of them the loop has carried
+    // out to their end (a request replaced before the loop took it counts
+    // as carried out with the one that replaced it). Read without the
+    // lock, which a write may hold for seconds.
+    std::atomic<unsigned> open_requests_made{0};  // raised under port_mutex
+    std::atomic<unsigned> open_requests_done{0};
     char port_number = '1';         // under port_mutex
     int request_baud_rate = 0;      // under port_mutex
     char open_port_number = '1';    // port of the open request taken, serial thread only
