@@ -75,13 +75,14 @@ void MyFrame::OnProgram(wxCommandEvent&)
         return;
     }
     const bool mavrodek = unit.type == "MAVRODEK";
-    wxString caption, typed;
-    if (mavrodek && nbook->find_unreadable_number(&caption, &typed)) {
+    MyNotebook::UnreadableNumber unreadable;
+    if (mavrodek && nbook->find_unreadable_number(&unreadable)) {
         // Read in part, "60,5" would go out as 60.0 and "abc" as 0.
-        wxMessageBox(wxString::Format("%s holds \"%s\", which is not a number.\n"
-                                      "Type digits, with '.' as the decimal point.\n"
+        wxMessageBox(wxString::Format("%s holds \"%s\", which is not a number.\n%s\n"
                                       "Nothing has been sent to the unit.",
-                                      caption, typed),
+                                      unreadable.caption, unreadable.text,
+                                      unreadable.decimal ? "Type digits, with '.' as the decimal point."
+                                                         : "Type a whole number."),
                      "Invalid number", wxOK | wxICON_NONE, this);
         return;
     }

@@ -62,9 +62,15 @@ public:
     void set_fuelFull(wxString in); double get_fuelFull() const;
     void set_fuelLow(wxString in);  double get_fuelLow() const;
     // The first of the six text fields above, in the form's order, whose
-    // text is not one whole number of its getter's grammar: its caption and
-    // its text. False when every one reads whole.
-    bool find_unreadable_number(wxString* caption, wxString* text) const;
+    // text is not one whole number of its getter's grammar: its caption, its
+    // text, and whether it takes a decimal point. False when every one
+    // reads whole.
+    struct UnreadableNumber {
+        wxString caption;
+        wxString text;
+        bool decimal = false;
+    };
+    bool find_unreadable_number(UnreadableNumber* found) const;
 
     // "list" page rows: the line as given.
     void set_online(wxString in);

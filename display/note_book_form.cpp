@@ -65,23 +65,22 @@ int MyNotebook::get_ROff() const { return form_int(fuelROff_text->GetValue()); }
 double MyNotebook::get_fuelFull() const { return form_decimal(fuelFull_text->GetValue()); }
 double MyNotebook::get_fuelLow() const { return form_decimal(fuelLow_text->GetValue()); }
 
-bool MyNotebook::find_unreadable_number(wxString* caption, wxString* text) const
+bool MyNotebook::find_unreadable_number(UnreadableNumber* found) const
 {
     struct Field {
         const wxStaticText* label;
         const wxTextCtrl* control;
-        bool (*reads_whole)(const wxString&);
+        bool decimal;
     };
     const Field fields[] = {
-        {fuelFull_label, fuelFull_text, reads_whole_decimal}, {fuelLow_label, fuelLow_text, reads_whole_decimal},
-        {fuelLKFac_label, fuelLKFac_text, reads_whole_int},   {fuelRKFac_label, fuelRKFac_text, reads_whole_int},
-        {fuelLOff_label, fuelLOff_text, reads_whole_int},     {fuelROff_label, fuelROff_text, reads_whole_int},
+        {fuelFull_label, fuelFull_text, true},    {fuelLow_label, fuelLow_text, true},
+        {fuelLKFac_label, fuelLKFac_text, false}, {fuelRKFac_label, fuelRKFac_text, false},
+        {fuelLOff_label, fuelLOff_text, false},   {fuelROff_label, fuelROff_text, false},
     };
     for (const Field& field : fields) {
         const wxString typed = field.control->GetValue();
-        if (!field.reads_whole(typed)) {
-            *caption = field.label->GetLabelText();
-            *text = typed;
+        if (!(field.decimal ? reads_whole_decimal(typed) : reads_whole_int(typed))) {
+            *found = {field.label->GetLabelText(), typed, field.decimal};
             return true;
         }
     }

@@ -176,6 +176,9 @@ TEST_F(ProgrammingTest, ATextFieldThatIsNotWhollyANumberRefusesTheRound)
         const SeenDialog& box = dialogs.seen().back();
         EXPECT_EQ(box.title, "Invalid number");
         EXPECT_NE(box.message.Find(wxString(c.caption) + " holds \"" + c.typed + "\""), wxNOT_FOUND) << box.message;
+        const bool decimal = c.set == &MyNotebook::set_fuelFull || c.set == &MyNotebook::set_fuelLow;
+        EXPECT_NE(box.message.Find(decimal ? "with '.' as the decimal point" : "a whole number"), wxNOT_FOUND)
+            << box.message;
         (nbook().*c.set)(c.good);
     }
     pump_for(200);
