@@ -1,5 +1,5 @@
 // MyFrame: the menu bar.
-#include <iterator>
+#include <vector>
 #include <wx/accel.h>
 #include <wx/menu.h>
 #include <wx/statusbr.h>
@@ -9,7 +9,6 @@
 
 #include "ids.h"
 #include "my_frame.h"
-#include "note_book.h"
 
 namespace {
 
@@ -101,41 +100,63 @@ wxMenuBar* MyFrame::build_menu_bar()
     return menu_bar;
 }
 
-// GTK lets a menu bar's mnemonics take their Alt keys first: "&Diag",
-// "&File" and "&Print" would open those menus on Alt-D, Alt-F and Alt-P,
-// the keys the menus show for Diag, Freq and Print. The window's own
-// accelerators come before the mnemonics whenever one of its controls has
-// the focus; the menu bar stays reachable by F10 and the mouse. Alt-S
-// stays the Spy menu's: one key must never start a Send.
-void MyFrame::install_command_keys()
+namespace {
+
+// Alt and a letter: the commands whose menus show Alt-D, Alt-F and Alt-P.
+// GTK gives the menu bar's mnemonics ("&Diag", "&File", "&Print") those
+// keys before any menu accelerator, so they would open menus instead. The
+// menu bar stays reachable by F10 and the mouse. Alt-S stays the Spy
+// menu's: one key must never start a Send.
+const struct CommandKey {
+    int letter;
+    int command;
+} command_keys[] = {{'D', ID_DIAG}, {'F', ID_FREQ}, {'P', ID_PRINT}};
+
+#ifdef __WXGTK__
+// Runs on the window's every event before GTK and wxGTK handle it: before
+// the mnemonics, and whichever control has the focus, or none (a field
+// hidden by the form's family switch takes the focus with it).
+gboolean take_command_key(GtkWidget*, GdkEvent* event, gpointer frame)
 {
-    wxAcceleratorEntry keys[] = {
-        {wxACCEL_ALT, 'D', ID_DIAG},
-        {wxACCEL_ALT, 'F', ID_FREQ},
-        {wxACCEL_ALT, 'P', ID_PRINT},
-    };
-    SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(std::size(keys)), keys));
-    // With the focus nowhere in the window (at start, after a dialog) GTK
-    // would hand the keys to the mnemonics: the notebook takes the focus
-    // whenever the window becomes active without a control holding it.
-    Bind(wxEVT_ACTIVATE, [this](wxActivateEvent& event) {
-        if (event.GetActive())
-            keep_focus_inside();
-        event.Skip();
-    });
+    if (event->type != GDK_KEY_PRESS)
+        return FALSE;
+    const auto modifiers = static_cast<guint>(gtk_accelerator_get_default_mod_mask());
+    if ((event->key.state & modifiers) != static_cast<guint>(GDK_MOD1_MASK))
+        return FALSE;
+    const guint letter = gdk_keyval_to_upper(event->key.keyval);
+    if (letter < 'A' || letter > 'Z')
+        return FALSE;
+    return static_cast<MyFrame*>(frame)->run_command_key(static_cast<int>(letter)) ? TRUE : FALSE;
+}
+#endif
+
+}  // namespace
+
+bool MyFrame::run_command_key(int letter)
+{
+    // A window disabled under a progress dialog takes no command.
+    if (stopped || !IsEnabled())
+        return false;
+    for (const CommandKey& key : command_keys) {
+        if (key.letter == letter) {
+            wxCommandEvent command(wxEVT_MENU, key.command);
+            ProcessWindowEvent(command);
+            return true;
+        }
+    }
+    return false;
 }
 
-void MyFrame::keep_focus_inside()
+void MyFrame::install_command_keys()
 {
-    if (stopped)
-        return;
 #ifdef __WXGTK__
-    // GTK's own record: the control that gets the keys when the window is
-    // active, which is also the one the operator left when it went inactive.
-    if (gtk_window_get_focus(GTK_WINDOW(GetHandle())) != nullptr)
-        return;
+    g_signal_connect(GetHandle(), "event", G_CALLBACK(take_command_key), this);
+#else
+    std::vector<wxAcceleratorEntry> keys;
+    for (const CommandKey& key : command_keys)
+        keys.emplace_back(wxACCEL_ALT, key.letter, key.command);
+    SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(keys.size()), keys.data()));
 #endif
-    nbook->SetFocus();
 }
 
 // The COM items' ids are numbers the toolkit also uses for its stock

@@ -41,6 +41,9 @@ public:
     void OnMenuHighlight(wxMenuEvent& event);
 
     void quit();
+    // Alt and `letter` ('D', 'F', 'P'): runs the command the menus show for
+    // it; false when the key is none of those or the window takes no input.
+    bool run_command_key(int letter);
     int ComChoice();
     bool wait_for_written(wxProgressDialog* da_prog, const char* in_prefix, int da_start, int da_max);
 
@@ -57,7 +60,6 @@ private:
     void do_layout();
     wxMenuBar* build_menu_bar();
     void install_command_keys();
-    void keep_focus_inside();
     void stop_link();
     void pause_for_link(int ms);
     void sleep_painting(int ms);

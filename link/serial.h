@@ -64,7 +64,9 @@ public:
     // The loop takes a line off the queue once it has written it; a line
     // that finds the port closed stays queued until a port is open.
     void SerialOutAppend(wxString da_string);
-    // The oldest queued line, now owned by the caller, or null.
+    // Takes the oldest queued line off the queue and hands it to the caller,
+    // who owns it; null when the queue is empty or the loop is writing that
+    // line at this moment.
     wxString* SerialOutNext();
     // Takes back each of `lines` still waiting in the queue (its oldest
     // copy), and says so on the raw-traffic page; every other queued line

@@ -2,6 +2,9 @@
 // each queues, with the port open and closed, and which page it shows.
 #include <cstdlib>
 #include <wx/menu.h>
+#ifdef __WXGTK__
+#include <gtk/gtk.h>
+#endif
 
 #include "ids.h"
 #include "my_frame.h"
@@ -15,6 +18,54 @@ const std::string poll = "~~~~~~~~~~~~~~~~~~~~~~~~~?";
 using Lines = std::vector<std::string>;
 
 using CommandsTest = WindowTest;
+
+#ifdef __WXGTK__
+// Delivers a key press to the window as the X server would, through GTK's
+// own dispatch: `keyval` with only Alt held.
+void press_alt(wxWindow* window, guint keyval)
+{
+    GtkWidget* widget = window->GetHandle();
+    GdkWindow* gdk_window = gtk_widget_get_window(widget);
+    GdkDisplay* display = gdk_window_get_display(gdk_window);
+    GdkEvent* event = gdk_event_new(GDK_KEY_PRESS);
+    event->key.window = GDK_WINDOW(g_object_ref(gdk_window));
+    event->key.send_event = TRUE;
+    event->key.time = GDK_CURRENT_TIME;
+    event->key.state = GDK_MOD1_MASK;
+    event->key.keyval = keyval;
+    GdkKeymapKey* keys = nullptr;
+    gint count = 0;
+    if (gdk_keymap_get_entries_for_keyval(gdk_keymap_get_for_display(display), keyval, &keys, &count) && count > 0)
+        event->key.hardware_keycode = static_cast<guint16>(keys[0].keycode);
+    g_free(keys);
+    gdk_event_set_device(event, gdk_seat_get_keyboard(gdk_display_get_default_seat(display)));
+    gtk_main_do_event(event);
+    gdk_event_free(event);
+}
+
+// Alt-D, Alt-F and Alt-P run what their menus show even with no control
+// focused (a hidden field takes the focus with it), where GTK would
+// otherwise open the "&Diag", "&File" and "&Print" menus.
+TEST_F(CommandsTest, AltDFAndPRunTheirCommandsWhateverHasTheFocus)
+{
+    connect();
+    gtk_window_set_focus(GTK_WINDOW(win->GetHandle()), nullptr);
+    press_alt(win, GDK_KEY_d);
+    ASSERT_TRUE(pump_until_commands(3));
+    EXPECT_EQ(new_commands(), (Lines{poll, "~?", "~MASTER2"}));
+    press_alt(win, GDK_KEY_f);
+    ASSERT_TRUE(pump_until_commands(2));
+    EXPECT_EQ(new_commands(), (Lines{"~?", "~FRQ"}));
+    dialogs.expect(DialogScript::cancel());
+    press_alt(win, GDK_KEY_p);
+    ASSERT_FALSE(dialogs.seen().empty());
+    EXPECT_EQ(dialogs.seen().back().title, "Enter the units' part number");
+    // Alt-S is the Spy menu's, never a Send.
+    press_alt(win, GDK_KEY_s);
+    pump_for(300);
+    EXPECT_TRUE(new_commands().empty());
+}
+#endif
 
 TEST_F(CommandsTest, EachUnitCommandQueuesItsLinesAndShowsItsPage)
 {
