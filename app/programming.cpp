@@ -105,7 +105,7 @@ void MyFrame::OnProgram(wxCommandEvent&)
         if (!written) {
             // A block still waiting for the port must not go out later,
             // when nobody waits for its answer.
-            da_s_thread->withdraw_lines({block.line});
+            da_s_thread->withdraw_line(block.line);
             // The setup is read back whatever the third block's answer.
             if (i < 2)
                 return;

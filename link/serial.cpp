@@ -226,29 +226,22 @@ void SerialThread::write_next_queued()
         show_withdrawn(line);
 }
 
-void SerialThread::withdraw_lines(const std::vector<wxString>& lines)
+void SerialThread::withdraw_line(const wxString& line)
 {
-    std::vector<wxString> withdrawn;
     {
         std::lock_guard<std::mutex> lock(sout_mutex);
-        for (const wxString& line : lines) {
-            // The line being written is the oldest copy; the loop, which
-            // knows whether it went out, takes it back only if it did not.
-            if (writing_oldest && !oldest_withdrawn && sout_buf[0] == line) {
-                oldest_withdrawn = true;
-                continue;
-            }
-            for (std::size_t i = writing_oldest ? 1 : 0; i < sout_buf.GetCount(); ++i) {
-                if (sout_buf[i] == line) {
-                    sout_buf.RemoveAt(i);
-                    withdrawn.push_back(line);
-                    break;
-                }
-            }
+        // The line being written is the oldest copy; the loop, which knows
+        // whether it went out, takes it back only if it did not.
+        if (writing_oldest && !oldest_withdrawn && sout_buf[0] == line) {
+            oldest_withdrawn = true;
+            return;
         }
+        const int at = sout_buf.Index(line);
+        if (at == wxNOT_FOUND)
+            return;
+        sout_buf.RemoveAt(static_cast<std::size_t>(at));
     }
-    for (const wxString& line : withdrawn)
-        show_withdrawn(line);
+    show_withdrawn(line);
 }
 
 void SerialThread::show_withdrawn(const wxString& line)

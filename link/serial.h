@@ -13,7 +13,6 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
-#include <vector>
 #include <wx/arrstr.h>
 #include <wx/string.h>
 #include <wx/thread.h>
@@ -68,12 +67,12 @@ public:
     // who owns it; null when the queue is empty or the loop is writing that
     // line at this moment.
     wxString* SerialOutNext();
-    // Takes back each of `lines` still waiting in the queue (its oldest
-    // copy), and says so on the raw-traffic page; every other queued line
-    // stays where it was. A line the loop is writing at this moment goes
-    // out after all, unless the port turns out closed, when it is taken
-    // back too. For a round of writes that ended without success.
-    void withdraw_lines(const std::vector<wxString>& lines);
+    // Takes `line` back if it still waits in the queue (its oldest copy),
+    // and says so on the raw-traffic page; every other queued line stays
+    // where it was. A line the loop is writing at this moment goes out
+    // after all, unless the port turns out closed, when it is taken back
+    // too. For a round of writes that ended without success.
+    void withdraw_line(const wxString& line);
     // Queues the online poll if the port is open.
     void getOnline();
 
