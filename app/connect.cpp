@@ -74,6 +74,11 @@ bool MyFrame::wait_for_reply(wxProgressDialog& da_prog, int& progress_percent, i
 
 void MyFrame::OnNewUnit(wxCommandEvent&)
 {
+    connecting = true;
+    struct Ended {
+        bool& flag;
+        ~Ended() { flag = false; }
+    } ended{connecting};
     bool got_port = false;
     while (!got_port) {
         const int da_COM = ComChoice();
@@ -108,8 +113,7 @@ void MyFrame::OnNewUnit(wxCommandEvent&)
 
     // The version checks run between the version reply and the setup.
     auto refused = [&] {
-        const UnitIdentity unit = unit_identity();
-        const wxString refusal = software_refusal(unit.type, unit.seq, unit.rev);
+        const wxString refusal = check_unit_software();
         if (refusal.empty())
             return false;
         wxMessageBox(refusal, "Software version message", wxOK | wxICON_NONE, &da_prog);
@@ -137,24 +141,42 @@ void MyFrame::OnNewUnit(wxCommandEvent&)
     adapt_form_to_unit();
 }
 
+wxString MyFrame::check_unit_software()
+{
+    const unsigned on_line = da_s_thread->connection();
+    const UnitIdentity unit = unit_identity();
+    const wxString refusal = software_refusal(unit.type, unit.seq, unit.rev);
+    if (refusal.empty())
+        checked_connection = on_line;
+    else
+        refused_connection = on_line;
+    return refusal;
+}
+
+// After every later open the serial thread identifies the unit again; its
+// software is checked here as at start-up. A refused unit is not ended with
+// the program: the port is closed, so nothing more is sent to it, and the
+// technician may plug in the next unit and open the port again.
+void MyFrame::OnUnitVersion(wxCommandEvent&)
+{
+    if (connecting || stopped)
+        return;
+    const unsigned on_line = da_s_thread->connection();
+    if (da_s_thread->identified_connection() != on_line)
+        return;  // a version line of an earlier connection, shown late
+    const wxString refusal = check_unit_software();
+    if (refusal.empty())
+        return;
+    da_s_thread->close_port();
+    nbook->spy_append("// unit refused: port closed");
+    wxMessageBox(refusal, "Software version message", wxOK | wxICON_NONE, this);
+}
+
 // Only what the unit has stays on the form: the last five airframes for
 // software 0.85 and later, "No fuel" for VENTRIX units, the calibration
 // choices for units whose setup carries them.
 void MyFrame::adapt_form_to_unit()
 {
     const UnitIdentity unit = unit_identity();
-    if (!(unit.seq == 0 && unit.rev >= 85)) {
-        // Highest first, so each index still names the entry meant.
-        for (unsigned airframe = 30; airframe >= 26; --airframe)
-            if (airframe < nbook->SSEC_choice->GetCount())
-                nbook->SSEC_choice->Delete(airframe);
-    }
-    if (unit.type == "MAVRODEK" && nbook->engines_choice->GetCount() > 2)
-        nbook->engines_choice->Delete(2);
-    if (!unit.has_OAT_cal) {
-        for (wxChoice* cal_choice : {nbook->OAT_A_choice, nbook->OAT_B_choice, nbook->OAT_C_choice}) {
-            cal_choice->SetBackgroundColour(*wxLIGHT_GREY);
-            cal_choice->Clear();
-        }
-    }
+    nbook->fit_to_unit(form_offer(unit.type, unit.seq, unit.rev, unit.has_OAT_cal));
 }

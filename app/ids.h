@@ -33,6 +33,7 @@ enum {
     ID_BUTTON_4800,
     ID_BUTTON_2400,
     ID_BUTTON_1200,
+    ID_UNIT_VERSION,  // posted by the serial thread behind every accepted version line
 };
 
 static_assert(ID_NEW_UNIT == 5023 && ID_COM9 == 5038 && ID_BUTTON_1200 == 5042, "the command ids are fixed");

@@ -32,6 +32,7 @@ MyFrame::MyFrame(const wxString& title, const wxString& da_version)
     nbook = new MyNotebook(this, -1, da_cal, wxDefaultPosition, wxDefaultSize, 0);
     link_display = std::make_unique<WindowLinkDisplay>(this, nbook);
     da_s_thread = new SerialThread(link_display.get(), da_cal, ID_NEW_UNIT);
+    da_s_thread->announce_versions(ID_UNIT_VERSION);
     if (da_s_thread->Create() != wxTHREAD_NO_ERROR) {
         wxMessageBox("Unable to spawn a serial I/O task, aborting!", "Serial Thread create faulure!",
                      wxOK | wxICON_NONE, this);

@@ -32,6 +32,7 @@ public:
     void OnSpy(wxCommandEvent& event);
     void OnFreq(wxCommandEvent& event);
     void OnNewUnit(wxCommandEvent& event);
+    void OnUnitVersion(wxCommandEvent& event);
     void OnOpen(wxCommandEvent& event);
     void OnClose(wxCommandEvent& event);
     void OnPort(wxCommandEvent& event);
@@ -66,6 +67,14 @@ private:
     bool wait_for_reply(wxProgressDialog& da_prog, int& progress_percent, int type, int cap,
                         const std::function<wxString()>& message);
     void adapt_form_to_unit();
+    // The software checks for the unit on the present connection: its
+    // refusal text, empty when it passes (and is then counted as checked).
+    wxString check_unit_software();
+    // Why Send cannot write the form into the unit now, as a box shown to
+    // the operator; false when it can.
+    bool refuse_send_to_unit_on_line();
+    bool wait_for_poll_answer(wxProgressDialog* da_prog);
+    bool block_is_out() const;
     void queue_setup_request();
     // What the model knows of the unit, read under its lock.
     struct UnitIdentity {
@@ -89,6 +98,16 @@ private:
     std::unique_ptr<WindowLinkDisplay> link_display;
     bool thread_running = false;
     bool stopped = false;
+
+    // The connect sequence is running: it checks the unit itself.
+    bool connecting = false;
+    // The last connection (SerialThread::connection) whose unit passed the
+    // software checks, and the last whose unit was refused.
+    unsigned checked_connection = 0;
+    unsigned refused_connection = 0;
+    // Setup writes the serial thread had sent when the block now awaited
+    // was queued: its answer counts only once the count has moved on.
+    unsigned writes_before_block = 0;
 
     wxDECLARE_EVENT_TABLE();
 };

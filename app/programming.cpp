@@ -63,8 +63,57 @@ std::vector<SetupBlock> blocks_from_form(const MyNotebook& nb, remcal& cal, bool
 
 }  // namespace
 
+// Only a unit identified on the present connection, whose every setup block
+// has been read whole since, is written: otherwise the form may hold another
+// unit's setup, or values the program never read from this one.
+bool MyFrame::refuse_send_to_unit_on_line()
+{
+    const unsigned on_line = da_s_thread->connection();
+    const UnitIdentity unit = unit_identity();
+    if (refused_connection == on_line) {
+        wxMessageBox(software_refusal(unit.type, unit.seq, unit.rev), "Software version message",
+                     wxOK | wxICON_NONE, this);
+        return true;
+    }
+    if (checked_connection != on_line || da_s_thread->identified_connection() != on_line) {
+        wxMessageBox("The unit on the line has not been identified yet.\n"
+                     "Its version and setup are read after every Open of the port;\n"
+                     "give Send once its setup is shown.\n"
+                     "Nothing has been sent to the unit.",
+                     "Unit not identified", wxOK | wxICON_NONE, this);
+        return true;
+    }
+    struct BlockRead {
+        remcal::SetupBlock block;
+        const char* name;
+    };
+    const BlockRead blocks[] = {{remcal::block_SETUP, "SETUP"}, {remcal::block_SETUP2, "SETUP2"},
+                                {remcal::block_SETUPD, "SETUPD"}};
+    for (const BlockRead& needed : blocks) {
+        if (needed.block == remcal::block_SETUPD && unit.type != "MAVRODEK")
+            continue;
+        bool read;
+        {
+            wxMutexLocker lock(da_cal->get_mutex());
+            read = da_cal->setup_block_read(needed.block);
+        }
+        if (!read) {
+            wxMessageBox(wxString::Format("The unit's %s block has not been read whole from this unit,\n"
+                                          "so the form may hold values that are not the unit's.\n"
+                                          "Request reads the setup again.\n"
+                                          "Nothing has been sent to the unit.",
+                                          needed.name),
+                         "Setup not read", wxOK | wxICON_NONE, this);
+            return true;
+        }
+    }
+    return false;
+}
+
 void MyFrame::OnProgram(wxCommandEvent&)
 {
+    if (refuse_send_to_unit_on_line())
+        return;
     const int lorout = nbook->get_lorOut();
     const int engine = nbook->get_engines();
     const int barotype = nbook->get_altim();
@@ -75,30 +124,39 @@ void MyFrame::OnProgram(wxCommandEvent&)
         return;
     }
     const bool mavrodek = unit.type == "MAVRODEK";
-    MyNotebook::UnreadableNumber unreadable;
-    if (mavrodek && nbook->find_unreadable_number(&unreadable)) {
-        // Read in part, "60,5" would go out as 60.0 and "abc" as 0.
-        wxMessageBox(wxString::Format("%s holds \"%s\", which is not a number.\n%s\n"
-                                      "Nothing has been sent to the unit.",
-                                      unreadable.caption, unreadable.text,
-                                      unreadable.decimal ? "Type digits, with '.' as the decimal point."
-                                                         : "Type a whole number."),
-                     "Invalid number", wxOK | wxICON_NONE, this);
+    MyNotebook::UnsendableNumber unsendable;
+    if (mavrodek && nbook->find_unsendable_number(&unsendable)) {
+        // Read in part, "60,5" would go out as 60.0 and "abc" as 0; a value
+        // wider than its field would make the unit refuse the whole block
+        // after the others were written.
+        const wxString what = unsendable.readable
+                                  ? wxString::Format("%s holds \"%s\", which the unit cannot store.\n"
+                                                     "Type a number from %s.",
+                                                     unsendable.caption, unsendable.text, unsendable.range)
+                                  : wxString::Format("%s holds \"%s\", which is not a number.\n%s",
+                                                     unsendable.caption, unsendable.text,
+                                                     unsendable.decimal ? "Type digits, with '.' as the decimal point."
+                                                                        : "Type a whole number.");
+        wxMessageBox(what + "\nNothing has been sent to the unit.", "Invalid number", wxOK | wxICON_NONE, this);
         return;
     }
     const std::vector<SetupBlock> blocks = blocks_from_form(*nbook, *da_cal, mavrodek);
 
+    // The first block waits for the unit to answer this poll: a "~WRITTEN"
+    // still owed for a cancelled round arrives before that answer.
+    da_s_thread->new_poll();
     da_s_thread->SerialOutAppend(SerialThread::online_poll);
-    std::unique_ptr<wxProgressDialog> da_prog;
+    auto da_prog = std::make_unique<wxProgressDialog>("QUORVEX programming progress",
+                                                      "The 1st setup command is being sent", 100, this,
+                                                      wxPD_CAN_ABORT | wxPD_ELAPSED_TIME | wxPD_AUTO_HIDE);
+    if (!wait_for_poll_answer(da_prog.get()))
+        return;
     for (std::size_t i = 0; i < blocks.size(); ++i) {
         const SetupBlock& block = blocks[i];
         da_s_thread->new_write();
+        writes_before_block = da_s_thread->setup_writes_sent();
         (nbook->*block.show)(block.line);
         da_s_thread->SerialOutAppend(block.line);
-        if (!da_prog)
-            da_prog = std::make_unique<wxProgressDialog>("QUORVEX programming progress",
-                                                         "The 1st setup command is being sent", 100, this,
-                                                         wxPD_CAN_ABORT | wxPD_ELAPSED_TIME | wxPD_AUTO_HIDE);
         const bool written = wait_for_written(da_prog.get(), block.name, block.progress_start, block.progress_max);
         if (stopped)
             return;  // the window is closing: the serial thread and its queue are gone
@@ -114,6 +172,27 @@ void MyFrame::OnProgram(wxCommandEvent&)
     queue_setup_request();
 }
 
+// Until the unit answers the round's online poll; false on Cancel.
+bool MyFrame::wait_for_poll_answer(wxProgressDialog* da_prog)
+{
+    for (;;) {
+        apply_link_changes();
+        if (stopped)
+            return false;
+        if (da_s_thread->got_msg_type(SerialThread::msg_ONLINE))
+            return true;
+        if (!da_prog->Update(0, "The 1st setup command is being sent"))
+            return false;
+        sleep_painting(100);
+    }
+}
+
+// The block awaited has gone out: the replies flagged since are its own.
+bool MyFrame::block_is_out() const
+{
+    return da_s_thread->setup_writes_sent() != writes_before_block;
+}
+
 bool MyFrame::wait_for_written(wxProgressDialog* da_prog, const char* in_prefix, int da_start, int da_max)
 {
     const wxString writing_suffix = " being saved by the unit";
@@ -123,9 +202,9 @@ bool MyFrame::wait_for_written(wxProgressDialog* da_prog, const char* in_prefix,
         apply_link_changes();
         if (stopped)
             return false;
-        if (da_s_thread->got_msg_type(SerialThread::msg_WRITTEN))
+        if (block_is_out() && da_s_thread->got_msg_type(SerialThread::msg_WRITTEN))
             return true;
-        if (da_s_thread->got_msg_type(SerialThread::msg_WRITING))
+        if (block_is_out() && da_s_thread->got_msg_type(SerialThread::msg_WRITING))
             da_msg = wxString(in_prefix) + writing_suffix;
         if (!da_prog->Update(progress_percent, da_msg))
             return false;
@@ -136,7 +215,7 @@ bool MyFrame::wait_for_written(wxProgressDialog* da_prog, const char* in_prefix,
         if (stopped)
             return false;
         // Checked before "~WRITTEN": an error in the same second fails the block.
-        if (da_s_thread->got_msg_type(SerialThread::msg_ERROR)) {
+        if (block_is_out() && da_s_thread->got_msg_type(SerialThread::msg_ERROR)) {
             wxMessageBox("last command sent not recognized, retry", da_msg, wxOK | wxICON_NONE, this);
             return false;
         }

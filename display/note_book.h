@@ -34,6 +34,11 @@ public:
 
     // Retitles the unique box and shows only the rows of the family.
     void set_unit_type(bool is_mavrodek);
+    // Offers in the choices only what the unit identified has (the bits of
+    // a FormOffer): the last five airframes, "No fuel", the calibration
+    // codes. Entries are taken off the end or put back there, so every
+    // entry keeps its code; a selection whose entry went shows nothing.
+    void fit_to_unit(int offer);
 
     // Setup form choices: the entry of unit code `in`; -1 when none shows.
     void set_lorIn(int in);     int get_lorIn() const;
@@ -61,16 +66,18 @@ public:
     void set_ROff(wxString in);     int get_ROff() const;
     void set_fuelFull(wxString in); double get_fuelFull() const;
     void set_fuelLow(wxString in);  double get_fuelLow() const;
-    // The first of the six text fields above, in the form's order, whose
-    // text is not one whole number of its getter's grammar: its caption, its
-    // text, and whether it takes a decimal point. False when every one
-    // reads whole.
-    struct UnreadableNumber {
+    // The first of the six text fields above, in the form's order, that
+    // the unit's "~EESETD=" block cannot carry as typed: a text that is not
+    // one whole number of its getter's grammar, or a number outside what
+    // the block's field holds. False when every one can go.
+    struct UnsendableNumber {
         wxString caption;
         wxString text;
         bool decimal = false;
+        bool readable = false;  // a number, but out of the field's range
+        wxString range;         // "0.0 to 9999.9"
     };
-    bool find_unreadable_number(UnreadableNumber* found) const;
+    bool find_unsendable_number(UnsendableNumber* found) const;
 
     // "list" page rows: the line as given.
     void set_online(wxString in);
@@ -144,6 +151,7 @@ public:
     const wxStaticBox* unique_box() const { return uncommon_box; }
     wxStaticText* list_row(int row) const;  // 0 is online_label, then rows 1 to 15
     const wxTextCtrl* version_box() const { return diag_ver; }
+    const wxTextCtrl* fuel_low_field() const { return fuelLow_text; }
 
 private:
     void do_layout();

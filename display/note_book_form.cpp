@@ -2,7 +2,11 @@
 // page rows.
 #include "note_book.h"
 
+#include <algorithm>
+
 #include "form_numbers.h"
+#include "link_display.h"
+#include "remcal.h"
 
 namespace {
 
@@ -18,6 +22,19 @@ void select_entry(wxChoice* choice, int in)
 int selected_entry(const wxChoice* choice)
 {
     return choice->GetSelection();  // wxNOT_FOUND is -1
+}
+
+// The first `count` entries of `table`, taken off or put back at the end.
+void keep_entries(wxChoice* choice, const wxArrayString& table, std::size_t count)
+{
+    count = std::min(count, table.GetCount());
+    const int selected = choice->GetSelection();
+    while (choice->GetCount() > count)
+        choice->Delete(choice->GetCount() - 1);
+    while (choice->GetCount() < count)
+        choice->Append(table[choice->GetCount()]);
+    if (selected != wxNOT_FOUND && static_cast<std::size_t>(selected) >= count)
+        choice->SetSelection(wxNOT_FOUND);
 }
 
 // Replaces the row's whole text; an '&' in a unit's line is shown as is.
@@ -65,22 +82,35 @@ int MyNotebook::get_ROff() const { return form_int(fuelROff_text->GetValue()); }
 double MyNotebook::get_fuelFull() const { return form_decimal(fuelFull_text->GetValue()); }
 double MyNotebook::get_fuelLow() const { return form_decimal(fuelLow_text->GetValue()); }
 
-bool MyNotebook::find_unreadable_number(UnreadableNumber* found) const
+bool MyNotebook::find_unsendable_number(UnsendableNumber* found) const
 {
+    // Each range is what the field of "~EESETD=" carries in its width: the
+    // fuel levels in tenths (five digits), the K-factors in tens of pulses
+    // (five digits), the offsets in hertz (four characters). A negative
+    // level or K-factor would be written as dashes, which tell the unit to
+    // keep its own value; an offset may be negative, as the unit reports
+    // it, and is written that way too.
     struct Field {
         const wxStaticText* label;
         const wxTextCtrl* control;
         bool decimal;
+        int lowest, highest;  // tenths for a decimal field
+        const char* range;
     };
     const Field fields[] = {
-        {fuelFull_label, fuelFull_text, true},    {fuelLow_label, fuelLow_text, true},
-        {fuelLKFac_label, fuelLKFac_text, false}, {fuelRKFac_label, fuelRKFac_text, false},
-        {fuelLOff_label, fuelLOff_text, false},   {fuelROff_label, fuelROff_text, false},
+        {fuelFull_label, fuelFull_text, true, 0, 99999, "0.0 to 9999.9"},
+        {fuelLow_label, fuelLow_text, true, 0, 99999, "0.0 to 9999.9"},
+        {fuelLKFac_label, fuelLKFac_text, false, 0, 999999, "0 to 999999"},
+        {fuelRKFac_label, fuelRKFac_text, false, 0, 999999, "0 to 999999"},
+        {fuelLOff_label, fuelLOff_text, false, -999, 9999, "-999 to 9999"},
+        {fuelROff_label, fuelROff_text, false, -999, 9999, "-999 to 9999"},
     };
     for (const Field& field : fields) {
         const wxString typed = field.control->GetValue();
-        if (!(field.decimal ? reads_whole_decimal(typed) : reads_whole_int(typed))) {
-            *found = {field.label->GetLabelText(), typed, field.decimal};
+        const bool readable = field.decimal ? reads_whole_decimal(typed) : reads_whole_int(typed);
+        const int value = field.decimal ? form_tenths(form_decimal(typed)) : form_int(typed);
+        if (!readable || value < field.lowest || value > field.highest) {
+            *found = {field.label->GetLabelText(), typed, field.decimal, readable, field.range};
             return true;
         }
     }
@@ -102,6 +132,19 @@ void MyNotebook::set_freq(wxString in) { show_row(FRQ_label, in); }
 void MyNotebook::set_eeset(wxString in) { show_row(EESET_label, in); }
 void MyNotebook::set_eeset2(wxString in) { show_row(EESET2_label, in); }
 void MyNotebook::set_eesetD(wxString in) { show_row(EESETD_label, in); }
+
+void MyNotebook::fit_to_unit(int offer)
+{
+    const remcal& cal = *da_cal;
+    // Software before 0.85 knows the airframes up to "Antonov12" only.
+    keep_entries(SSEC_choice, *cal.SSECTypes, (offer & offer_all_airframes) != 0 ? cal.SSECTypes->GetCount() : std::size_t{26});
+    keep_entries(engines_choice, *cal.engineTypes, (offer & offer_no_fuel) != 0 ? cal.engineTypes->GetCount() : std::size_t{2});
+    const bool has_cal = (offer & offer_OAT_cal) != 0;
+    for (wxChoice* cal_choice : {OAT_A_choice, OAT_B_choice, OAT_C_choice}) {
+        keep_entries(cal_choice, *cal.OATCal, has_cal ? cal.OATCal->GetCount() : std::size_t{0});
+        cal_choice->SetBackgroundColour(has_cal ? wxNullColour : *wxLIGHT_GREY);
+    }
+}
 
 // The unique box shows the rows of the family last identified: those of the
 // other family are hidden, and its own shown again, so a VENTRIX unit after

@@ -100,6 +100,10 @@ bool apply_to_notebook(MyNotebook& nbook, const DisplayChange& change)
         nbook.set_unit_type(change.number != 0);
         return true;
     }
+    if (change.target == Show::fit_form) {
+        nbook.fit_to_unit(change.number);
+        return true;
+    }
     if (auto text = text_setters().find(change.target); text != text_setters().end()) {
         (nbook.*(text->second))(change.text);
         return true;

@@ -89,40 +89,64 @@ private:
     std::vector<DisplayChange> list;
 };
 
+// The fields of a block whose last reply did not convert: the form shows
+// nothing there, since what it held is not the unit's value.
+class BlockFields {
+public:
+    BlockFields(const remcal& cal, remcal::SetupBlock block, Changes& changes)
+        : missed(cal.unconverted_fields(block)), out(changes)
+    {
+    }
+    void text(int field, Show target, const wxString& value)
+    {
+        out.text(target, is_missed(field) ? wxString() : value);
+    }
+    void choice(int field, Show target, int entry) { out.choice(target, is_missed(field) ? -1 : entry); }
+
+private:
+    bool is_missed(int field) const { return ((missed >> (field - 1)) & 1u) != 0; }
+    unsigned missed;
+    Changes& out;
+};
+
 void fill_setup(const remcal& cal, Changes& out)
 {
-    out.text(Show::set_LKFac, c_format("%d0", cal.getKFactor(0)));  // the unit keeps tens of pulses
-    out.text(Show::set_RKFac, c_format("%d0", cal.getKFactor(1)));
-    out.text(Show::set_LOff, c_format("%d", cal.getOffset(0)));
-    out.text(Show::set_ROff, c_format("%d", cal.getOffset(1)));
-    out.choice(Show::set_lorIn, cal.getNavIn());
-    out.choice(Show::set_lorOut, cal.getNavOut());
-    out.choice(Show::set_lorBaud, cal.getBaud());
-    out.choice(Show::set_SSEC, cal.getSSEC());
-    out.choice(Show::set_engines, cal.getTwin());
-    out.choice(Show::set_fuelUnit, cal.getFuelUnits());
-    out.choice(Show::set_fuelSys, cal.getCarburated());
+    BlockFields setup(cal, remcal::block_SETUP, out);
+    setup.text(4, Show::set_LKFac, c_format("%d0", cal.getKFactor(0)));  // the unit keeps tens of pulses
+    setup.text(5, Show::set_RKFac, c_format("%d0", cal.getKFactor(1)));
+    setup.text(6, Show::set_LOff, c_format("%d", cal.getOffset(0)));
+    setup.text(7, Show::set_ROff, c_format("%d", cal.getOffset(1)));
+    setup.choice(1, Show::set_lorIn, cal.getNavIn());
+    setup.choice(2, Show::set_lorOut, cal.getNavOut());
+    setup.choice(3, Show::set_lorBaud, cal.getBaud());
+    setup.choice(10, Show::set_SSEC, cal.getSSEC());
+    setup.choice(9, Show::set_engines, cal.getTwin());
+    setup.choice(8, Show::set_fuelUnit, cal.getFuelUnits());
+    // The fuel system travels in the second block.
+    BlockFields(cal, remcal::block_SETUP2, out).choice(2, Show::set_fuelSys, cal.getCarburated());
 }
 
 void fill_setup2(const remcal& cal, Changes& out)
 {
-    out.choice(Show::set_altim, cal.getAltim());
-    out.choice(Show::set_fuelSys, cal.getCarburated());
-    out.choice(Show::set_OAT_choice, cal.getOAT());
-    out.choice(Show::set_ABC, cal.getABC());
-    out.choice(Show::set_fuelDelay, cal.getFuelDelay());
-    out.choice(Show::set_SSM, cal.getSSM());
-    out.choice(Show::set_OAT_A, cal.getOAT_A());
-    out.choice(Show::set_OAT_B, cal.getOAT_B());
-    out.choice(Show::set_OAT_C, cal.getOAT_C());
+    BlockFields setup2(cal, remcal::block_SETUP2, out);
+    setup2.choice(1, Show::set_altim, cal.getAltim());
+    setup2.choice(2, Show::set_fuelSys, cal.getCarburated());
+    setup2.choice(3, Show::set_OAT_choice, cal.getOAT());
+    setup2.choice(4, Show::set_ABC, cal.getABC());
+    setup2.choice(5, Show::set_fuelDelay, cal.getFuelDelay());
+    setup2.choice(6, Show::set_SSM, cal.getSSM());
+    setup2.choice(7, Show::set_OAT_A, cal.getOAT_A());
+    setup2.choice(8, Show::set_OAT_B, cal.getOAT_B());
+    setup2.choice(9, Show::set_OAT_C, cal.getOAT_C());
 }
 
 void fill_setupD(const remcal& cal, Changes& out)
 {
-    out.choice(Show::set_endur, cal.getEndur());
-    out.choice(Show::set_baro, cal.getBaro());
-    out.text(Show::set_fuelFull, field_codec::tenths_text(cal.getFuelFull()));
-    out.text(Show::set_fuelLow, field_codec::tenths_text(cal.getFuelLow()));
+    BlockFields setupD(cal, remcal::block_SETUPD, out);
+    setupD.choice(1, Show::set_endur, cal.getEndur());
+    setupD.choice(4, Show::set_baro, cal.getBaro());
+    setupD.text(3, Show::set_fuelFull, field_codec::tenths_text(cal.getFuelFull()));
+    setupD.text(2, Show::set_fuelLow, field_codec::tenths_text(cal.getFuelLow()));
 }
 
 // The three setup blocks: the raw line's row, the parser, the form fields
@@ -236,14 +260,19 @@ void SerialThread::proc_line(wxString in_str)
         out.hand_to(da_display);
         raise_flag(msg_WRITTEN);
     } else if (in_str.StartsWith("    MAVRODEK ") || in_str.StartsWith("    VENTRIX ")) {
+        bool accepted = false;
         {
             wxMutexLocker lock(da_cal->get_mutex());
             const wxString result = da_cal->parse_ver(in_str);
-            if (result.StartsWith("OK")) {
+            accepted = result.StartsWith("OK");
+            if (accepted) {
                 out.text(Show::set_ver, in_str);
                 out.status(2, "Product: " + da_cal->get_uType());
                 out.status(3, "Sw:" + da_cal->get_uSWVer() + " " + da_cal->get_uSWDat());
                 out.choice(Show::set_unit_type, da_cal->get_uType() == "MAVRODEK" ? 1 : 0);
+                out.choice(Show::fit_form, form_offer(da_cal->get_uType(), da_cal->get_unit_sw_seq(),
+                                                      da_cal->get_unit_sw_rev(), da_cal->has_OAT_cal));
+                version_connection = connections.load();
                 out.status(0, "Got Version");
             } else {
                 out.status(0, result);
@@ -251,6 +280,8 @@ void SerialThread::proc_line(wxString in_str)
         }
         out.hand_to(da_display);
         raise_flag(msg_VERSION);
+        if (accepted && version_command != 0)
+            da_display->post_command(version_command);
     } else if (in_str.StartsWith("~ERROR")) {
         out.text(Show::set_error, in_str);
         out.hand_to(da_display);

@@ -5,7 +5,7 @@
 namespace {
 
 const char* const target_names[] = {
-    "status_text", "spy_append", "set_unit_type",
+    "status_text", "spy_append", "set_unit_type", "fit_form",
     "set_online", "set_master1", "set_master2", "set_master3", "set_analog", "set_digital",
     "set_written", "set_error", "set_freq", "set_setup", "set_setup2", "set_setupD",
     "set_ver",
@@ -24,12 +24,13 @@ static_assert(std::size(target_names) == static_cast<std::size_t>(Show::set_baro
 
 bool carries_number(Show target)
 {
-    return target == Show::status_text || target == Show::set_unit_type || target >= Show::set_lorIn;
+    return target == Show::status_text || target == Show::set_unit_type || target == Show::fit_form ||
+           target >= Show::set_lorIn;
 }
 
 bool carries_text(Show target)
 {
-    return target != Show::set_unit_type && target < Show::set_lorIn;
+    return target != Show::set_unit_type && target != Show::fit_form && target < Show::set_lorIn;
 }
 
 // The notebook setter (or "status_text", "spy_append") a change goes to.
@@ -48,4 +49,16 @@ wxString describe(const DisplayChange& change)
     if (carries_text(change.target))
         out << (carries_number(change.target) ? " (" : "(") << change.text << ')';
     return out;
+}
+
+int form_offer(const wxString& unit_type, int seq, int rev, bool has_OAT_cal)
+{
+    int offer = 0;
+    if (seq == 0 && rev >= 85)
+        offer |= offer_all_airframes;
+    if (unit_type != "MAVRODEK")
+        offer |= offer_no_fuel;
+    if (has_OAT_cal)
+        offer |= offer_OAT_cal;
+    return offer;
 }

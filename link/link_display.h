@@ -14,6 +14,7 @@ enum class Show : unsigned char {
     status_text,    // status field `number`
     spy_append,     // one line of raw traffic
     set_unit_type,  // `number` 1 for a MAVRODEK unit, 0 for a VENTRIX unit
+    fit_form,       // `number`: the FormOffer bits of the unit identified
 
     // "list" page: the reply line as received.
     set_online, set_master1, set_master2, set_master3, set_analog, set_digital,
@@ -37,6 +38,15 @@ enum class Show : unsigned char {
     set_fuelSys, set_altim, set_OAT_choice, set_ABC, set_fuelDelay, set_SSM,
     set_OAT_A, set_OAT_B, set_OAT_C, set_endur, set_baro,
 };
+
+// What the setup form's choices offer the unit identified: the bits of a
+// fit_form change.
+enum FormOffer : int {
+    offer_all_airframes = 1,  // the last five airframes: VENTRIX software 0.85 and later
+    offer_no_fuel = 2,        // the engines entry "No fuel": every unit but a MAVRODEK
+    offer_OAT_cal = 4,        // the three OAT calibration choices
+};
+int form_offer(const wxString& unit_type, int seq, int rev, bool has_OAT_cal);
 
 // One display change: a text for the text displays, a number for the status
 // field, a choice's entry or the unit type.

@@ -123,3 +123,8 @@ void SerialThread::new_write()
 {
     clear_flags(write_flags);
 }
+
+void SerialThread::new_poll()
+{
+    clear_flags(1u << msg_ONLINE);
+}

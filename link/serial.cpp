@@ -2,6 +2,7 @@
 #include "serial.h"
 
 #include "c_format.h"
+#include "remcal.h"
 
 const char* const SerialThread::online_poll = "~~~~~~~~~~~~~~~~~~~~~~~~~?\r\n";
 
@@ -76,7 +77,17 @@ void SerialThread::take_open_request()
     close_port();
     // A port the pounding could not open has been asked about once already.
     if (pounded && open_port(port, get_baud()) == 0) {
+        // Whatever is plugged in now is identified afresh: the unit of the
+        // last open may have been unplugged and another put in its place.
+        ++connections;
+        {
+            wxMutexLocker lock(da_cal->get_mutex());
+            da_cal->forget_setup();
+        }
+        show_status(2, wxEmptyString);
+        show_status(3, wxEmptyString);
         new_unit();
+        query_state = q_ONLINE;
         in_unit_query = true;
         query_time.Start();
         getOnline();
@@ -212,7 +223,12 @@ void SerialThread::write_next_queued()
         writing_oldest = true;
         oldest_withdrawn = false;
     }
+    const bool setup_write = line.StartsWith("~EESET");
+    if (setup_write)
+        new_write();
     const bool written = write_if_open(line);
+    if (setup_write && written)
+        ++setup_writes;
     bool withdrawn;
     {
         std::lock_guard<std::mutex> lock(sout_mutex);

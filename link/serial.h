@@ -97,6 +97,25 @@ public:
     // Clear all eight reply flags, or only written, writing and error.
     void new_unit();
     void new_write();
+    // Clears the online flag alone: the next online reply answers a poll
+    // queued after this call, and the unit answers in order, so every reply
+    // to what was sent before that poll has arrived by then.
+    void new_poll();
+
+    // Setup-write lines ("~EESET=", "~EESET2=", "~EESETD=") written to the
+    // port so far. The loop clears the write flags just before it writes
+    // one, so a "~WRITTEN" or "~ERROR" counts for a block only when it is
+    // raised after this count has passed the block.
+    unsigned setup_writes_sent() const { return setup_writes.load(); }
+
+    // Open requests that opened the port: the unit on the line may be
+    // another after each. The new-unit query starts again at every one.
+    unsigned connection() const { return connections.load(); }
+    // The connection whose version line was last accepted (0: none yet).
+    unsigned identified_connection() const { return version_connection.load(); }
+    // Posts `command_id` to the main window behind every accepted version
+    // line, so that it checks the unit's software. Set before Run().
+    void announce_versions(int command_id) { version_command = command_id; }
 
     // Line assembly: the bytes of one read, in order.
     void take_input(const char* in_data, std::size_t bytesXfrd);
@@ -174,6 +193,10 @@ private:
     int request_baud_rate = 0;      // under port_mutex
     char open_port_number = '1';    // port of the open request taken, serial thread only
 
+    std::atomic<unsigned> setup_writes{0};
+    std::atomic<unsigned> connections{0};
+    std::atomic<unsigned> version_connection{0};
+
     std::atomic<bool> in_unit_query{false};
     Stopwatch query_time;
     std::atomic<QueryState> query_state{q_ONLINE};
@@ -199,5 +222,6 @@ private:
     wxString last_input_line;
     const wxString cmd_ONLINE;
     const int Quorvex_NewUnit;
+    int version_command = 0;  // 0: nobody is told
     std::atomic<bool> stop_requested{false};
 };

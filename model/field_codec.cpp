@@ -99,18 +99,22 @@ unsigned char to_code(int value)
     return static_cast<unsigned char>(static_cast<unsigned int>(value) & 0xFFu);
 }
 
-void store_int(const wxString& line, size_t first, size_t width, int* member)
+bool store_int(const wxString& line, size_t first, size_t width, int* member)
 {
     int value;
-    if (to_int(text_at(line, first, width), &value))
-        *member = value;
+    if (!to_int(text_at(line, first, width), &value))
+        return false;
+    *member = value;
+    return true;
 }
 
-void store_code(const wxString& line, size_t first, size_t width, unsigned char* member)
+bool store_code(const wxString& line, size_t first, size_t width, unsigned char* member)
 {
     int value;
-    if (to_int(text_at(line, first, width), &value))
-        *member = to_code(value);
+    if (!to_int(text_at(line, first, width), &value))
+        return false;
+    *member = to_code(value);
+    return true;
 }
 
 bool matches_template(const wxString& line, size_t length, const char* prefix,

@@ -27,9 +27,9 @@ bool to_decimal(const wxString& field, double* value);
 unsigned char to_code(int value);
 
 // Converts the field at positions first .. first+width-1 into *member; a
-// field that does not convert leaves the member as it was.
-void store_int(const wxString& line, size_t first, size_t width, int* member);
-void store_code(const wxString& line, size_t first, size_t width, unsigned char* member);
+// field that does not convert leaves the member as it was and gives false.
+bool store_int(const wxString& line, size_t first, size_t width, int* member);
+bool store_code(const wxString& line, size_t first, size_t width, unsigned char* member);
 
 // True when the line has exactly the length, begins with the prefix, and
 // holds ',' at every one of the comma positions.

@@ -67,6 +67,18 @@ public:
     bool parse_S2a(const wxString& in_str);
     bool test_setup();
 
+    // The three setup blocks, as "~SETUP=", "~SETUP2=" and "~SETUPD=" report
+    // them.
+    enum SetupBlock { block_SETUP, block_SETUP2, block_SETUPD, setup_block_count };
+    // The block has been read whole since forget_setup(): its last accepted
+    // reply converted every field, so every value of it is the unit's own.
+    bool setup_block_read(SetupBlock block) const { return setup_read[block]; }
+    // The fields of the block's last accepted reply that did not convert
+    // (their members kept older values): bit n - 1 for field n.
+    unsigned unconverted_fields(SetupBlock block) const { return setup_missed[block]; }
+    // The unit on the line may be another: no block counts as read.
+    void forget_setup();
+
     // Live-data replies: true when the line matched its template.
     bool parse_master(const wxString& in_str);
     bool parse_master2(const wxString& in_str);
@@ -179,6 +191,10 @@ private:
     static int side(int index) { return index == 0 ? 0 : 1; }
 
     void decide_OAT_cal();
+    void setup_taken(SetupBlock block, unsigned missed_fields);
+
+    bool setup_read[setup_block_count] = {false, false, false};
+    unsigned setup_missed[setup_block_count] = {0, 0, 0};
 
     // Identity.
     wxString unit_version;

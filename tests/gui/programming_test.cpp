@@ -127,23 +127,25 @@ TEST_F(ProgrammingTest, BrokenRuleIsReportedAndNothingIsSent)
     EXPECT_TRUE(new_commands().empty());
 }
 
+// With the port closed the round waits for the unit to answer its poll
+// before it queues a block: Cancel leaves nothing to be written at the next
+// Open, where the unit is identified again.
 TEST_F(ProgrammingTest, ACancelledRoundLeavesNoBlockToBeWrittenAtTheNextOpen)
 {
     connect(unit_answering_nothing_to_writes("VENTRIX"));
     give(ID_PORT_CLOSE);
     give(ID_REQUEST);  // waits in the queue too, and must stay there
-    progress.cancel_when("1st setup command sent to the unit", 2);
+    progress.cancel_when("The 1st setup command is being sent", 0);
+    const wxString block_row = nbook().list_row(9)->GetLabelText();
     send();
-    wxString block = nbook().list_row(9)->GetLabelText();
-    ASSERT_TRUE(block.StartsWith("~EESET=")) << block;
-    EXPECT_NE(spy().find("// not sent, withdrawn: " + block.Trim().ToStdString() + "\n"), std::string::npos) << spy();
+    EXPECT_EQ(nbook().list_row(9)->GetLabelText(), block_row);  // no block was queued
 
     give(ID_COM3);
     give(ID_PORT_OPEN);
-    ASSERT_TRUE(pump_until_commands(4));
+    ASSERT_TRUE(pump_until_commands(7));
     pump_for(300);
     const std::vector<std::string> sent = new_commands();
-    EXPECT_EQ(sent, (std::vector<std::string>{"~SETUP", "~SETUP2", poll, poll}));
+    EXPECT_EQ(sent, (std::vector<std::string>{"~SETUP", "~SETUP2", poll, poll, "~VER", "~SETUP", "~SETUP2"}));
 }
 
 TEST_F(ProgrammingTest, ATextFieldThatIsNotWhollyANumberRefusesTheRound)
@@ -151,34 +153,43 @@ TEST_F(ProgrammingTest, ATextFieldThatIsNotWhollyANumberRefusesTheRound)
     connect(unit_answering_nothing_to_writes("MAVRODEK"));
     pump_until([&] { return link().got_msg_type(SerialThread::msg_SETUPD); });
     pump_for(100);
+    const char* const decimal = "Type digits, with '.' as the decimal point.";
+    const char* const whole = "Type a whole number.";
     struct Case {
         void (MyNotebook::*set)(wxString);
         const char* caption;
         const char* typed;
         const char* good;
+        const char* advice;
     } const cases[] = {
-        {&MyNotebook::set_fuelFull, "Full Fuel", "60,5", "45.5"},  // a decimal comma read 60.0
-        {&MyNotebook::set_fuelFull, "Full Fuel", "45.5 gal", "45.5"},
-        {&MyNotebook::set_fuelLow, "Low Fuel Warn Level", "", "12.0"},
-        {&MyNotebook::set_fuelLow, "Low Fuel Warn Level", " ", "12.0"},
-        {&MyNotebook::set_LKFac, "Left K-Factor (PPG)", "abc", "7700"},
-        {&MyNotebook::set_RKFac, "Right K-Factor (PPG)", "7,600", "7600"},
-        {&MyNotebook::set_LOff, "Left Offset (Hz)", "12.5", "12"},  // a whole number field
-        {&MyNotebook::set_ROff, "Right Offset (Hz)", "-", "-3"},
+        {&MyNotebook::set_fuelFull, "Full Fuel", "60,5", "45.5", decimal},  // a decimal comma read 60.0
+        {&MyNotebook::set_fuelFull, "Full Fuel", "45.5 gal", "45.5", decimal},
+        {&MyNotebook::set_fuelLow, "Low Fuel Warn Level", "", "12.0", decimal},
+        {&MyNotebook::set_fuelLow, "Low Fuel Warn Level", " ", "12.0", decimal},
+        {&MyNotebook::set_LKFac, "Left K-Factor (PPG)", "abc", "7700", whole},
+        {&MyNotebook::set_RKFac, "Right K-Factor (PPG)", "7,600", "7600", whole},
+        {&MyNotebook::set_LOff, "Left Offset (Hz)", "12.5", "12", whole},  // a whole number field
+        {&MyNotebook::set_ROff, "Right Offset (Hz)", "-", "-3", whole},
+        // Numbers, but wider than the unit's field: the third block would be
+        // refused after the first two were written.
+        {&MyNotebook::set_fuelFull, "Full Fuel", "12345.6", "45.5", "Type a number from 0.0 to 9999.9."},
+        {&MyNotebook::set_fuelLow, "Low Fuel Warn Level", "-0.5", "12.0", "Type a number from 0.0 to 9999.9."},
+        {&MyNotebook::set_LKFac, "Left K-Factor (PPG)", "99999999999", "7700", "Type a number from 0 to 999999."},
+        {&MyNotebook::set_RKFac, "Right K-Factor (PPG)", "-10", "7600", "Type a number from 0 to 999999."},
+        {&MyNotebook::set_LOff, "Left Offset (Hz)", "10000", "12", "Type a number from -999 to 9999."},
     };
     const std::string traffic = spy();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         (nbook().*c.set)(c.typed);
-        progress.cancel_when("1st setup command sent to the unit");  // should a round start after all
+        progress.cancel_when("The 1st setup command is being sent");  // should a round start after all
         dialogs.expect(DialogScript::ok());
         send();
         const SeenDialog& box = dialogs.seen().back();
         EXPECT_EQ(box.title, "Invalid number");
         EXPECT_NE(box.message.Find(wxString(c.caption) + " holds \"" + c.typed + "\""), wxNOT_FOUND) << box.message;
-        const bool decimal = c.set == &MyNotebook::set_fuelFull || c.set == &MyNotebook::set_fuelLow;
-        EXPECT_NE(box.message.Find(decimal ? "with '.' as the decimal point" : "a whole number"), wxNOT_FOUND)
-            << box.message;
+        EXPECT_NE(box.message.Find(c.advice), wxNOT_FOUND) << box.message;
+        EXPECT_NE(box.message.Find("Nothing has been sent to the unit."), wxNOT_FOUND) << box.message;
         (nbook().*c.set)(c.good);
     }
     pump_for(200);
@@ -202,6 +213,99 @@ TEST_F(ProgrammingTest, ASetupReplyBetweenBlocksDoesNotReplaceTheEditsStillToBeS
     const std::vector<std::string> sent = new_commands();
     ASSERT_GE(sent.size(), 4u);
     EXPECT_EQ(sent[3], "~EESETD=03,00120,00605,00770,00760,0012,----,01");
+}
+
+// After every Open the unit on the line is identified again; until then
+// Send writes nothing, and the form fits the unit now there.
+TEST_F(ProgrammingTest, AnotherUnitOnTheSamePortIsIdentifiedBeforeSendWritesIt)
+{
+    connect(UnitScript());  // a VENTRIX unit
+    EXPECT_EQ(nbook().engines_choice->GetCount(), 3u);
+    unit.with([](ScriptedUnit& u) {
+        u.behaviour().family = "MAVRODEK";
+        u.behaviour().silent_to = {"~VER"};  // not identified yet
+    });
+    give(ID_COM3);
+    give(ID_PORT_OPEN);
+    ASSERT_TRUE(pump_until_commands(2));  // its poll and "~VER"
+    EXPECT_EQ(win->GetStatusBar()->GetStatusText(2), "");  // the first unit is no longer named
+    dialogs.expect(DialogScript::ok());
+    send();
+    ASSERT_FALSE(dialogs.seen().empty());
+    EXPECT_EQ(dialogs.seen().back().title, "Unit not identified");
+    EXPECT_NE(dialogs.seen().back().message.Find("Nothing has been sent to the unit."), wxNOT_FOUND);
+
+    unit.with([](ScriptedUnit& u) { u.behaviour().silent_to.clear(); });
+    give(ID_PORT_OPEN);
+    ASSERT_TRUE(pump_until([&] { return link().got_msg_type(SerialThread::msg_SETUPD); }));
+    pump_for(100);
+    EXPECT_EQ(win->GetStatusBar()->GetStatusText(2), "Product: MAVRODEK");
+    EXPECT_EQ(nbook().engines_choice->GetCount(), 2u);  // no "No fuel" for a MAVRODEK unit
+    for (const char* block : {"1st", "2nd", "3rd"})
+        unit_answers(wxString(block) + " setup command sent to the unit", "~WRITTEN");
+    new_commands();
+    send();
+    ASSERT_TRUE(pump_until_commands(8));
+    const std::vector<std::string> sent = new_commands();
+    EXPECT_TRUE(starts(sent[3], "~EESETD=03,00120,00455,")) << sent[3];
+    EXPECT_EQ(std::count_if(sent.begin(), sent.end(), [](const std::string& c) { return starts(c, "~EESET"); }), 3);
+}
+
+// Unsupported software found after an Open does not end the program: its
+// box is shown, the port closed, and Send refuses with the same text.
+TEST_F(ProgrammingTest, UnsupportedSoftwareAfterAnOpenClosesThePort)
+{
+    connect(UnitScript());
+    unit.with([](ScriptedUnit& u) { u.behaviour().version = "94.62.80"; });
+    dialogs.expect(DialogScript::ok());
+    give(ID_COM3);
+    give(ID_PORT_OPEN);
+    ASSERT_TRUE(pump_until([&] { return dialogs.all_answered(); }));
+    const wxString refusal = "Quorvex Win does not support this Ventrix software\nContact Tavmor Technical Support";
+    EXPECT_EQ(dialogs.seen().back().title, "Software version message");
+    EXPECT_EQ(dialogs.seen().back().message, refusal);
+    ASSERT_TRUE(pump_until([&] { return !link().is_port_open(); }));
+    EXPECT_FALSE(window_gone());
+
+    dialogs.expect(DialogScript::ok());
+    send();
+    EXPECT_EQ(dialogs.seen().back().message, refusal);
+    pump_for(200);
+    for (const std::string& command : new_commands())
+        EXPECT_FALSE(starts(command, "~EESET")) << command;
+}
+
+// A field that did not convert is not the unit's: the form shows nothing
+// there and Send names the block until Request has read it whole.
+TEST_F(ProgrammingTest, ABlockNotReadWholeIsNamedUntilRequestReadsItAgain)
+{
+    UnitScript script = unit_answering_nothing_to_writes("MAVRODEK");
+    script.setupD = "~SETUPD=05,00?50,00800,01";
+    connect(script);
+    pump_until([&] { return link().got_msg_type(SerialThread::msg_SETUPD); });
+    pump_for(100);
+    EXPECT_EQ(win->GetStatusBar()->GetStatusText(0), "Got SETUPD");
+    EXPECT_EQ(nbook().get_endur(), 5);
+    EXPECT_EQ(nbook().fuel_low_field()->GetValue(), "");
+    dialogs.expect(DialogScript::ok());
+    send();
+    EXPECT_EQ(dialogs.seen().back().title, "Setup not read");
+    EXPECT_NE(dialogs.seen().back().message.Find("SETUPD block"), wxNOT_FOUND) << dialogs.seen().back().message;
+    pump_for(200);
+    EXPECT_TRUE(new_commands().empty());
+
+    unit.with([](ScriptedUnit& u) { u.behaviour().setupD = "~SETUPD=05,00150,00800,01"; });
+    give(ID_REQUEST);
+    ASSERT_TRUE(pump_until_commands(4));
+    pump_for(100);
+    EXPECT_EQ(nbook().fuel_low_field()->GetValue(), "15.0");
+    new_commands();
+    progress.cancel_when("3rd setup command sent to the unit");
+    unit_answers("1st setup command sent to the unit", "~WRITTEN");
+    unit_answers("2nd setup command sent to the unit", "~WRITTEN");
+    send();
+    ASSERT_TRUE(pump_until_commands(4));
+    EXPECT_EQ(new_commands()[3], "~EESETD=05,00150,00800,00770,00760,0012,----,01");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The reply dispatcher: what each reply shows, in which order, and which
 // flag it raises.
+#include <algorithm>
 #include <deque>
 #include <string>
 
@@ -182,6 +183,20 @@ TEST_F(Dispatcher, SetupRepliesFillTheForm)
                                 }));
     EXPECT_EQ(raised(), (std::vector<int>{SerialThread::msg_SETUP, SerialThread::msg_SETUP2,
                                           SerialThread::msg_SETUPD}));
+
+    // A field that did not convert is not the unit's value: the form shows
+    // nothing there, and the rest of the block as it came.
+    const std::string corrupted = "~SETUPD=05,00?50,00800,01";
+    EXPECT_EQ(dispatch(corrupted), (Strings{
+                                       "set_setupD(" + corrupted + ")",
+                                       "set_endur 5", "set_baro 1", "set_fuelFull(80.0)", "set_fuelLow()",
+                                       "status_text 0 (Got SETUPD)",
+                                   }));
+    const std::string setup2_cut = "~SETUP2=05,-,2,1,04,1,03,00,1?";
+    const Strings shown = dispatch(setup2_cut);
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "set_fuelSys -1"), shown.end());
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "set_OAT_C -1"), shown.end());
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "set_altim 5"), shown.end());
 }
 
 TEST_F(Dispatcher, VersionReplyIdentifiesTheUnit)
@@ -192,6 +207,7 @@ TEST_F(Dispatcher, VersionReplyIdentifiesTheUnit)
                                       "status_text 2 (Product: MAVRODEK)",
                                       "status_text 3 (Sw:94.10.80 12/03/19)",
                                       "set_unit_type 1",
+                                      "fit_form " + std::to_string(offer_OAT_cal),  // no "No fuel", 26 airframes
                                       "status_text 0 (Got Version)",
                                   }));
     EXPECT_EQ(raised(), std::vector<int>{SerialThread::msg_VERSION});

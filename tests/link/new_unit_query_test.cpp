@@ -160,18 +160,37 @@ TEST_F(NewUnitQuery, RepliesAlreadyFlaggedMoveThroughSeveralStatesInOneStep)
     EXPECT_EQ(link->get_query_state(), SerialThread::q_SETUP2);
 }
 
-TEST_F(NewUnitQuery, AnOpenAfterTheQueryEndedSendsOnlyThePoll)
+// Another unit may have been plugged in: every open identifies the unit on
+// the line afresh, and until its blocks come again none counts as read.
+TEST_F(NewUnitQuery, EveryOpenIdentifiesTheUnitOnTheLineAgain)
 {
     open_at(9600);
     ASSERT_TRUE(pump_until([&] { return query_done(); }));
+    const unsigned first = link->connection();
+    EXPECT_EQ(link->identified_connection(), first);
+
+    unit.behaviour().family = "MAVRODEK";
+    unit.behaviour().setup = "~SETUP=01,03,00,00800,00800,0000,0000,00,01,00,00";
     link->RequestOpen('1', 9600);
     link->run_pass();
-    EXPECT_TRUE(link->is_in_unit_query());
-    ASSERT_TRUE(until_commands(5));
-    clock.advance(20000);
-    pump_for(std::chrono::milliseconds(30));
-    EXPECT_EQ(unit.commands().size(), 5u);
-    EXPECT_EQ(unit.commands().back(), poll_command);
+    EXPECT_EQ(link->connection(), first + 1);
+    EXPECT_NE(link->identified_connection(), link->connection());
+    {
+        wxMutexLocker lock(cal.get_mutex());
+        for (auto block : {remcal::block_SETUP, remcal::block_SETUP2, remcal::block_SETUPD})
+            EXPECT_FALSE(cal.setup_block_read(block)) << block;
+    }
+    EXPECT_TRUE(display.texts(Show::status_text, 2).back().empty());  // the first unit's name goes
+
+    ASSERT_TRUE(pump_until([&] { return query_done(); }));
+    EXPECT_EQ(unit.commands(), (Strings{poll_command, "~VER", "~SETUP", "~SETUP2", poll_command, "~VER", "~SETUP",
+                                        "~SETUP2", "~SETUPD"}));
+    EXPECT_EQ(link->identified_connection(), link->connection());
+    EXPECT_EQ(display.last_text(Show::status_text, 2), "Product: MAVRODEK");
+    EXPECT_EQ(display.last_text(Show::set_LKFac), "8000");
+    wxMutexLocker lock(cal.get_mutex());
+    for (auto block : {remcal::block_SETUP, remcal::block_SETUP2, remcal::block_SETUPD})
+        EXPECT_TRUE(cal.setup_block_read(block)) << block;
 }
 
 TEST_F(NewUnitQuery, CancelEndsTheQuery)

@@ -28,6 +28,8 @@ TEST_F(SerialLoop, OpenRequestOpensThePortAndQueuesTheOnlinePoll)
                                        "spy_append(// open port 1 9600 request registered)",
                                        "status_text 4 (COM1:9600:8:N:1)",
                                        "status_text 0 (COM port open)",
+                                       "status_text 2 ()",  // no unit named until it is identified
+                                       "status_text 3 ()",
                                        "spy_append(" + poll_line + ")",
                                        "spy_append(// port open request processed)",
                                    }));
@@ -94,6 +96,40 @@ TEST_F(SerialLoop, LinesQueuedWhileClosedGoOutInOrderAfterTheOpen)
 
     std::unique_ptr<wxString> none{link->SerialOutNext()};
     EXPECT_EQ(none, nullptr);
+}
+
+// A setup write is answered by "~WRITTEN" or "~ERROR" after it went out:
+// a reply that came before (owed for a block of a cancelled round) must not
+// count for it, so the loop clears the write flags as it writes one, and
+// counts it as sent only when it went out.
+TEST_F(SerialLoop, ASetupWriteGoesOutWithItsWriteFlagsCleared)
+{
+    const std::string first = "~EESET=00,01,00,02,00,04";
+    const std::string second = "~EESET2=05,1,2,1,04,1,03,00,12";
+    unit.behaviour().write_answer = {};  // this unit is slow to answer
+    link->SerialOutAppend(wxString(first + "\r\n"));
+    link->run_pass();  // the port is closed: nothing goes
+    EXPECT_EQ(link->setup_writes_sent(), 0u);
+    open_at(9600);
+    ASSERT_TRUE(pump_until([&] { return unit.count(first) == 1 && link->got_msg_type(SerialThread::msg_ONLINE); }));
+    EXPECT_EQ(link->setup_writes_sent(), 1u);
+
+    link->proc_line("~WRITTEN");  // late, for the first block
+    link->proc_line("~ERROR");
+    ASSERT_TRUE(link->got_msg_type(SerialThread::msg_WRITTEN));
+    link->SerialOutAppend(wxString(second + "\r\n"));
+    link->SerialOutAppend("~FRQ\r\n");
+    ASSERT_TRUE(pump_until([&] { return unit.count(second) == 1; }));
+    EXPECT_EQ(link->setup_writes_sent(), 2u);
+    EXPECT_FALSE(link->got_msg_type(SerialThread::msg_WRITTEN));
+    EXPECT_FALSE(link->got_msg_type(SerialThread::msg_ERROR));
+    EXPECT_TRUE(link->got_msg_type(SerialThread::msg_ONLINE));  // the other flags stay
+
+    // Other lines leave the count and the flags alone.
+    link->proc_line("~WRITTEN");
+    ASSERT_TRUE(pump_until([&] { return unit.count("~FRQ") == 1; }));
+    EXPECT_EQ(link->setup_writes_sent(), 2u);
+    EXPECT_TRUE(link->got_msg_type(SerialThread::msg_WRITTEN));
 }
 
 TEST_F(SerialLoop, AssemblesLinesAcrossReadsAtEveryTerminator)

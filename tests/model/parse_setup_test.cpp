@@ -162,4 +162,55 @@ TEST(ParseSetup, OldLayoutSetup2LeavesTheCalibrationCodes)
     EXPECT_EQ(cal.getOAT_C(), 12);
 }
 
+// A block counts as read only when its last accepted reply converted every
+// field; the fields that did not are named, and a refused line or another
+// block leaves the record alone.
+TEST(ParseSetup, ABlockIsReadOnlyWhenEveryFieldConverted)
+{
+    struct Case {
+        std::string line;
+        remcal::SetupBlock block;
+        unsigned missed;
+    };
+    const Case cases[] = {
+        {setup_line, remcal::block_SETUP, 0},
+        {with(setup_line, 16, "0?700"), remcal::block_SETUP, 1u << 3},
+        {with(with(setup_line, 7, "  "), 47, "x1"), remcal::block_SETUP, (1u << 0) | (1u << 10)},
+        {setupD_line, remcal::block_SETUPD, 0},
+        {"~SETUPD=05,00?50,00800,01", remcal::block_SETUPD, 1u << 1},
+        {new_setup2_line, remcal::block_SETUP2, 0},
+        {with(new_setup2_line, 11, "-"), remcal::block_SETUP2, 1u << 1},
+        {with(new_setup2_line, 28, "1?"), remcal::block_SETUP2, 1u << 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        remcal cal;
+        EXPECT_FALSE(cal.setup_block_read(c.block));
+        const bool parsed = c.block == remcal::block_SETUP    ? cal.parse_setup(wx(c.line))
+                            : c.block == remcal::block_SETUP2 ? cal.parse_setup2(wx(c.line))
+                                                              : cal.parse_setupD(wx(c.line));
+        ASSERT_TRUE(parsed);
+        EXPECT_EQ(cal.unconverted_fields(c.block), c.missed);
+        EXPECT_EQ(cal.setup_block_read(c.block), c.missed == 0);
+    }
+
+    remcal cal;
+    ASSERT_TRUE(cal.parse_setupD(wx(setupD_line)));
+    EXPECT_FALSE(cal.parse_setupD(wx(setupD_line + "0")));
+    ASSERT_TRUE(cal.parse_setup(wx(with(setup_line, 16, "0?700"))));
+    EXPECT_TRUE(cal.setup_block_read(remcal::block_SETUPD));
+    ASSERT_TRUE(cal.parse_setupD(wx("~SETUPD=05,00?50,00800,01")));
+    EXPECT_FALSE(cal.setup_block_read(remcal::block_SETUPD));
+    EXPECT_EQ(cal.getFuelLow(), 150);  // the older value stays, as the parser keeps it
+    ASSERT_TRUE(cal.parse_setupD(wx(setupD_line)));
+    EXPECT_TRUE(cal.setup_block_read(remcal::block_SETUPD));
+    cal.forget_setup();
+    EXPECT_FALSE(cal.setup_block_read(remcal::block_SETUPD));
+
+    // The old layout's tail is not read, so it cannot leave the block unread.
+    identify_old_layout(cal);
+    ASSERT_TRUE(cal.parse_setup2(wx(with(old_setup2_line, 22, "?????"))));
+    EXPECT_TRUE(cal.setup_block_read(remcal::block_SETUP2));
+}
+
 }  // namespace
