@@ -1,10 +1,9 @@
 #include "main.h"
 
-#include <wx/html/htmprint.h>
-
 #include "baud_dialog.h"
 #include "ids.h"
 #include "my_frame.h"
+#include "report_printer.h"
 
 MyFrame* frame = nullptr;
 wxHtmlEasyPrinting* html_printer = nullptr;
@@ -41,7 +40,7 @@ MyFrame* open_main_window()
     frame->SetSize(800, 600);
     frame->Show(true);
     if (html_printer == nullptr)
-        html_printer = new wxHtmlEasyPrinting("Printing", nullptr);
+        html_printer = new ReportPrinter("Printing");
     return frame;
 }
 

@@ -10,20 +10,38 @@
 #include "main.h"
 #include "my_frame.h"
 #include "remcal.h"
+#include "report_printer.h"
+
+namespace {
+
+// Asks for a number until one within the limit is given, saying why a longer
+// one is refused and showing it again to be shortened; false on Cancel.
+bool ask_number(wxWindow* parent, const wxString& prompt, const wxString& caption, const wxString& what,
+                wxString& number)
+{
+    wxTextEntryDialog ask(parent, prompt, caption, wxEmptyString, wxOK | wxCANCEL | wxCENTRE);
+    for (;;) {
+        if (ask.ShowModal() != wxID_OK)
+            return false;
+        number = ask.GetValue();
+        if (number.length() <= report_number_limit)
+            return true;
+        wxMessageBox(wxString::Format("The %s has %zu characters: at most %zu fit on the printed page.", what,
+                                      number.length(), report_number_limit),
+                     prompt, wxOK | wxICON_WARNING, parent);
+    }
+}
+
+}  // namespace
 
 void MyFrame::OnPrint(wxCommandEvent&)
 {
-    wxTextEntryDialog ask_number(this, "Part Number", "Enter the units' part number", wxEmptyString,
-                                 wxOK | wxCANCEL | wxCENTRE);
-    if (ask_number.ShowModal() != wxID_OK)
+    wxString part_num;
+    if (!ask_number(this, "Part Number", "Enter the units' part number", "part number", part_num))
         return;
-    const wxString part_num = ask_number.GetValue();
-
-    wxTextEntryDialog ask_serial(this, "Serial Number", "Enter the units' serial number", wxEmptyString,
-                                 wxOK | wxCANCEL | wxCENTRE);
-    if (ask_serial.ShowModal() != wxID_OK)
+    wxString serial_num;
+    if (!ask_number(this, "Serial Number", "Enter the units' serial number", "serial number", serial_num))
         return;
-    const wxString serial_num = ask_serial.GetValue();
 
     std::unique_ptr<wxString> da_config;
     {

@@ -1,30 +1,57 @@
 // The setup report: HTML for the printed sheet the technician signs.
 #include <ctime>
+#include <glib.h>
 
 #include "field_codec.h"
 #include "remcal.h"
 
 namespace {
 
-// The operator's part and serial numbers go into the table as typed, but a
-// '<', '>', '&' or '"' among them must print as itself, not as markup.
-wxString html_text(const wxString& typed)
+// One character of a typed text as HTML: a '<', '>', '&' or '"' must print
+// as itself, not as markup.
+wxString html_char(wxUniChar c)
 {
-    wxString escaped;
-    escaped.reserve(typed.length());
-    for (wxUniChar c : typed) {
-        if (c == '<')
-            escaped += "&lt;";
-        else if (c == '>')
-            escaped += "&gt;";
-        else if (c == '&')
-            escaped += "&amp;";
-        else if (c == '"')
-            escaped += "&quot;";
-        else
-            escaped += c;
+    if (c == '<')
+        return "&lt;";
+    if (c == '>')
+        return "&gt;";
+    if (c == '&')
+        return "&amp;";
+    if (c == '"')
+        return "&quot;";
+    return wxString(c);
+}
+
+// The characters at which wxHTML ends a line by itself.
+bool is_blank(wxUniChar c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+// Whether a printed line may end between two characters of a typed text
+// where it would not by itself: not at a blank, which already allows it, nor
+// inside what prints as one character (a letter and its combining marks, or
+// characters tied by a zero width joiner).
+bool may_break_between(wxUniChar before, wxUniChar after)
+{
+    const wxUniChar zero_width_joiner = 0x200D;
+    return !is_blank(before) && !is_blank(after) && !g_unichar_ismark(after.GetValue()) &&
+           before != zero_width_joiner && after != zero_width_joiner;
+}
+
+// The operator's part and serial numbers go into the table as typed. wxHTML
+// ends lines only at blanks, so a long number without one would make the
+// report wider than the page: a <wbr> between its characters lets it wrap
+// inside its column instead.
+wxString typed_html(const wxString& typed)
+{
+    wxString html;
+    for (size_t i = 0; i < typed.length(); ++i) {
+        if (i > 0 && may_break_between(typed[i - 1], typed[i]))
+            html += "<wbr>";
+        html += html_char(typed[i]);
     }
-    return escaped;
+    return html;
 }
 
 // The text of a setup code; a code the unit sent without a row in its table
@@ -54,9 +81,11 @@ wxString report_time_now()
 
 }  // namespace
 
+// The label keeps to one line, so that a long value wraps in its own column
+// rather than squeezing the labels.
 wxString remcal::bld_html_cfg(const wxString& da_label, const wxString& da_data)
 {
-    return "<tr><td>" + da_label + "</td><td>" + da_data + "</td>\n";
+    return "<tr><td nowrap>" + da_label + "</td><td>" + da_data + "</td>\n";
 }
 
 wxString* remcal::get_config(wxString part_num, wxString serial_num) const
@@ -72,8 +101,8 @@ wxString* remcal::get_config(wxString part_num, wxString serial_num) const
     }
 
     wxString& r = *report;
-    r += bld_html_cfg("Part Number", html_text(part_num));
-    r += bld_html_cfg("Serial Number", html_text(serial_num));
+    r += bld_html_cfg("Part Number", typed_html(part_num));
+    r += bld_html_cfg("Serial Number", typed_html(serial_num));
     r += bld_html_cfg("Loran Input", row_text(lorInTypes, loran_in));
     r += bld_html_cfg("Loran Output", row_text(lorOutTypes, loran_out));
     r += bld_html_cfg("Loran Baud Rate ", row_text(lorBaudTypes, loran_baud));

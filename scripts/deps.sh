@@ -30,9 +30,10 @@ ensure_packages() {
 }
 
 # What building the program and its tests needs; rsvg-convert renders the
-# desktop icon's pixel sizes, and the window settles a few things with GTK
-# itself (libgtk-3-dev).
-BUILD_PACKAGES=(g++ make cmake pkg-config libwxgtk3.2-dev libgtk-3-dev libgtest-dev librsvg2-bin)
+# desktop icon's pixel sizes, the window settles a few things with GTK
+# itself (libgtk-3-dev), and the report asks GLib which characters are
+# combining marks (libglib2.0-dev).
+BUILD_PACKAGES=(g++ make cmake pkg-config libwxgtk3.2-dev libgtk-3-dev libglib2.0-dev libgtest-dev librsvg2-bin)
 
 # What building the Debian package needs: dpkg-shlibdeps computes its
 # dependencies, and CPack finds the binaries with `file`.

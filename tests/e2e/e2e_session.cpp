@@ -1,6 +1,9 @@
 #include "e2e_session.h"
 
 #include <iostream>
+#include <thread>
+
+#include "desktop.h"
 
 void E2eTest::start(const std::vector<std::string>& sim_args)
 {
@@ -63,4 +66,39 @@ void E2eTest::connect(const std::string& baud, std::chrono::milliseconds limit)
 {
     choose_port_and_baud(baud);
     ASSERT_TRUE(wait_screen(connected, "the unit's setup read", limit));
+}
+
+void E2eTest::print_report(const std::string& part, const std::string& serial, bool all_pages)
+{
+    desktop::press(main_window(), "ctrl+p");
+    const unsigned long part_number = ready_window("Enter the units' part number");
+    desktop::type(part_number, part);
+    desktop::press(part_number, "Return");
+    const unsigned long serial_number = ready_window("Enter the units' serial number");
+    desktop::type(serial_number, serial);
+    desktop::press(serial_number, "Return");
+    // The printer list fills in after the dialog shows. Each Print is given
+    // time to close the dialog: a key pressed after it has gone would reach
+    // the main window, where Alt-P is the Print command again.
+    const unsigned long print_dialog = wait_window("Print");
+    for (int tries = 0; tries < 20 && desktop::find_window("Print") != 0; ++tries) {
+        std::this_thread::sleep_for(500ms);
+        desktop::click_in(print_dialog, 80, 86);
+        if (all_pages)
+            desktop::press(print_dialog, "alt+a");
+        desktop::press(print_dialog, "alt+p");
+        for (int waits = 0; waits < 15 && desktop::find_window("Print") != 0; ++waits)
+            std::this_thread::sleep_for(200ms);
+    }
+}
+
+std::string E2eTest::printed_text(std::chrono::milliseconds limit)
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    std::string text = run_and_read({"pdftotext", "-raw", path("output.pdf"), "-"});
+    while (text.find("Completed By") == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(200ms);
+        text = run_and_read({"pdftotext", "-raw", path("output.pdf"), "-"});
+    }
+    return text;
 }

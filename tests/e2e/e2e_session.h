@@ -24,4 +24,13 @@ protected:
     void choose_port_and_baud(const std::string& baud);
     // Then waits until the program has read the unit's setup.
     void connect(const std::string& baud, std::chrono::milliseconds limit = 30s);
+
+    // The Print command answered: `part` and `serial` typed into their
+    // dialogs, then "Print to File" (the only printer here) picked in the
+    // print dialog, with "All Pages" when `all_pages` (else the range the
+    // dialog offers), and Print pressed until the dialog goes.
+    void print_report(const std::string& part, const std::string& serial, bool all_pages = false);
+    // The text of the printed PDF (pdftotext -raw), once it holds the
+    // report's sign-off row; what it holds when `limit` has passed otherwise.
+    std::string printed_text(std::chrono::milliseconds limit = 20s);
 };

@@ -57,27 +57,8 @@ TEST_F(E2eTest, SendWritesTheEditedSetupIntoTheUnitAndReadsItBack)
               (std::vector<std::string>{"~~~~~~~~~~~~~~~~~~~~~~~~~?", "~SETUP", "~SETUP2"}));
 
     // The report to sign, printed through the desktop's print dialog to a PDF.
-    desktop::press(main_window(), "ctrl+p");
-    const unsigned long part_number = ready_window("Enter the units' part number");
-    desktop::type(part_number, "PN 4410-&<7>");
-    desktop::press(part_number, "Return");
-    const unsigned long serial_number = ready_window("Enter the units' serial number");
-    desktop::type(serial_number, "SN 0815");
-    desktop::press(serial_number, "Return");
-    // The printer list fills in after the dialog shows: pick "Print to
-    // File", the only printer here, and press Print until the dialog goes.
-    const unsigned long print_dialog = wait_window("Print");
-    for (int tries = 0; tries < 20 && desktop::find_window("Print") != 0; ++tries) {
-        std::this_thread::sleep_for(500ms);
-        desktop::click_in(print_dialog, 80, 86);
-        desktop::press(print_dialog, "alt+p");
-    }
-    const std::string pdf = dir + "/output.pdf";
-    std::string text;
-    for (int tries = 0; tries < 100 && text.find("Completed By") == std::string::npos; ++tries) {
-        std::this_thread::sleep_for(200ms);
-        text = run_and_read({"pdftotext", "-layout", pdf, "-"});
-    }
+    print_report("PN 4410-&<7>", "SN 0815");
+    const std::string text = printed_text();
     EXPECT_NE(text.find("VENTRIX Configuration"), std::string::npos) << text;
     EXPECT_NE(text.find("PN 4410-&<7>"), std::string::npos) << text;
     EXPECT_NE(text.find("SN 0815"), std::string::npos) << text;

@@ -28,8 +28,8 @@ TEST_F(CommaLocale, UnitValuesUseThePointWhateverTheLocale)
     ASSERT_EQ(cal.parse_ver(unit_lines::wx(unit_lines::version_line("MAVRODEK", "94.01.01"))), "OK");
     ASSERT_TRUE(cal.parse_setupD("~SETUPD=03,00150,01234,01"));
     std::unique_ptr<wxString> report(cal.get_config("1", "2"));
-    EXPECT_NE(report->Find("<tr><td>Full Fuel</td><td>123.4</td>"), wxNOT_FOUND) << *report;
-    EXPECT_NE(report->Find("<tr><td>Low fuel Warning</td><td>15.0</td>"), wxNOT_FOUND);
+    EXPECT_NE(report->Find("<tr><td nowrap>Full Fuel</td><td>123.4</td>"), wxNOT_FOUND) << *report;
+    EXPECT_NE(report->Find("<tr><td nowrap>Low fuel Warning</td><td>15.0</td>"), wxNOT_FOUND);
 }
 
 }  // namespace

@@ -22,17 +22,20 @@ std::ostream& operator<<(std::ostream& out, const Row& row)
     return out << '[' << row.label << "|" << row.value << ']';
 }
 
+// The report's HTML without its <wbr>, which only say where a printed line
+// may end.
 std::string report(const remcal& cal, const wxString& part = "PN-1", const wxString& serial = "SN-2")
 {
     std::unique_ptr<wxString> html(cal.get_config(part, serial));
+    html->Replace("<wbr>", "");
     return html->ToStdString();
 }
 
-// The table's rows, each "<tr><td>label</td><td>value</td>\n".
+// The table's rows, each "<tr><td nowrap>label</td><td>value</td>\n".
 std::vector<Row> rows_of(const std::string& html)
 {
     std::vector<Row> rows;
-    const std::string open = "<tr><td>", middle = "</td><td>", close = "</td>\n";
+    const std::string open = "<tr><td nowrap>", middle = "</td><td>", close = "</td>\n";
     for (size_t at = html.find(open); at != std::string::npos; at = html.find(open, at + 1)) {
         size_t label = at + open.size();
         size_t mid = html.find(middle, label);
@@ -72,7 +75,7 @@ TEST(SetupReport, VentrixRows)
     ASSERT_TRUE(cal.parse_setup2("~SETUP2=11,1,1,1,01,1,03,00,12"));
     const std::string html = report(cal);
     EXPECT_EQ(html.rfind("<HTML><HEAD><H2><p align=center>VENTRIX Configuration</p></H2></HEAD>\n"
-                         "<BODY>\n<FONT SIZE=4>\n<table>\n<tr><td>",
+                         "<BODY>\n<FONT SIZE=4>\n<table>\n<tr><td nowrap>",
                          0),
               0u);
     EXPECT_NE(html.find("</td>\n</table>\n</FONT>\n</BODY></HTML>\n"), std::string::npos);
@@ -207,6 +210,30 @@ TEST(SetupReport, TypedNumbersPrintAsTypedWithMarkupEscaped)
     }
 }
 
+// A long number with no blank wraps inside its column: a printed line may
+// end between any two of its characters, but not inside what prints as one
+// character; at a blank it may end anyway.
+TEST(SetupReport, TypedNumbersMayEndALineBetweenAnyTwoCharacters)
+{
+    remcal cal;
+    identify(cal, "VENTRIX");
+    const std::pair<const wchar_t*, const wchar_t*> cases[] = {
+        {L"PN4", L"P<wbr>N<wbr>4"},
+        {L"A-7  B ", L"A<wbr>-<wbr>7  B "},
+        {L"<&>\"", L"&lt;<wbr>&amp;<wbr>&gt;<wbr>&quot;"},
+        {L"\u0416\u0443\u043a", L"\u0416<wbr>\u0443<wbr>\u043a"},
+        {L"e\u0301\u0323x", L"e\u0301\u0323<wbr>x"},
+        {L"\U0001F469\u200D\U0001F527!", L"\U0001F469\u200D\U0001F527<wbr>!"},
+        {L"7", L"7"},
+    };
+    for (const auto& [typed, html] : cases) {
+        std::unique_ptr<wxString> report(cal.get_config(typed, typed));
+        const wxString rows = wxString("<tr><td nowrap>Part Number</td><td>") + html +
+                              "</td>\n<tr><td nowrap>Serial Number</td><td>" + html + "</td>\n";
+        EXPECT_NE(report->Find(rows), wxNOT_FOUND) << wxString(typed).utf8_str() << "\n" << report->utf8_str();
+    }
+}
+
 TEST(SetupReport, SignOffRowsEndWithTheLocalDateAndTime)
 {
     remcal cal;
@@ -222,7 +249,7 @@ TEST(SetupReport, SignOffRowsEndWithTheLocalDateAndTime)
     const std::string html = report(cal);
     const std::time_t after = std::time(nullptr);
 
-    EXPECT_NE(html.find("<tr><td>.</td><td> </td>\n"), std::string::npos);
+    EXPECT_NE(html.find("<tr><td nowrap>.</td><td> </td>\n"), std::string::npos);
     const std::vector<Row> rows = rows_of(html);
     ASSERT_FALSE(rows.empty());
     EXPECT_EQ(rows.back().label, "Date:");
@@ -234,8 +261,8 @@ TEST(SetupReport, SignOffRowsEndWithTheLocalDateAndTime)
 
 TEST(SetupReport, RowBuilder)
 {
-    EXPECT_EQ(remcal::bld_html_cfg(".", " "), "<tr><td>.</td><td> </td>\n");
-    EXPECT_EQ(remcal::bld_html_cfg("Engines", "Twin"), "<tr><td>Engines</td><td>Twin</td>\n");
+    EXPECT_EQ(remcal::bld_html_cfg(".", " "), "<tr><td nowrap>.</td><td> </td>\n");
+    EXPECT_EQ(remcal::bld_html_cfg("Engines", "Twin"), "<tr><td nowrap>Engines</td><td>Twin</td>\n");
 }
 
 }  // namespace
