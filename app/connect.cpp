@@ -33,10 +33,10 @@ int MyFrame::ComChoice()
 
 // Sleeps on the GUI thread between polls of the link, repainting every
 // 50 ms (so a progress bar shows the value just given) without taking the
-// operator's input.
+// operator's input. A window going meanwhile ends the sleep.
 void MyFrame::sleep_painting(int ms)
 {
-    for (int slept = 0; slept < ms; slept += 50) {
+    for (int slept = 0; slept < ms && !stopped; slept += 50) {
         wxMilliSleep(static_cast<unsigned long>(std::min(50, ms - slept)));
         if (wxEventLoopBase* loop = wxEventLoopBase::GetActive())
             loop->YieldFor(wxEVT_CATEGORY_UI);
@@ -82,6 +82,8 @@ void MyFrame::OnNewUnit(wxCommandEvent&)
     bool got_port = false;
     while (!got_port) {
         const int da_COM = ComChoice();
+        if (stopped)
+            return;  // the window is going: the serial thread has gone
         if (da_COM == -1) {
             wxMessageBox("Unable select COM port, aborting!", "COM port select failure!", wxOK | wxICON_NONE, this);
             Close(true);
@@ -92,6 +94,8 @@ void MyFrame::OnNewUnit(wxCommandEvent&)
             baud_dialog dlg(this);
             dlg.ShowModal();
         }
+        if (stopped)
+            return;
         // One request per round, watched for up to 120 polls of 50 ms: a
         // port that cannot open is asked about once, then the port choice
         // comes back.

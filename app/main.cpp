@@ -1,5 +1,8 @@
 #include "main.h"
 
+#include <cstdio>
+#include <cstring>
+
 #include "baud_dialog.h"
 #include "ids.h"
 #include "my_frame.h"
@@ -10,10 +13,23 @@ wxHtmlEasyPrinting* html_printer = nullptr;
 int baudRate = 9600;
 const char* const app_version_text = "1.00";
 
+// Before the toolkit starts: a signal from then on waits until the event
+// loop takes it, with the main window there to close.
+MyApp::MyApp()
+{
+    catch_exit_signals();
+}
+
 bool MyApp::OnInit()
 {
     if (!wxApp::OnInit())
         return false;
+    program_end = std::make_unique<ProgramEnd>();
+    exit_signal_watch = std::make_unique<ExitSignalWatch>([this](int number) {
+        if (!program_end->has_begun())
+            std::fprintf(stderr, "quorvex: %s: ending as Exit does\n", strsignal(number));
+        program_end->begin();
+    });
     wxString snapshot_path;
     if (wxGetEnv("QUORVEX_UI_DUMP", &snapshot_path) && !snapshot_path.empty())
         snapshot_writer = start_snapshot_writer(snapshot_path);
@@ -26,6 +42,8 @@ bool MyApp::OnInit()
 
 int MyApp::OnExit()
 {
+    exit_signal_watch.reset();
+    program_end.reset();
     snapshot_writer.reset();
     loop_probe.reset();
     delete html_printer;

@@ -5,7 +5,9 @@
 
 #include <wx/app.h>
 
+#include "exit_signals.h"
 #include "loop_probe.h"
+#include "program_end.h"
 #include "window_snapshot.h"
 
 class MyFrame;
@@ -24,6 +26,7 @@ extern const char* const app_version_text;
 
 class MyApp : public wxApp {
 public:
+    MyApp();
     bool OnInit() override;
     int OnExit() override;
 
@@ -34,6 +37,9 @@ private:
     // Only when QUORVEX_LOOP_PROBE names a file: the benchmarks read how
     // long the event loop was kept busy.
     std::unique_ptr<LoopProbe> loop_probe;
+    // SIGTERM, SIGHUP and SIGINT end the program as Exit does.
+    std::unique_ptr<ProgramEnd> program_end;
+    std::unique_ptr<ExitSignalWatch> exit_signal_watch;
 };
 
 // Builds the main window as the program starts it: 800 by 600 pixels, on

@@ -104,14 +104,23 @@ void MyFrame::OnCloseWindow(wxCloseEvent&)
     Destroy();
 }
 
+// Once the link has stopped, no command runs: they all use the serial
+// thread. A command queued or typed while a signal's end unwinds the
+// dialogs would otherwise find it gone.
+bool MyFrame::TryBefore(wxEvent& event)
+{
+    if (stopped && event.GetEventType() == wxEVT_MENU)
+        return true;
+    return wxFrame::TryBefore(event);
+}
+
 void MyFrame::OnShowWindow(wxShowEvent& event)
 {
     link_display->set_window_shown(event.IsShown());
     event.Skip();
 }
 
-// Closes the port while the window can still show it, then stops the serial
-// thread and waits for it: nothing it uses may go before it has ended.
+// Nothing the serial thread uses may go before it has ended.
 void MyFrame::stop_link()
 {
     if (stopped)

@@ -41,7 +41,12 @@ public:
     void OnShowWindow(wxShowEvent& event);
     void OnMenuHighlight(wxMenuEvent& event);
 
+    // Exit: stops the link, then closes the window.
     void quit();
+    // Closes the port while the window can still show it (the device's
+    // settings go back), then stops the serial thread and waits for it.
+    // Every wait and command after it finds the window going.
+    void stop_link();
     // Alt and `letter` ('D', 'F', 'P'): runs the command the menus show for
     // it; false when the key is none of those or the window takes no input.
     bool run_command_key(int letter);
@@ -55,13 +60,15 @@ public:
     int connect_port() const { return portNumber; }
     char menu_port() const { return selected_port; }
     int menu_baud() const { return selected_baud; }
+protected:
+    bool TryBefore(wxEvent& event) override;
+
 private:
     // Applies what the serial thread has handed over to the display.
     void apply_link_changes();
     void do_layout();
     wxMenuBar* build_menu_bar();
     void install_command_keys();
-    void stop_link();
     void pause_for_link(int ms);
     void sleep_painting(int ms);
     bool wait_for_reply(wxProgressDialog& da_prog, int& progress_percent, int type, int cap,

@@ -45,16 +45,15 @@ void WindowLinkDisplay::post_command(int command_id)
     });
 }
 
-bool WindowLinkDisplay::ask_retry_open()
+bool WindowLinkDisplay::ask_retry_open(const OpenFailure& failure)
 {
     struct Answer {
         bool given = false;
         bool retry = false;
     };
     auto answer = std::make_shared<Answer>();
-    auto ask = [this, answer] {
-        const int button = wxMessageBox(open_failure_question, open_failure_caption,
-                                        wxOK | wxCANCEL | wxICON_ERROR, da_frame);
+    auto ask = [this, answer, message = open_failure_message(failure)] {
+        const int button = wxMessageBox(message, open_failure_caption, wxOK | wxCANCEL | wxICON_ERROR, da_frame);
         std::lock_guard<std::mutex> lock(queue_mutex);
         answer->given = true;
         answer->retry = button == wxOK;

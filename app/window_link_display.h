@@ -32,7 +32,7 @@ public:
 
     void show(DisplayChange change) override;
     void after_shown(std::function<void()> then) override;
-    bool ask_retry_open() override;
+    bool ask_retry_open(const OpenFailure& failure) override;
     bool is_window_shown() override { return window_shown.load(); }
     void post_command(int command_id) override;
     bool wait_for_room(int timeout_ms) override;

@@ -55,7 +55,7 @@ class DiscardingDisplay : public LinkDisplay {
 public:
     void show(DisplayChange) override {}
     void after_shown(std::function<void()> then) override { then(); }
-    bool ask_retry_open() override { return false; }
+    bool ask_retry_open(const OpenFailure&) override { return false; }
     bool is_window_shown() override { return true; }
     void post_command(int) override {}
 };

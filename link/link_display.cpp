@@ -41,6 +41,16 @@ const char* display_name(Show target)
 
 }  // namespace
 
+wxString open_failure_message(const OpenFailure& failure)
+{
+    wxString message = open_failure_question;
+    message << "\n\n" << wxString(failure.device) << ": " << wxString(failure.reason);
+    if (failure.access_denied)
+        message << "\n\nThis account may not use the device. To give it access, add it to the "
+                   "group dialout:\n    sudo usermod -aG dialout $USER\nthen log out and in again.";
+    return message;
+}
+
 wxString describe(const DisplayChange& change)
 {
     wxString out = display_name(change.target);

@@ -8,6 +8,8 @@
 #include <functional>
 #include <wx/string.h>
 
+#include "serial_port.h"
+
 // The display a change goes to: a status-line field, the raw-traffic page,
 // the form's unit type, or one of the notebook's setters (named after them).
 enum class Show : unsigned char {
@@ -60,6 +62,11 @@ struct DisplayChange {
 inline const char* const open_failure_caption = "COM Port open failure!";
 inline const char* const open_failure_question = "COM Port Open Failed!\nHit OK to Try Again\nHit Cancel to Terminate";
 
+// The question's whole text: open_failure_question, then, after a blank
+// line, the device and the system's reason ("/dev/ttyUSB0: in use by another
+// program"), and for an account without access how to get it.
+wxString open_failure_message(const OpenFailure& failure);
+
 // "set_IAS(IAS < 100 knots)", "status_text 0 (COM port open)",
 // "set_lorIn 3": for test messages and traces.
 wxString describe(const DisplayChange& change);
@@ -78,10 +85,11 @@ public:
     virtual void after_shown(std::function<void()> then) = 0;
 
     // Puts the open-failure question (open_failure_caption and
-    // open_failure_question, buttons OK and Cancel, the error icon) to the
-    // operator behind the changes handed over before it, and waits for the
-    // answer: true for OK (try again), false for Cancel or a closing window.
-    virtual bool ask_retry_open() = 0;
+    // open_failure_message, buttons OK and Cancel, the error icon) about
+    // `failure` to the operator behind the changes handed over before it,
+    // and waits for the answer: true for OK (try again), false for Cancel or
+    // a closing window.
+    virtual bool ask_retry_open(const OpenFailure& failure) = 0;
 
     // The main window is on the screen.
     virtual bool is_window_shown() = 0;

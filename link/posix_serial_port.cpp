@@ -114,29 +114,37 @@ void PosixSerialPort::wake()
     [[maybe_unused]] const ssize_t wrote = ::write(wake_write, &byte, 1);
 }
 
-bool PosixSerialPort::open(const std::string& device, std::string* reason)
+bool PosixSerialPort::open(const std::string& device, OpenFailure* failure)
 {
     close();
+    *failure = OpenFailure{device, std::string(), false};
+    const auto system_error = [failure](int error) {
+        failure->reason = std::strerror(error);
+        failure->access_denied = error == EACCES || error == EPERM;
+    };
     // Non-blocking open: a modem line without carrier must not hold us up.
     const int opened = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (opened < 0) {
-        *reason = std::strerror(errno);
+        system_error(errno);
         return false;
     }
     if (!isatty(opened)) {
-        *reason = "not a serial port (not a terminal device)";
+        failure->reason = "not a serial port (not a terminal device)";
         ::close(opened);
         return false;
     }
     // Exclusive use, as a serial port must be: flock keeps out programs that
     // honour it, TIOCEXCL the others (except the superuser).
     if (flock(opened, LOCK_EX | LOCK_NB) != 0) {
-        *reason = errno == EWOULDBLOCK ? "in use by another program" : std::strerror(errno);
+        if (errno == EWOULDBLOCK)
+            failure->reason = "in use by another program";
+        else
+            system_error(errno);
         ::close(opened);
         return false;
     }
     if (tcgetattr(opened, &settings_before_open) != 0) {
-        *reason = std::strerror(errno);
+        system_error(errno);
         flock(opened, LOCK_UN);
         ::close(opened);
         return false;

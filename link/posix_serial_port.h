@@ -19,7 +19,7 @@ public:
     PosixSerialPort(const PosixSerialPort&) = delete;
     PosixSerialPort& operator=(const PosixSerialPort&) = delete;
 
-    bool open(const std::string& device, std::string* reason) override;
+    bool open(const std::string& device, OpenFailure* failure) override;
     bool configure(int baud) override;
     void discard_input() override;
     PortIo read(char* buffer, std::size_t size, std::size_t* count) override;

@@ -7,6 +7,13 @@
 #include <memory>
 #include <string>
 
+// Why a device did not open.
+struct OpenFailure {
+    std::string device;          // the device tried
+    std::string reason;          // the system's explanation: "in use by another program"
+    bool access_denied = false;  // the account may not use the device (EACCES, EPERM)
+};
+
 // What became of one read or write.
 enum class PortIo {
     done,         // the bytes moved (a read may move none)
@@ -20,8 +27,8 @@ public:
 
     // Opens the device for reading and writing, exclusively: no other program
     // can open it while we hold it. On failure the port stays closed and
-    // *reason holds the system's explanation.
-    virtual bool open(const std::string& device, std::string* reason) = 0;
+    // *failure says why.
+    virtual bool open(const std::string& device, OpenFailure* failure) = 0;
 
     // The unit's line: 8 data bits, no parity, one stop bit, no flow
     // control, raw bytes both ways, DTR and RTS raised, at the given rate.

@@ -34,12 +34,12 @@ int SerialThread::open_port(char da_port, int ask_baud)
     close_port();
 
     const std::string device = com_device_path(digit);
-    std::string reason;
+    OpenFailure failure;
     bool opened;
     bool configured = false;
     {
         wxMutexLocker lock(port_mutex);
-        opened = comHandle->open(device, &reason);
+        opened = comHandle->open(device, &failure);
         if (opened) {
             port_open = true;
             configured = comHandle->configure(ask_baud);
@@ -51,8 +51,8 @@ int SerialThread::open_port(char da_port, int ask_baud)
     }
     if (!opened) {
         std::fprintf(stderr, "quorvex: cannot open %s (%s): %s\n", portName.c_str(),
-                     device.c_str(), reason.c_str());
-        return da_display->ask_retry_open() ? 1 : -1;
+                     device.c_str(), failure.reason.c_str());
+        return da_display->ask_retry_open(failure) ? 1 : -1;
     }
     if (configured) {
         show_status(4, c_format("%s:%d:%d:%c:%s", portName.c_str(), ask_baud, dataBits,

@@ -37,8 +37,20 @@ pid_t spawn(const std::vector<std::string>& argv, const std::map<std::string, st
         env.push_back(name + "=" + value);
     std::vector<char*> arg_ptrs = c_strings(args);
     std::vector<char*> env_ptrs = c_strings(env);
+    // Started as from a desktop, whatever the tests' own process ignores or
+    // blocks (under nohup, say): the program leaves an ignored signal alone.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t signals;
+    sigemptyset(&signals);
+    posix_spawnattr_setsigmask(&attributes, &signals);
+    for (const int number : {SIGTERM, SIGHUP, SIGINT})
+        sigaddset(&signals, number);
+    posix_spawnattr_setsigdefault(&attributes, &signals);
+    posix_spawnattr_setflags(&attributes, static_cast<short>(POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK));
     pid_t pid = -1;
-    const int failed = posix_spawnp(&pid, arg_ptrs[0], actions, nullptr, arg_ptrs.data(), env_ptrs.data());
+    const int failed = posix_spawnp(&pid, arg_ptrs[0], actions, &attributes, arg_ptrs.data(), env_ptrs.data());
+    posix_spawnattr_destroy(&attributes);
     if (failed != 0)
         throw std::runtime_error("cannot start " + argv.front());
     return pid;

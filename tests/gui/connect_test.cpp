@@ -179,8 +179,10 @@ TEST_F(ConnectTest, PortThatCannotOpenIsAskedAboutOnceAndThenThePortsAreOfferedA
     const std::vector<SeenDialog>& seen = dialogs.seen();
     std::vector<std::string> order;
     for (const SeenDialog& d : seen) {
+        // The question, then the device and the system's reason.
         if (d.title == open_failure_caption) {
-            EXPECT_EQ(d.message, open_failure_question);
+            EXPECT_EQ(d.message.ToStdString(),
+                      std::string(open_failure_question) + "\n\n/nonexistent/quorvex-tty: No such file or directory");
         }
         if (d.kind == "choice" || d.title == open_failure_caption)
             order.push_back(d.kind == "choice" ? "ports" : "question");

@@ -77,21 +77,39 @@ TEST_F(WindowLinkDisplayTest, EventLoopAppliesWhatWasHandedOver)
     EXPECT_EQ(nb->spy_text(), "\nqueued\n");
 }
 
-TEST_F(WindowLinkDisplayTest, OpenFailureQuestionWaitsForTheOperator)
+// The question's own text, then the device and the system's reason, and for
+// an account without access how to get it.
+TEST_F(WindowLinkDisplayTest, OpenFailureQuestionGivesTheReasonAndWaitsForTheOperator)
 {
-    for (int answer : {wxID_OK, wxID_CANCEL}) {
-        dialogs.expect([answer](wxDialog&) { return answer; });
+    const std::string question = "COM Port Open Failed!\nHit OK to Try Again\nHit Cancel to Terminate";
+    const std::string access_hint = "\n\nThis account may not use the device. To give it access, add it to the "
+                                    "group dialout:\n    sudo usermod -aG dialout $USER\nthen log out and in again.";
+    const struct Case {
+        OpenFailure failure;
+        int answer;
+        std::string message;
+    } cases[] = {
+        {{"/dev/ttyUSB0", "in use by another program", false}, wxID_OK,
+         question + "\n\n/dev/ttyUSB0: in use by another program"},
+        {{"/dev/ttyS2", "Permission denied", true}, wxID_CANCEL,
+         question + "\n\n/dev/ttyS2: Permission denied" + access_hint},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.failure.reason);
+        dialogs.expect([&c](wxDialog&) { return c.answer; });
         std::atomic<int> retry{-1};
-        std::thread worker([&] { retry = display->ask_retry_open() ? 1 : 0; });
+        std::thread worker([&] { retry = display->ask_retry_open(c.failure) ? 1 : 0; });
         while (retry == -1) {
             display->apply_pending();
             wxMilliSleep(2);
         }
         worker.join();
-        EXPECT_EQ(retry, answer == wxID_OK ? 1 : 0);
-        EXPECT_EQ(dialogs.seen().back().title, open_failure_caption);
-        EXPECT_EQ(dialogs.seen().back().message, open_failure_question);
-        EXPECT_EQ(dialogs.seen().back().style & wxICON_MASK, wxICON_ERROR);
+        EXPECT_EQ(retry, c.answer == wxID_OK ? 1 : 0);
+        const SeenDialog& asked = dialogs.seen().back();
+        EXPECT_EQ(asked.title, open_failure_caption);
+        EXPECT_EQ(asked.message.ToStdString(), c.message);
+        EXPECT_EQ(asked.style & (wxOK | wxCANCEL), wxOK | wxCANCEL);
+        EXPECT_EQ(asked.style & wxICON_MASK, wxICON_ERROR);
     }
 }
 
@@ -100,7 +118,7 @@ TEST_F(WindowLinkDisplayTest, ClosedDisplayAnswersCancelAndDropsWhatIsPending)
     std::atomic<int> retry{-1};
     std::thread worker([&] {
         display->show(spy("before the close"));
-        retry = display->ask_retry_open() ? 1 : 0;
+        retry = display->ask_retry_open(OpenFailure{"/dev/ttyS0", "in use by another program", false}) ? 1 : 0;
     });
     while (!display->has_pending())
         wxMilliSleep(1);

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -42,9 +44,48 @@ std::string take_some(PtyUnit& unit, std::size_t size)
 // Opens the pseudo-terminal's device as the unit's line at `baud`.
 void open_line(PosixSerialPort& port, const PtyUnit& unit, int baud)
 {
-    std::string reason;
-    ASSERT_TRUE(port.open(unit.device(), &reason)) << reason;
+    OpenFailure failure;
+    ASSERT_TRUE(port.open(unit.device(), &failure)) << failure.reason;
     ASSERT_TRUE(port.configure(baud));
+}
+
+OpenFailure failed_open(const std::string& device)
+{
+    PosixSerialPort port;
+    OpenFailure failure;
+    EXPECT_FALSE(port.open(device, &failure));
+    EXPECT_FALSE(port.is_open());
+    return failure;
+}
+
+// The failure an account without access to `device` meets: a child process
+// takes every permission off the device and, being the superuser (whom
+// permissions do not stop), becomes the account "nobody" before it opens.
+OpenFailure failed_open_without_access(const std::string& device)
+{
+    int ends[2];
+    if (pipe(ends) != 0)
+        return OpenFailure{};
+    const pid_t child = fork();
+    if (child == 0) {
+        close(ends[0]);
+        const bool stranger = chmod(device.c_str(), 0) == 0 &&
+                              (geteuid() != 0 || (setgid(65534) == 0 && setuid(65534) == 0));
+        const OpenFailure failure = stranger ? failed_open(device) : OpenFailure{};
+        const std::string told = failure.reason + '\n' + (failure.access_denied ? '1' : '0');
+        _exit(write(ends[1], told.data(), told.size()) == static_cast<ssize_t>(told.size()) ? 0 : 1);
+    }
+    close(ends[1]);
+    std::string told;
+    char buffer[256];
+    for (ssize_t got; (got = read(ends[0], buffer, sizeof buffer)) > 0;)
+        told.append(buffer, static_cast<std::size_t>(got));
+    close(ends[0]);
+    waitpid(child, nullptr, 0);
+    const std::size_t line_end = told.find('\n');
+    if (line_end == std::string::npos)
+        return OpenFailure{};
+    return OpenFailure{device, told.substr(0, line_end), told.substr(line_end + 1) == "1"};
 }
 
 TEST(ComPortNames, DigitPicksVariableOrTtyS)
@@ -95,35 +136,44 @@ TEST(PosixSerialPort, HoldsTheDeviceExclusivelyAndRestoresItOnClose)
     PtyUnit unit;
     PosixSerialPort first;
     PosixSerialPort second;
-    std::string reason;
-    ASSERT_TRUE(first.open(unit.device(), &reason)) << reason;
+    OpenFailure failure;
+    ASSERT_TRUE(first.open(unit.device(), &failure)) << failure.reason;
     ASSERT_TRUE(first.configure(9600));
 
-    EXPECT_FALSE(second.open(unit.device(), &reason));
-    EXPECT_EQ(reason, "in use by another program");
+    EXPECT_FALSE(second.open(unit.device(), &failure));
+    EXPECT_EQ(failure.reason, "in use by another program");
+    EXPECT_FALSE(failure.access_denied);
     EXPECT_FALSE(second.is_open());
 
     first.close();
     EXPECT_FALSE(first.is_open());
     EXPECT_EQ(unit.line_rate(), 19200);  // as the device was before
     EXPECT_TRUE(unit.line_is_canonical());
-    EXPECT_TRUE(second.open(unit.device(), &reason)) << reason;
+    EXPECT_TRUE(second.open(unit.device(), &failure)) << failure.reason;
 }
 
-TEST(PosixSerialPort, OpenFailuresGiveTheSystemsReason)
+TEST(PosixSerialPort, OpenFailuresGiveTheDeviceTheSystemsReasonAndWhetherAccessWasDenied)
 {
-    PosixSerialPort port;
-    std::string reason;
-    EXPECT_FALSE(port.open("/dev/quorvex-no-such-port", &reason));
-    EXPECT_EQ(reason, "No such file or directory");
-
     char file[] = "/tmp/quorvex-not-a-tty-XXXXXX";
     const int fd = mkstemp(file);
     ASSERT_GE(fd, 0);
     close(fd);
-    EXPECT_FALSE(port.open(file, &reason));
-    EXPECT_EQ(reason, "not a serial port (not a terminal device)");
-    EXPECT_FALSE(port.is_open());
+    const struct Case {
+        OpenFailure failure;
+        std::string device;
+        const char* reason;
+        bool access_denied;
+    } cases[] = {
+        {failed_open("/dev/quorvex-no-such-port"), "/dev/quorvex-no-such-port", "No such file or directory", false},
+        {failed_open(file), file, "not a serial port (not a terminal device)", false},
+        {failed_open_without_access(file), file, "Permission denied", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reason);
+        EXPECT_EQ(c.failure.device, c.device);
+        EXPECT_EQ(c.failure.reason, c.reason);
+        EXPECT_EQ(c.failure.access_denied, c.access_denied);
+    }
     unlink(file);
 }
 
@@ -131,8 +181,8 @@ TEST(PosixSerialPort, RefusesARateItCannotSetAndKeepsTheOldOne)
 {
     PtyUnit unit;
     PosixSerialPort port;
-    std::string reason;
-    ASSERT_TRUE(port.open(unit.device(), &reason)) << reason;
+    OpenFailure failure;
+    ASSERT_TRUE(port.open(unit.device(), &failure)) << failure.reason;
     EXPECT_FALSE(port.configure(12345));
     EXPECT_EQ(unit.line_rate(), 19200);
     EXPECT_TRUE(port.is_open());

@@ -1,7 +1,8 @@
 // What the serial thread does with its port, in order, seen through a port
 // that records it: bytes written leave the line before the settings go back
 // or the rate changes; a line that finds the port closed stays queued; a
-// port that cannot open is asked about once per request.
+// port that cannot open is asked about once per request, with the port's
+// reason.
 #include <memory>
 #include <string>
 #include <vector>
@@ -87,6 +88,11 @@ TEST_F(RecordedPort, APortThatCannotOpenIsAskedAboutOncePerRequest)
         EXPECT_EQ(display.questions, 1);
         EXPECT_EQ(journal->take(), Strings{"open refused"});
         EXPECT_FALSE(link->is_in_unit_query());
+        // The question is about what the port said.
+        const OpenFailure asked = display.open_failures().back();
+        EXPECT_EQ(asked.device, com_device_path('1'));
+        EXPECT_EQ(asked.reason, "Permission denied");
+        EXPECT_TRUE(asked.access_denied);
 
         // Nor does the query's baud search ask again by itself.
         clock.advance(8001);

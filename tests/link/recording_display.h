@@ -19,8 +19,12 @@ public:
         changes.push_back(std::move(change));
     }
     void after_shown(std::function<void()> then) override { then(); }
-    bool ask_retry_open() override
+    bool ask_retry_open(const OpenFailure& failure) override
     {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            failures.push_back(failure);
+        }
         ++questions;
         return answer_retry_open;
     }
@@ -73,6 +77,12 @@ public:
         std::lock_guard<std::mutex> lock(mutex);
         return posted;
     }
+    // What each open-failure question was about, in order.
+    std::vector<OpenFailure> open_failures() const
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        return failures;
+    }
 
     std::atomic<bool> window_shown{true};
     std::atomic<bool> answer_retry_open{true};
@@ -82,4 +92,5 @@ private:
     mutable std::mutex mutex;
     std::vector<DisplayChange> changes;
     std::vector<int> posted;
+    std::vector<OpenFailure> failures;
 };

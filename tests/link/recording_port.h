@@ -37,10 +37,10 @@ class RecordingPort final : public SerialPort {
 public:
     explicit RecordingPort(std::shared_ptr<PortJournal> to) : journal(std::move(to)) {}
 
-    bool open(const std::string&, std::string* reason) override
+    bool open(const std::string& device, OpenFailure* failure) override
     {
         if (refuse_open) {
-            *reason = "refused by the test";
+            *failure = OpenFailure{device, "Permission denied", true};
             journal->add("open refused");
             return false;
         }
@@ -92,6 +92,7 @@ public:
     }
     void wake() override {}
 
+    // Refuses every open, as a device refuses an account without access.
     std::atomic<bool> refuse_open{false};
     mutable std::atomic<bool> closed_by_other_thread{false};
 

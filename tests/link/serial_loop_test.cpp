@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "link_fixture.h"
+#include "posix_serial_port.h"
 
 namespace {
 
@@ -223,19 +224,36 @@ TEST_F(SerialLoop, AnyOtherPortCharacterOpensCOM1)
     }
 }
 
-TEST_F(SerialLoop, AFailedOpenAsksTheOperatorAndShowsNothingElse)
+// The question is about the device and the system's reason, as the port
+// gave them.
+TEST_F(SerialLoop, AFailedOpenAsksTheOperatorWithTheReasonAndShowsNothingElse)
 {
     setenv("QUORVEX_COM2", "/dev/quorvex-missing", 1);
+    PosixSerialPort other_program;
+    OpenFailure not_expected;
+    ASSERT_TRUE(other_program.open(unit.line().device(), &not_expected)) << not_expected.reason;
     struct Case {
+        char port;
+        std::string device;
+        const char* reason;
         bool retry;
         int result;
-    } cases[] = {{true, 1}, {false, -1}};
+    } cases[] = {
+        {'2', "/dev/quorvex-missing", "No such file or directory", true, 1},
+        {'1', unit.line().device(), "in use by another program", false, -1},
+    };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.reason);
         display.answer_retry_open = c.retry;
         testing::internal::CaptureStderr();
-        EXPECT_EQ(link->open_port('2', 4800), c.result);
+        EXPECT_EQ(link->open_port(c.port, 4800), c.result);
         const std::string said = testing::internal::GetCapturedStderr();
-        EXPECT_NE(said.find("COM2 (/dev/quorvex-missing): No such file or directory"), std::string::npos) << said;
+        const std::string explained = std::string("COM") + c.port + " (" + c.device + "): " + c.reason;
+        EXPECT_NE(said.find(explained), std::string::npos) << said;
+        const OpenFailure asked = display.open_failures().back();
+        EXPECT_EQ(asked.device, c.device);
+        EXPECT_EQ(asked.reason, c.reason);
+        EXPECT_FALSE(asked.access_denied);
     }
     EXPECT_EQ(display.questions, 2);
     EXPECT_TRUE(display.all().empty());
