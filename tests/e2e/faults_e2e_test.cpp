@@ -4,6 +4,7 @@
 // "~ERROR" together, and the window closed while the unit floods the line.
 // Each time: no crash, nothing the operator cannot end, the specified
 // messages, and a program that works again once the line is back.
+#include <algorithm>
 #include <iostream>
 #include <thread>
 
@@ -64,6 +65,32 @@ protected:
             },
             "COM3 open again"));
     }
+
+    // Port > COM3, then Port > Open; done when the unit on the line has
+    // heard `polls` online polls in all (its log begins with it).
+    void open_com3_heard_by(std::size_t polls)
+    {
+        desktop::press(main_window(), "alt+o 3");
+        std::this_thread::sleep_for(500ms);
+        desktop::press(main_window(), "alt+o Return");
+        ASSERT_TRUE(wait_screen([&](const ScreenText&) { return times_heard(poll) >= polls; }, "COM3 open"));
+    }
+
+    // Program > Send.
+    void send() { desktop::press(main_window(), "alt+r e"); }
+
+    // The message box now up, answered with OK once it shows `title`.
+    void box_dismissed(const std::string& title, const std::string& message_part)
+    {
+        ASSERT_TRUE(wait_screen(
+            [&](const ScreenText& shown) { return !shown.dialogs.empty() && shown.dialogs.back().title == title; },
+            "the box " + title));
+        EXPECT_NE(screen().dialogs.back().message.find(message_part), std::string::npos) << screen().raw;
+        desktop::press(wait_window(title), "Return");
+        ASSERT_TRUE(wait_screen([](const ScreenText& shown) { return shown.dialogs.empty(); }, "the box gone"));
+    }
+
+    static constexpr const char* poll = "~~~~~~~~~~~~~~~~~~~~~~~~~?";
 
     // Freq asked and its reply shown on the list page: the program and
     // the line work.
@@ -248,4 +275,100 @@ TEST_F(FaultE2eTest, ClosingTheWindowWhileTheUnitFloodsTheLineEndsTheProgram)
     std::this_thread::sleep_for(3s);
     desktop::close_box(main_window());
     EXPECT_EQ(program->wait_exit(20s), 0);
+}
+
+// Units serviced one after another on one adapter: after Port > Open the
+// unit now on the line is identified afresh, and Send writes nothing into
+// it until that is done; never the first unit's setup into the second.
+TEST_F(FaultE2eTest, AnotherUnitOnTheSamePortIsIdentifiedBeforeAnythingIsWritten)
+{
+    start({"--family", "VENTRIX", "--set", "SSEC_type=3"});
+    connect("9600 Baud");
+    ASSERT_TRUE(swap_unit({"--family", "MAVRODEK", "--silent-to", "~VER"}).empty());
+    ASSERT_TRUE(port_closed());
+    ASSERT_NO_FATAL_FAILURE(open_com3_heard_by(1));
+    ASSERT_TRUE(wait_unit_log("< ~VER"));
+    send();
+    ASSERT_NO_FATAL_FAILURE(box_dismissed("Unit not identified", "Nothing has been sent to the unit."));
+    EXPECT_EQ(screen().status().find("VENTRIX"), std::string::npos) << screen().status();
+
+    ASSERT_TRUE(swap_unit({"--family", "MAVRODEK", "--set", "fuel_full=605"}).empty());
+    ASSERT_TRUE(port_closed());
+    ASSERT_NO_FATAL_FAILURE(open_com3_heard_by(1));
+    ASSERT_TRUE(wait_screen(connected, "the second unit identified"));
+    EXPECT_NE(screen().status().find("Product: MAVRODEK"), std::string::npos);
+    EXPECT_EQ(screen().field("text", "Full Fuel")->text, "60.5");
+    send();
+    ASSERT_TRUE(wait_unit_log("< ~EESETD=03,00120,00605,07700,07600,0012,----,01", 40s)) << report();
+    const std::vector<std::string> heard = unit_heard();
+    EXPECT_EQ(std::count_if(heard.begin(), heard.end(), [](const std::string& c) { return c.rfind("~EESET", 0) == 0; }),
+              3);
+    // Its own airframe and choices went back, not the first unit's.
+    EXPECT_TRUE(wait_unit_log("< ~EESET=00,01,00,02,00,04")) << report();
+}
+
+// A MAVRODEK unit whose fuel block never came, then came with a field
+// corrupted: Send names the block and writes nothing until it is read whole.
+TEST_F(FaultE2eTest, SendNamesTheBlockThatWasNotReadWhole)
+{
+    start({"--family", "MAVRODEK", "--silent-to", "~SETUPD"});
+    choose_port_and_baud("9600 Baud");
+    ASSERT_TRUE(wait_screen(
+        [](const ScreenText& shown) {
+            return shown.status().rfind("Got SETUP2 |", 0) == 0 && !shown.has_window("QUORVEX connection progress");
+        },
+        "the connect sequence ended"));
+    send();
+    ASSERT_NO_FATAL_FAILURE(box_dismissed("Setup not read", "SETUPD block"));
+
+    ASSERT_TRUE(line_fault("send ~SETUPD=05,00?50,00800,01\\r\\n"));
+    ASSERT_TRUE(wait_screen([](const ScreenText& shown) { return shown.status().rfind("Got SETUPD", 0) == 0; },
+                            "the corrupted block"));
+    EXPECT_EQ(screen().field("text", "Low Fuel Warn Level")->text, "");
+    EXPECT_EQ(screen().field("text", "Full Fuel")->text, "80.0");
+    send();
+    ASSERT_NO_FATAL_FAILURE(box_dismissed("Setup not read", "SETUPD block"));
+    EXPECT_EQ(times_heard("~EESET"), 0u);
+
+    ASSERT_TRUE(line_fault("send ~SETUPD=05,00150,00800,01\\r\\n"));
+    ASSERT_TRUE(wait_screen([](const ScreenText& shown) { return shown.field("text", "Low Fuel Warn Level")->text == "15.0"; },
+                            "the block read whole"));
+    send();
+    EXPECT_TRUE(wait_unit_log("< ~EESETD=05,00150,00800,07700,07600,0012,----,01", 40s)) << report();
+}
+
+// A unit that takes 4 s to write a block: the "~WRITTEN" owed for a
+// cancelled round arrives during the next one and confirms nothing there.
+// Each block goes out only after the unit has reported the one before it
+// written, and the read-back only after the last.
+TEST_F(FaultE2eTest, ALateWrittenDoesNotConfirmTheNextRoundsBlock)
+{
+    start({"--family", "VENTRIX", "--write-ms", "4000"});
+    connect("9600 Baud");
+    send();
+    ASSERT_TRUE(wait_unit_log("< ~EESET=00,01,00,02,00,04"));
+    press_cancel(programming_progress);
+    ASSERT_TRUE(wait_screen([](const ScreenText& shown) { return !shown.has_window(programming_progress); },
+                            "the round cancelled"));
+    send();
+    ASSERT_TRUE(wait_unit_log("< ~SETUP2", 60s)) << report();
+    ASSERT_TRUE(wait_screen([](const ScreenText& shown) { return !shown.has_window(programming_progress); },
+                            "the second round over", 60s));
+
+    // In the unit's log: every block, and the read-back, goes out only once
+    // the unit has said "~WRITTEN" for each block before it (the cancelled
+    // one included: the unit answers every block).
+    std::size_t blocks = 0;
+    std::size_t written = 0;
+    for (const std::string& line : unit_log()) {
+        const bool block = line.rfind("< ~EESET", 0) == 0;
+        if (block || line == "< ~SETUP") {
+            EXPECT_GE(written, blocks) << line << "\n" << report();
+        }
+        if (block)
+            ++blocks;
+        if (line == "> ~WRITTEN")
+            ++written;
+    }
+    EXPECT_EQ(blocks, 3u);
 }

@@ -1,6 +1,7 @@
 #include "program_session.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -50,10 +51,21 @@ std::string ProgramSession::start(const std::vector<std::string>& sim_args, cons
     dir = pattern;
 
     started_with = options;
+    const std::string problem = start_unit(sim_args);
+    if (!problem.empty())
+        return problem;
+    start_program();
+    return std::string();
+}
+
+std::string ProgramSession::start_unit(const std::vector<std::string>& sim_args)
+{
     std::vector<std::string> sim = {QUORVEX_UNITSIM, "--link", path("com3"), "--control", path("control")};
-    if (options.unit_log)
+    if (started_with.unit_log)
         sim.insert(sim.end(), {"--log", path("unit.log")});
     sim.insert(sim.end(), sim_args.begin(), sim_args.end());
+    device.clear();
+    std::remove(path("unit.out").c_str());
     unit = std::make_unique<ChildProcess>(sim, std::map<std::string, std::string>{}, path("unit.out"));
     wait_until(
         [&] {
@@ -65,9 +77,13 @@ std::string ProgramSession::start(const std::vector<std::string>& sim_args, cons
         10s, 20ms);
     if (device.rfind("/dev/pts/", 0) != 0)
         return "the simulated unit printed: " + read("unit.out");
-
-    start_program();
     return std::string();
+}
+
+std::string ProgramSession::swap_unit(const std::vector<std::string>& sim_args)
+{
+    unit.reset();
+    return start_unit(sim_args);
 }
 
 void ProgramSession::start_program()

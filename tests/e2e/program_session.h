@@ -41,6 +41,11 @@ public:
     void finish(bool keep_files);
     // Starts the program (again, after it ended) against the same unit.
     void start_program();
+    // Another unit on the line: the simulated unit ends (its device goes,
+    // as when the adapter is pulled) and a new one started with `sim_args`
+    // takes over COM3's link, the control FIFO and the log (begun afresh).
+    // Empty, or what went wrong.
+    std::string swap_unit(const std::vector<std::string>& sim_args);
 
     // Orders a fault of the line from the unit ("unplug", "plug",
     // "noise 60", "fill 1048576 A", "send ~ERROR\\r\\n"); false if the
@@ -89,5 +94,6 @@ public:
     std::unique_ptr<ChildProcess> program;
 
 private:
+    std::string start_unit(const std::vector<std::string>& sim_args);
     Options started_with;
 };
