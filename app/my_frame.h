@@ -77,9 +77,10 @@ private:
     // The software checks for the unit on the present connection: its
     // refusal text, empty when it passes (and is then counted as checked).
     wxString check_unit_software();
-    // Why Send cannot write the form into the unit now, as a box shown to
-    // the operator; false when it can.
-    bool refuse_send_to_unit_on_line();
+    // Why the setup shown cannot be taken for the unit's now (to write it
+    // or print it), as a box shown to the operator ending in
+    // `nothing_done`; false when it can.
+    bool refuse_for_unit_on_line(const wxString& nothing_done);
     bool wait_for_poll_answer(wxProgressDialog* da_prog);
     bool block_is_out() const;
     void queue_setup_request();

@@ -36,6 +36,10 @@ bool ask_number(wxWindow* parent, const wxString& prompt, const wxString& captio
 
 void MyFrame::OnPrint(wxCommandEvent&)
 {
+    // The report is the sheet a technician signs for the unit on the line:
+    // never one with another unit's setup, or values not read from it.
+    if (refuse_for_unit_on_line("Nothing has been printed."))
+        return;
     wxString part_num;
     if (!ask_number(this, "Part Number", "Enter the units' part number", "part number", part_num))
         return;

@@ -64,9 +64,10 @@ std::vector<SetupBlock> blocks_from_form(const MyNotebook& nb, remcal& cal, bool
 }  // namespace
 
 // Only a unit identified on the present connection, whose every setup block
-// has been read whole since, is written: otherwise the form may hold another
-// unit's setup, or values the program never read from this one.
-bool MyFrame::refuse_send_to_unit_on_line()
+// has been read whole since, is written or reported: otherwise the form and
+// the model may hold another unit's setup, or values never read from this
+// one. `nothing_done` ends each box: what the command did not do.
+bool MyFrame::refuse_for_unit_on_line(const wxString& nothing_done)
 {
     const unsigned on_line = da_s_thread->connection();
     const UnitIdentity unit = unit_identity();
@@ -76,10 +77,10 @@ bool MyFrame::refuse_send_to_unit_on_line()
         return true;
     }
     if (checked_connection != on_line || da_s_thread->identified_connection() != on_line) {
-        wxMessageBox("The unit on the line has not been identified yet.\n"
-                     "Its version and setup are read after every Open of the port;\n"
-                     "give Send once its setup is shown.\n"
-                     "Nothing has been sent to the unit.",
+        wxMessageBox("The unit on the line has not been identified yet: its version line\n"
+                     "has not been read since the port was opened.\n"
+                     "Its version and setup are read after every Open of the port.\n" +
+                         nothing_done,
                      "Unit not identified", wxOK | wxICON_NONE, this);
         return true;
     }
@@ -100,9 +101,9 @@ bool MyFrame::refuse_send_to_unit_on_line()
         if (!read) {
             wxMessageBox(wxString::Format("The unit's %s block has not been read whole from this unit,\n"
                                           "so the form may hold values that are not the unit's.\n"
-                                          "Request reads the setup again.\n"
-                                          "Nothing has been sent to the unit.",
-                                          needed.name),
+                                          "Request reads the setup again.\n",
+                                          needed.name) +
+                             nothing_done,
                          "Setup not read", wxOK | wxICON_NONE, this);
             return true;
         }
@@ -112,7 +113,7 @@ bool MyFrame::refuse_send_to_unit_on_line()
 
 void MyFrame::OnProgram(wxCommandEvent&)
 {
-    if (refuse_send_to_unit_on_line())
+    if (refuse_for_unit_on_line("Nothing has been sent to the unit."))
         return;
     const int lorout = nbook->get_lorOut();
     const int engine = nbook->get_engines();
@@ -124,8 +125,14 @@ void MyFrame::OnProgram(wxCommandEvent&)
         return;
     }
     const bool mavrodek = unit.type == "MAVRODEK";
+    int unit_offset[2];
+    {
+        wxMutexLocker lock(da_cal->get_mutex());
+        unit_offset[0] = da_cal->getOffset(0);
+        unit_offset[1] = da_cal->getOffset(1);
+    }
     MyNotebook::UnsendableNumber unsendable;
-    if (mavrodek && nbook->find_unsendable_number(&unsendable)) {
+    if (mavrodek && nbook->find_unsendable_number(&unsendable, unit_offset[0], unit_offset[1])) {
         // Read in part, "60,5" would go out as 60.0 and "abc" as 0; a value
         // wider than its field would make the unit refuse the whole block
         // after the others were written.

@@ -35,7 +35,10 @@ void MyFrame::queue_setup_request()
     da_s_thread->getOnline();
     da_s_thread->SerialOutAppend("~SETUP\r\n");
     da_s_thread->SerialOutAppend("~SETUP2\r\n");
-    if (unit_type() == "MAVRODEK")
+    // Until the unit on the line is identified, its family is not known:
+    // the model's is that of the unit before.
+    const bool identified = da_s_thread->identified_connection() == da_s_thread->connection();
+    if (identified && unit_type() == "MAVRODEK")
         da_s_thread->SerialOutAppend("~SETUPD\r\n");
 }
 

@@ -69,7 +69,10 @@ public:
     // The first of the six text fields above, in the form's order, that
     // the unit's "~EESETD=" block cannot carry as typed: a text that is not
     // one whole number of its getter's grammar, or a number outside what
-    // the block's field holds. False when every one can go.
+    // the block's field holds. A negative offset goes out as dashes, which
+    // leave the unit's value: it may stay only where it equals the unit's
+    // own offset (`unit_left_offset`, `unit_right_offset`). False when every
+    // one can go.
     struct UnsendableNumber {
         wxString caption;
         wxString text;
@@ -77,7 +80,7 @@ public:
         bool readable = false;  // a number, but out of the field's range
         wxString range;         // "0.0 to 9999.9"
     };
-    bool find_unsendable_number(UnsendableNumber* found) const;
+    bool find_unsendable_number(UnsendableNumber* found, int unit_left_offset, int unit_right_offset) const;
 
     // "list" page rows: the line as given.
     void set_online(wxString in);

@@ -82,35 +82,40 @@ int MyNotebook::get_ROff() const { return form_int(fuelROff_text->GetValue()); }
 double MyNotebook::get_fuelFull() const { return form_decimal(fuelFull_text->GetValue()); }
 double MyNotebook::get_fuelLow() const { return form_decimal(fuelLow_text->GetValue()); }
 
-bool MyNotebook::find_unsendable_number(UnsendableNumber* found) const
+bool MyNotebook::find_unsendable_number(UnsendableNumber* found, int unit_left_offset, int unit_right_offset) const
 {
     // Each range is what the field of "~EESETD=" carries in its width: the
     // fuel levels in tenths (five digits), the K-factors in tens of pulses
-    // (five digits), the offsets in hertz (four characters). A negative
-    // level or K-factor would be written as dashes, which tell the unit to
-    // keep its own value; an offset may be negative, as the unit reports
-    // it, and is written that way too.
+    // (five digits), the offsets in hertz (four digits). A negative value
+    // is written as dashes, which leave the unit's own value as it is: so a
+    // negative offset may stay only where it is the unit's own (units
+    // report such offsets), and a negative level or K-factor never.
     struct Field {
         const wxStaticText* label;
         const wxTextCtrl* control;
         bool decimal;
-        int lowest, highest;  // tenths for a decimal field
+        int highest;  // tenths for a decimal field
         const char* range;
+        int unit_value;  // a negative value of the unit's that may stay; 0 for none
     };
     const Field fields[] = {
-        {fuelFull_label, fuelFull_text, true, 0, 99999, "0.0 to 9999.9"},
-        {fuelLow_label, fuelLow_text, true, 0, 99999, "0.0 to 9999.9"},
-        {fuelLKFac_label, fuelLKFac_text, false, 0, 999999, "0 to 999999"},
-        {fuelRKFac_label, fuelRKFac_text, false, 0, 999999, "0 to 999999"},
-        {fuelLOff_label, fuelLOff_text, false, -999, 9999, "-999 to 9999"},
-        {fuelROff_label, fuelROff_text, false, -999, 9999, "-999 to 9999"},
+        {fuelFull_label, fuelFull_text, true, 99999, "0.0 to 9999.9", 0},
+        {fuelLow_label, fuelLow_text, true, 99999, "0.0 to 9999.9", 0},
+        {fuelLKFac_label, fuelLKFac_text, false, 999999, "0 to 999999", 0},
+        {fuelRKFac_label, fuelRKFac_text, false, 999999, "0 to 999999", 0},
+        {fuelLOff_label, fuelLOff_text, false, 9999, "0 to 9999", std::min(unit_left_offset, 0)},
+        {fuelROff_label, fuelROff_text, false, 9999, "0 to 9999", std::min(unit_right_offset, 0)},
     };
     for (const Field& field : fields) {
         const wxString typed = field.control->GetValue();
         const bool readable = field.decimal ? reads_whole_decimal(typed) : reads_whole_int(typed);
         const int value = field.decimal ? form_tenths(form_decimal(typed)) : form_int(typed);
-        if (!readable || value < field.lowest || value > field.highest) {
-            *found = {field.label->GetLabelText(), typed, field.decimal, readable, field.range};
+        const bool kept = field.unit_value < 0 && value == field.unit_value;
+        if (!readable || ((value < 0 || value > field.highest) && !kept)) {
+            wxString range = field.range;
+            if (field.unit_value < 0)
+                range << wxString::Format(", or the unit's own %d, which it keeps", field.unit_value);
+            *found = {field.label->GetLabelText(), typed, field.decimal, readable, range};
             return true;
         }
     }

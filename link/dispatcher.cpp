@@ -94,7 +94,7 @@ private:
 class BlockFields {
 public:
     BlockFields(const remcal& cal, remcal::SetupBlock block, Changes& changes)
-        : missed(cal.unconverted_fields(block)), out(changes)
+        : missed(cal.unread_fields(block)), out(changes)
     {
     }
     void text(int field, Show target, const wxString& value)
@@ -176,6 +176,18 @@ const SetupReply* setup_reply_for(const wxString& line)
 }
 
 }  // namespace
+
+void SerialThread::forget_unit_setup()
+{
+    Changes out;
+    {
+        wxMutexLocker lock(da_cal->get_mutex());
+        da_cal->forget_setup();
+        for (const SetupReply& reply : setup_replies)
+            reply.fill_form(*da_cal, out);  // every field blank: none is held from the unit now on the line
+    }
+    out.hand_to(da_display);
+}
 
 wxString SerialThread::update_GUI(int da_fault, float da_value, bool is_float, wxString out_fmt, wxString suffix)
 {

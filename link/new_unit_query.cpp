@@ -36,13 +36,13 @@ bool SerialThread::query_new_unit()
     if (query_state == q_VER) {
         if (got_msg_type(msg_VERSION))
             query_ask(q_SETUP, "~SETUP\r\n");
-        else if (query_time.Time() > reply_wait_ms)
+        else if (timed_out(reply_wait_ms))
             query_ask(q_VER, "~VER\r\n");
     }
     if (query_state == q_SETUP) {
         if (got_msg_type(msg_SETUP))
             query_ask(q_SETUP2, "~SETUP2\r\n");
-        else if (query_time.Time() > reply_wait_ms)
+        else if (timed_out(reply_wait_ms))
             query_ask(q_SETUP, "~SETUP\r\n");
     }
     if (query_state == q_SETUP2) {
@@ -52,7 +52,7 @@ bool SerialThread::query_new_unit()
                 return true;
             }
             query_ask(q_SETUPD, "~SETUPD\r\n");
-        } else if (query_time.Time() > reply_wait_ms) {
+        } else if (timed_out(reply_wait_ms)) {
             query_ask(q_SETUP2, "~SETUP2\r\n");
         }
     }
@@ -61,15 +61,25 @@ bool SerialThread::query_new_unit()
             query_state = q_DONE;
             return true;
         }
-        if (query_time.Time() > setupD_wait_ms)
+        if (timed_out(setupD_wait_ms))
             query_ask(q_SETUPD, "~SETUPD\r\n");
     }
     return false;
 }
 
+// A request is asked again only while the port is open: with the port
+// closed it would only wait in the queue, one more every time-out, and go
+// out ahead of the next open's poll, which starts the query again anyway.
+bool SerialThread::timed_out(long long limit_ms) const
+{
+    return query_time.Time() > limit_ms && is_port_open();
+}
+
 int SerialThread::next_wait_ms() const
 {
     if (!in_unit_query)
+        return -1;
+    if (query_state != q_ONLINE && !is_port_open())
         return -1;
     long long limit = 0;
     switch (query_state.load()) {

@@ -2,7 +2,6 @@
 #include "serial.h"
 
 #include "c_format.h"
-#include "remcal.h"
 
 const char* const SerialThread::online_poll = "~~~~~~~~~~~~~~~~~~~~~~~~~?\r\n";
 
@@ -80,10 +79,7 @@ void SerialThread::take_open_request()
         // Whatever is plugged in now is identified afresh: the unit of the
         // last open may have been unplugged and another put in its place.
         ++connections;
-        {
-            wxMutexLocker lock(da_cal->get_mutex());
-            da_cal->forget_setup();
-        }
+        forget_unit_setup();
         show_status(2, wxEmptyString);
         show_status(3, wxEmptyString);
         new_unit();

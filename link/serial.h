@@ -158,10 +158,14 @@ private:
     bool write_if_open(const wxString& line);
     void show_withdrawn(const wxString& line);
     void port_gone();
+    // The unit on the line may be another than the one whose setup the
+    // model and the form hold: no block counts as read, no field is shown.
+    void forget_unit_setup();
     void raise_flag(MessageType type);
     void clear_flags(unsigned mask);
     bool unit_is_mavrodek() const;
     void query_ask(QueryState state, const char* request);
+    bool timed_out(long long limit_ms) const;
 
     LinkDisplay* da_display;
     remcal* da_cal;

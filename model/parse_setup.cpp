@@ -95,7 +95,7 @@ void remcal::forget_setup()
 {
     for (int block = 0; block < setup_block_count; ++block) {
         setup_read[block] = false;
-        setup_missed[block] = 0;
+        setup_missed[block] = ~0u;
     }
 }
 

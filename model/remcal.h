@@ -73,9 +73,11 @@ public:
     // The block has been read whole since forget_setup(): its last accepted
     // reply converted every field, so every value of it is the unit's own.
     bool setup_block_read(SetupBlock block) const { return setup_read[block]; }
-    // The fields of the block's last accepted reply that did not convert
-    // (their members kept older values): bit n - 1 for field n.
-    unsigned unconverted_fields(SetupBlock block) const { return setup_missed[block]; }
+    // The fields of the block the model does not hold from the unit on the
+    // line (bit n - 1 for field n): all of them until a reply of the block
+    // has been accepted since forget_setup(), then those of its last
+    // accepted reply that did not convert (their members keep older values).
+    unsigned unread_fields(SetupBlock block) const { return setup_missed[block]; }
     // The unit on the line may be another: no block counts as read.
     void forget_setup();
 
@@ -194,7 +196,7 @@ private:
     void setup_taken(SetupBlock block, unsigned missed_fields);
 
     bool setup_read[setup_block_count] = {false, false, false};
-    unsigned setup_missed[setup_block_count] = {0, 0, 0};
+    unsigned setup_missed[setup_block_count] = {~0u, ~0u, ~0u};
 
     // Identity.
     wxString unit_version;

@@ -176,7 +176,12 @@ TEST_F(ProgrammingTest, ATextFieldThatIsNotWhollyANumberRefusesTheRound)
         {&MyNotebook::set_fuelLow, "Low Fuel Warn Level", "-0.5", "12.0", "Type a number from 0.0 to 9999.9."},
         {&MyNotebook::set_LKFac, "Left K-Factor (PPG)", "99999999999", "7700", "Type a number from 0 to 999999."},
         {&MyNotebook::set_RKFac, "Right K-Factor (PPG)", "-10", "7600", "Type a number from 0 to 999999."},
-        {&MyNotebook::set_LOff, "Left Offset (Hz)", "10000", "12", "Type a number from -999 to 9999."},
+        {&MyNotebook::set_LOff, "Left Offset (Hz)", "10000", "12", "Type a number from 0 to 9999."},
+        // A negative offset goes out as dashes, which keep the unit's own:
+        // only that one may stay.
+        {&MyNotebook::set_LOff, "Left Offset (Hz)", "-3", "12", "Type a number from 0 to 9999."},
+        {&MyNotebook::set_ROff, "Right Offset (Hz)", "-5", "-3",
+         "Type a number from 0 to 9999, or the unit's own -3, which it keeps."},
     };
     const std::string traffic = spy();
     for (const Case& c : cases) {
@@ -229,6 +234,9 @@ TEST_F(ProgrammingTest, AnotherUnitOnTheSamePortIsIdentifiedBeforeSendWritesIt)
     give(ID_PORT_OPEN);
     ASSERT_TRUE(pump_until_commands(2));  // its poll and "~VER"
     EXPECT_EQ(win->GetStatusBar()->GetStatusText(2), "");  // the first unit is no longer named
+    // The form shows nothing of the first unit.
+    EXPECT_EQ(nbook().get_lorOut(), -1);
+    EXPECT_EQ(nbook().fuel_low_field()->GetValue(), "");
     dialogs.expect(DialogScript::ok());
     send();
     ASSERT_FALSE(dialogs.seen().empty());
@@ -291,6 +299,11 @@ TEST_F(ProgrammingTest, ABlockNotReadWholeIsNamedUntilRequestReadsItAgain)
     send();
     EXPECT_EQ(dialogs.seen().back().title, "Setup not read");
     EXPECT_NE(dialogs.seen().back().message.Find("SETUPD block"), wxNOT_FOUND) << dialogs.seen().back().message;
+    // Nor is the report to sign printed with it.
+    dialogs.expect(DialogScript::ok());
+    give(ID_PRINT);
+    EXPECT_EQ(dialogs.seen().back().title, "Setup not read");
+    EXPECT_NE(dialogs.seen().back().message.Find("Nothing has been printed."), wxNOT_FOUND);
     pump_for(200);
     EXPECT_TRUE(new_commands().empty());
 

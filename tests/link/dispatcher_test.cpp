@@ -165,7 +165,8 @@ TEST_F(Dispatcher, SetupRepliesFillTheForm)
                                    "set_setup(" + setup + ")",
                                    "set_LKFac(7700)", "set_RKFac(7600)", "set_LOff(12)", "set_ROff(-3)",
                                    "set_lorIn 2", "set_lorOut 4", "set_lorBaud 1", "set_SSEC 3",
-                                   "set_engines 1", "set_fuelUnit 5", "set_fuelSys 0",
+                                   // The fuel system travels in the second block, not read yet.
+                                   "set_engines 1", "set_fuelUnit 5", "set_fuelSys -1",
                                    "status_text 0 (Got SETUP)",
                                }));
     const std::string setup2 = "~SETUP2=05,1,2,1,04,1,03,00,12";

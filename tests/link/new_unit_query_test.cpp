@@ -85,6 +85,29 @@ TEST_F(MavrodekQuery, RepeatsEachUnansweredRequestAfterItsWait)
     ASSERT_TRUE(pump_until([&] { return query_done(); }));
 }
 
+// With the port closed (the adapter pulled, or a refused unit) a request
+// is not asked again: it would only pile up in the queue and go out ahead
+// of the next open's poll, which starts the query again anyway.
+TEST_F(MavrodekQuery, AsksNothingAgainWhileThePortIsClosed)
+{
+    unit.behaviour().silent_to = {"~SETUP"};
+    open_at(9600);
+    ASSERT_TRUE(pump_until([&] { return unit.count("~SETUP") == 1; }));
+    link->close_port();
+    display.take();
+    clock.advance(60000);
+    link->run_pass();
+    link->run_pass();
+    EXPECT_TRUE(display.texts(Show::spy_append).empty());
+    EXPECT_EQ(link->next_wait_ms(), -1);  // nothing to wake up for
+    EXPECT_EQ(link->get_query_state(), SerialThread::q_SETUP);
+
+    unit.behaviour().silent_to.clear();
+    open_at(9600);
+    ASSERT_TRUE(pump_until([&] { return query_done(); }));
+    EXPECT_EQ(unit.count("~SETUP"), 2);
+}
+
 // Opened at 9600 for a unit at 2400: a new rate every 8 s, each with its
 // online poll, until the unit answers. The noise the unit's answers make at
 // the wrong rates has no line end and must not spoil the right one.

@@ -29,7 +29,16 @@ TEST_F(SerialLoop, OpenRequestOpensThePortAndQueuesTheOnlinePoll)
                                        "spy_append(// open port 1 9600 request registered)",
                                        "status_text 4 (COM1:9600:8:N:1)",
                                        "status_text 0 (COM port open)",
-                                       "status_text 2 ()",  // no unit named until it is identified
+                                       // No field of the form, and no unit named, until the
+                                       // unit now on the line has reported them.
+                                       "set_LKFac()", "set_RKFac()", "set_LOff()", "set_ROff()",
+                                       "set_lorIn -1", "set_lorOut -1", "set_lorBaud -1", "set_SSEC -1",
+                                       "set_engines -1", "set_fuelUnit -1", "set_fuelSys -1",
+                                       "set_altim -1", "set_fuelSys -1", "set_OAT -1", "set_ABC -1",
+                                       "set_fuelDelay -1", "set_SSM -1", "set_OAT_A -1", "set_OAT_B -1",
+                                       "set_OAT_C -1", "set_endur -1", "set_baro -1", "set_fuelFull()",
+                                       "set_fuelLow()",
+                                       "status_text 2 ()",
                                        "status_text 3 ()",
                                        "spy_append(" + poll_line + ")",
                                        "spy_append(// port open request processed)",

@@ -190,7 +190,7 @@ TEST(ParseSetup, ABlockIsReadOnlyWhenEveryFieldConverted)
                             : c.block == remcal::block_SETUP2 ? cal.parse_setup2(wx(c.line))
                                                               : cal.parse_setupD(wx(c.line));
         ASSERT_TRUE(parsed);
-        EXPECT_EQ(cal.unconverted_fields(c.block), c.missed);
+        EXPECT_EQ(cal.unread_fields(c.block), c.missed);
         EXPECT_EQ(cal.setup_block_read(c.block), c.missed == 0);
     }
 
