@@ -350,10 +350,13 @@ TEST_F(FaultE2eTest, ALateWrittenDoesNotConfirmTheNextRoundsBlock)
     press_cancel(programming_progress);
     ASSERT_TRUE(wait_screen([](const ScreenText& shown) { return !shown.has_window(programming_progress); },
                             "the round cancelled"));
+    const std::size_t setup_reads = times_heard("~SETUP2");
     send();
-    ASSERT_TRUE(wait_unit_log("< ~SETUP2", 60s)) << report();
-    ASSERT_TRUE(wait_screen([](const ScreenText& shown) { return !shown.has_window(programming_progress); },
-                            "the second round over", 60s));
+    ASSERT_TRUE(wait_screen(
+        [&](const ScreenText& shown) {
+            return times_heard("~SETUP2") > setup_reads && !shown.has_window(programming_progress);
+        },
+        "the second round read back", 60s));
 
     // In the unit's log: every block, and the read-back, goes out only once
     // the unit has said "~WRITTEN" for each block before it (the cancelled
