@@ -52,9 +52,10 @@ void MyFrame::pause_for_link(int ms)
         apply_link_changes();
 }
 
-// One wait of the connect sequence: polls every 50 ms until the reply of
-// `type` has arrived, the bar rising by 2 up to just past `cap`. False when
-// the operator cancelled (or the window is going).
+// A wait of the connect sequence (and Send's wait for its poll's answer):
+// polls every 50 ms until the reply of `type` has arrived, the bar rising by
+// 2 up to just past `cap` (a negative cap holds it still). False when the
+// operator cancelled (or the window is going).
 bool MyFrame::wait_for_reply(wxProgressDialog& da_prog, int& progress_percent, int type, int cap,
                              const std::function<wxString()>& message)
 {

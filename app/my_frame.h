@@ -81,7 +81,6 @@ private:
     // or print it), as a box shown to the operator ending in
     // `nothing_done`; false when it can.
     bool refuse_for_unit_on_line(const wxString& nothing_done);
-    bool wait_for_poll_answer(wxProgressDialog* da_prog);
     bool block_is_out() const;
     void queue_setup_request();
     // What the model knows of the unit, read under its lock.

@@ -90,23 +90,25 @@ bool MyFrame::refuse_for_unit_on_line(const wxString& nothing_done)
     };
     const BlockRead blocks[] = {{remcal::block_SETUP, "SETUP"}, {remcal::block_SETUP2, "SETUP2"},
                                 {remcal::block_SETUPD, "SETUPD"}};
-    for (const BlockRead& needed : blocks) {
-        if (needed.block == remcal::block_SETUPD && unit.type != "MAVRODEK")
-            continue;
-        bool read;
-        {
-            wxMutexLocker lock(da_cal->get_mutex());
-            read = da_cal->setup_block_read(needed.block);
+    const BlockRead* unread = nullptr;
+    {
+        wxMutexLocker lock(da_cal->get_mutex());
+        for (const BlockRead& needed : blocks) {
+            const bool wanted = needed.block != remcal::block_SETUPD || unit.type == "MAVRODEK";
+            if (wanted && !da_cal->setup_block_read(needed.block)) {
+                unread = &needed;
+                break;
+            }
         }
-        if (!read) {
-            wxMessageBox(wxString::Format("The unit's %s block has not been read whole from this unit,\n"
-                                          "so the form may hold values that are not the unit's.\n"
-                                          "Request reads the setup again.\n",
-                                          needed.name) +
-                             nothing_done,
-                         "Setup not read", wxOK | wxICON_NONE, this);
-            return true;
-        }
+    }
+    if (unread != nullptr) {
+        wxMessageBox(wxString::Format("The unit's %s block has not been read whole from this unit,\n"
+                                      "so the form may hold values that are not the unit's.\n"
+                                      "Request reads the setup again.\n",
+                                      unread->name) +
+                         nothing_done,
+                     "Setup not read", wxOK | wxICON_NONE, this);
+        return true;
     }
     return false;
 }
@@ -156,7 +158,9 @@ void MyFrame::OnProgram(wxCommandEvent&)
     auto da_prog = std::make_unique<wxProgressDialog>("QUORVEX programming progress",
                                                       "The 1st setup command is being sent", 100, this,
                                                       wxPD_CAN_ABORT | wxPD_ELAPSED_TIME | wxPD_AUTO_HIDE);
-    if (!wait_for_poll_answer(da_prog.get()))
+    int progress_percent = 0;
+    if (!wait_for_reply(*da_prog, progress_percent, SerialThread::msg_ONLINE, -1,
+                        [] { return wxString("The 1st setup command is being sent"); }))
         return;
     for (std::size_t i = 0; i < blocks.size(); ++i) {
         const SetupBlock& block = blocks[i];
@@ -177,21 +181,6 @@ void MyFrame::OnProgram(wxCommandEvent&)
         }
     }
     queue_setup_request();
-}
-
-// Until the unit answers the round's online poll; false on Cancel.
-bool MyFrame::wait_for_poll_answer(wxProgressDialog* da_prog)
-{
-    for (;;) {
-        apply_link_changes();
-        if (stopped)
-            return false;
-        if (da_s_thread->got_msg_type(SerialThread::msg_ONLINE))
-            return true;
-        if (!da_prog->Update(0, "The 1st setup command is being sent"))
-            return false;
-        sleep_painting(100);
-    }
 }
 
 // The block awaited has gone out: the replies flagged since are its own.
