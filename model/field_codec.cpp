@@ -118,7 +118,7 @@ bool store_code(const wxString& line, size_t first, size_t width, unsigned char*
 }
 
 bool matches_template(const wxString& line, size_t length, const char* prefix,
-                      std::initializer_list<size_t> commas)
+                      const std::vector<size_t>& commas)
 {
     if (line.length() != length || !line.StartsWith(prefix))
         return false;

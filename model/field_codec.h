@@ -3,7 +3,7 @@
 // locale (the unit always writes '.' as its decimal point).
 #pragma once
 
-#include <initializer_list>
+#include <vector>
 #include <wx/string.h>
 
 namespace field_codec {
@@ -34,7 +34,7 @@ bool store_code(const wxString& line, size_t first, size_t width, unsigned char*
 // True when the line has exactly the length, begins with the prefix, and
 // holds ',' at every one of the comma positions.
 bool matches_template(const wxString& line, size_t length, const char* prefix,
-                      std::initializer_list<size_t> commas);
+                      const std::vector<size_t>& commas);
 
 // One field of a setup-write command: the value in decimal with leading
 // zeros to the width (all its digits when it has more), or as many '-' as

@@ -1,87 +1,116 @@
-// The three setup replies: fixed-width templates whose fields are copied into
-// the setup members. A field that does not convert is skipped; a line that
-// misses its template changes nothing.
+// The three setup replies: fixed-width layouts whose fields, as the field
+// table places them, are copied into the setup members. A field that does
+// not convert is skipped; a line that misses its layout changes nothing.
+#include <algorithm>
+#include <vector>
+
 #include "field_codec.h"
 #include "remcal.h"
 
-using field_codec::matches_template;
-using field_codec::store_code;
-using field_codec::store_int;
-
 namespace {
 
-// The bit of field `number` when it did not convert.
-unsigned missed(int number, bool converted)
+// The fields of a block's reply, by their place in it.
+std::vector<const SetupFieldSpec*> reply_fields(SetupBlock block, bool with_calibration)
 {
-    return converted ? 0u : 1u << (number - 1);
+    std::vector<const SetupFieldSpec*> fields;
+    for (const SetupFieldSpec* spec = begin_fields(); spec != end_fields(); ++spec) {
+        if (spec->reply.block == block && (with_calibration || !spec->calibration))
+            fields.push_back(spec);
+    }
+    std::sort(fields.begin(), fields.end(),
+              [](const SetupFieldSpec* a, const SetupFieldSpec* b) { return a->reply.number < b->reply.number; });
+    return fields;
 }
 
 }  // namespace
 
+// The layout a line must have follows from the unit's software (has_OAT_cal),
+// not from the line: a line of the other layout is refused. Software without
+// the calibration codes sends five-character fields where they would stand.
+bool remcal::matches_reply_layout(const wxString& line, SetupBlock block) const
+{
+    const SetupBlockSpec& spec = block_spec(block);
+    std::vector<int> widths;
+    for (const SetupFieldSpec* field : reply_fields(block, has_OAT_cal))
+        widths.push_back(field->reply.width);
+    if (!has_OAT_cal)
+        widths.insert(widths.end(), static_cast<std::size_t>(spec.unread_fields_without_cal), 5);
+
+    std::size_t column = wxString(spec.reply_prefix).length();
+    std::vector<std::size_t> commas;
+    for (int width : widths) {
+        column += static_cast<std::size_t>(width);
+        commas.push_back(column++);
+    }
+    commas.pop_back();  // the last field ends the line
+    return field_codec::matches_template(line, column - 1, spec.reply_prefix, commas);
+}
+
+unsigned remcal::store_reply_fields(const wxString& line, SetupBlock block, bool calibration)
+{
+    unsigned misses = 0;
+    for (const SetupFieldSpec* spec = begin_fields(); spec != end_fields(); ++spec) {
+        if (spec->reply.block != block || spec->calibration != calibration)
+            continue;
+        const std::size_t first = reply_column(*spec);
+        const std::size_t width = static_cast<std::size_t>(spec->reply.width);
+        const ModelSlot& slot = spec->slot;
+        bool converted;
+        if (slot.code != nullptr)
+            converted = field_codec::store_code(line, first, width, &(this->*slot.code));
+        else if (slot.whole != nullptr)
+            converted = field_codec::store_int(line, first, width, &(this->*slot.whole));
+        else
+            converted = field_codec::store_int(line, first, width, &(this->*slot.pair)[slot.side]);
+        if (!converted)
+            misses |= field_bit(*spec);
+    }
+    return misses;
+}
+
+int remcal::setup_value(SetupField field) const
+{
+    const ModelSlot& slot = field_spec(field).slot;
+    if (slot.code != nullptr)
+        return this->*slot.code;
+    if (slot.whole != nullptr)
+        return this->*slot.whole;
+    return (this->*slot.pair)[slot.side];
+}
+
 bool remcal::parse_setup(const wxString& in_str)
 {
-    if (!matches_template(in_str, 49, "~SETUP=", {9, 12, 15, 21, 27, 32, 37, 40, 43, 46}))
+    if (!matches_reply_layout(in_str, block_SETUP))
         return false;
-    unsigned misses = missed(1, store_code(in_str, 7, 2, &loran_in));
-    misses |= missed(2, store_code(in_str, 10, 2, &loran_out));
-    misses |= missed(3, store_code(in_str, 13, 2, &loran_baud));
-    misses |= missed(4, store_int(in_str, 16, 5, &K_factor[0]));
-    misses |= missed(5, store_int(in_str, 22, 5, &K_factor[1]));
-    misses |= missed(6, store_int(in_str, 28, 4, &K_offset[0]));
-    misses |= missed(7, store_int(in_str, 33, 4, &K_offset[1]));
-    misses |= missed(8, store_code(in_str, 38, 2, &fuel_units));
-    misses |= missed(9, store_code(in_str, 41, 2, &eng_type));
-    misses |= missed(10, store_code(in_str, 44, 2, &SSEC_type));
-    misses |= missed(11, store_code(in_str, 47, 2, &fSensor_type));
-    setup_taken(block_SETUP, misses);
+    setup_taken(block_SETUP, store_reply_fields(in_str, block_SETUP, false));
     return true;
 }
 
 bool remcal::parse_setupD(const wxString& in_str)
 {
-    if (!matches_template(in_str, 25, "~SETUPD=", {10, 16, 22}))
+    if (!matches_reply_layout(in_str, block_SETUPD))
         return false;
-    unsigned misses = missed(1, store_code(in_str, 8, 2, &fEndur_type));
-    misses |= missed(2, store_int(in_str, 11, 5, &fuel_low));
-    misses |= missed(3, store_int(in_str, 17, 5, &fuel_full));
-    misses |= missed(4, store_code(in_str, 23, 2, &baro_type));
-    setup_taken(block_SETUPD, misses);
+    setup_taken(block_SETUPD, store_reply_fields(in_str, block_SETUPD, false));
     return true;
 }
 
-// The layout a line must have follows from the unit's software (has_OAT_cal),
-// not from the line: a line of the other layout is refused.
 bool remcal::parse_setup2(const wxString& in_str)
 {
-    if (has_OAT_cal) {
-        if (!matches_template(in_str, 30, "~SETUP2=", {10, 12, 14, 16, 19, 21, 24, 27}))
-            return false;
-        parse_S2a(in_str);
-        unsigned misses = setup_missed[block_SETUP2];
-        misses |= missed(7, store_code(in_str, 22, 2, &OAT_A_cal));
-        misses |= missed(8, store_code(in_str, 25, 2, &OAT_B_cal));
-        misses |= missed(9, store_code(in_str, 28, 2, &OAT_C_cal));
-        setup_taken(block_SETUP2, misses);
-        return true;
-    }
-    // The old layout's three five-character fields after field 6 are not read.
-    if (!matches_template(in_str, 39, "~SETUP2=", {10, 12, 14, 16, 19, 21, 27, 33}))
+    if (!matches_reply_layout(in_str, block_SETUP2))
         return false;
     parse_S2a(in_str);
-    setup_taken(block_SETUP2, setup_missed[block_SETUP2]);
+    unsigned misses = setup_missed[block_SETUP2];
+    if (has_OAT_cal)
+        misses |= store_reply_fields(in_str, block_SETUP2, true);
+    setup_taken(block_SETUP2, misses);
     return true;
 }
 
-// Leaves the fields that did not convert in setup_missed for parse_setup2.
+// The fields both layouts share. Leaves the fields that did not convert in
+// setup_missed for parse_setup2.
 bool remcal::parse_S2a(const wxString& in_str)
 {
-    unsigned misses = missed(1, store_code(in_str, 8, 2, &altim_type));
-    misses |= missed(2, store_code(in_str, 11, 1, &fSys_type));
-    misses |= missed(3, store_code(in_str, 13, 1, &OAT_type));
-    misses |= missed(4, store_code(in_str, 15, 1, &ABC_type));
-    misses |= missed(5, store_code(in_str, 17, 2, &fDelay_type));
-    misses |= missed(6, store_code(in_str, 20, 1, &SSM_type));
-    setup_missed[block_SETUP2] = misses;
+    setup_missed[block_SETUP2] = store_reply_fields(in_str, block_SETUP2, false);
     return true;
 }
 

@@ -7,8 +7,15 @@ using field_codec::text_at;
 
 namespace {
 
-const char mavrodek_prefix[] = "    MAVRODEK ";
-const char ventrix_prefix[] = "    VENTRIX ";
+// The family whose version line this is; none for any other line.
+UnitFamily family_of_line(const wxString& line)
+{
+    for (const UnitFamilyTraits* traits = begin_families(); traits != end_families(); ++traits) {
+        if (line.StartsWith(traits->version_prefix))
+            return traits->family;
+    }
+    return UnitFamily::none;
+}
 
 }  // namespace
 
@@ -16,8 +23,12 @@ wxString remcal::parse_ver(const wxString& in_str)
 {
     unit_version = in_str;
 
-    if (in_str.StartsWith(mavrodek_prefix)) {
-        unit_type = "MAVRODEK";
+    const UnitFamily family = family_of_line(in_str);
+    if (family != UnitFamily::none) {
+        unit_family = family;
+        unit_type = family_name(family);
+    }
+    if (family == UnitFamily::mavrodek) {
         wxString ver_label = text_at(in_str, 80, 4);
         if (ver_label != "Ver:")
             return "Ver Parse Fail: Ver ?= " + ver_label;
@@ -26,8 +37,7 @@ wxString remcal::parse_ver(const wxString& in_str)
             return "Ver Parse Fail: Date ?= " + date_label;
         unit_sw_ver = text_at(in_str, 88, 8);
         unit_sw_date = text_at(in_str, 104, 8);
-    } else if (in_str.StartsWith(ventrix_prefix)) {
-        unit_type = "VENTRIX";
+    } else if (family == UnitFamily::ventrix) {
         // Each label stands in a short or a long column set (the long one 16
         // columns further right), independently of the other.
         if (text_at(in_str, 96, 4) == "Ver:")

@@ -16,6 +16,9 @@
 #include <wx/string.h>
 #include <wx/thread.h>
 
+#include "setup_fields.h"
+#include "unit_family.h"
+
 class remcal {
 public:
     remcal();
@@ -69,7 +72,17 @@ public:
 
     // The three setup blocks, as "~SETUP=", "~SETUP2=" and "~SETUPD=" report
     // them.
-    enum SetupBlock { block_SETUP, block_SETUP2, block_SETUPD, setup_block_count };
+    using SetupBlock = ::SetupBlock;
+    static constexpr SetupBlock block_SETUP = ::block_SETUP;
+    static constexpr SetupBlock block_SETUP2 = ::block_SETUP2;
+    static constexpr SetupBlock block_SETUPD = ::block_SETUPD;
+
+    // Every setup field: where it travels, how it is held, shown and
+    // reported (setup_fields.h).
+    static const SetupFieldSpec field_table[setup_field_count];
+    // The value of a setup field as the model holds it: a code, or a number
+    // (tens for the K-factors, tenths for the fuel levels).
+    int setup_value(SetupField field) const;
     // The block has been read whole since forget_setup(): its last accepted
     // reply converted every field, so every value of it is the unit's own.
     bool setup_block_read(SetupBlock block) const { return setup_read[block]; }
@@ -97,6 +110,10 @@ public:
                         int fuelLOff, int fuelROff, int baroPref_code) const;
     wxString* getEESET2(int baroType, int fuelSys, int OATType, int kfType, int fuelDelay, int SSMType,
                         int cal_A, int cal_B, int cal_C) const;
+    // The write command of `block`, "\r\n" included, from the form's values
+    // of its fields (codes, whole numbers, K-factors in pulses, fuel levels
+    // in tenths; negative for no value).
+    wxString write_command(SetupBlock block, const FieldValues& form_values) const;
 
     // The HTML setup report for sign-off. The caller owns the result.
     wxString* get_config(wxString part_num, wxString serial_num) const;
@@ -129,6 +146,7 @@ public:
     // Identity accessors.
     wxString get_uVer() const { return unit_version; }
     wxString get_uType() const { return unit_type; }
+    UnitFamily get_unit_family() const { return unit_family; }
     wxString get_uSWVer() const { return unit_sw_ver; }
     wxString get_uSWDat() const { return unit_sw_date; }
     int get_unit_sw_fam() const { return unit_sw_fam; }
@@ -193,6 +211,10 @@ private:
     static int side(int index) { return index == 0 ? 0 : 1; }
 
     void decide_OAT_cal();
+    bool matches_reply_layout(const wxString& line, SetupBlock block) const;
+    // Stores the fields of the block's reply (those with the calibration
+    // codes, or those without); the bits of those that did not convert.
+    unsigned store_reply_fields(const wxString& line, SetupBlock block, bool calibration);
     void setup_taken(SetupBlock block, unsigned missed_fields);
 
     bool setup_read[setup_block_count] = {false, false, false};
@@ -201,6 +223,7 @@ private:
     // Identity.
     wxString unit_version;
     wxString unit_type;
+    UnitFamily unit_family = UnitFamily::none;
     wxString unit_sw_ver;
     int unit_sw_fam = -1;
     int unit_sw_seq = -1;

@@ -1,43 +1,90 @@
 // The setup-write commands. Each field is written with leading zeros to its
 // width, or as dashes when the form holds no value for it (a negative
-// argument); a value wider than its field widens the line.
+// value); a value wider than its field widens the line.
+#include <algorithm>
+#include <vector>
+
 #include "field_codec.h"
 #include "remcal.h"
 
-using field_codec::write_field;
+namespace {
 
-wxString* remcal::getEESET(int fuelUnit, int numEngs, int airframe, int navIn, int navBaud,
-                           int navOut) const
+// What the command carries for the form's value: the form's K-factors are
+// in pulses per gallon, the unit's in tens. The dash test looks at the value
+// before the division, so 0 to 9 give 00000.
+int written_value(const SetupFieldSpec& spec, int form_value)
 {
-    // Not the field order of the "~SETUP=" reply.
-    return new wxString("~EESET=" + write_field(fuelUnit, 2) + "," + write_field(numEngs, 2) + "," +
-                        write_field(airframe, 2) + "," + write_field(navIn, 2) + "," +
-                        write_field(navBaud, 2) + "," + write_field(navOut, 2) + "\r\n");
+    if (spec.value == FieldValue::tens && form_value >= 0)
+        return form_value / 10;
+    return form_value;
 }
 
-wxString* remcal::getEESETD(int fuelEndur, int fuelLow, int fuelFull, int fuelLKFac, int fuelRKFac,
-                            int fuelLOff, int fuelROff, int baroPref_code) const
+}  // namespace
+
+wxString remcal::write_command(SetupBlock block, const FieldValues& form_values) const
 {
-    // The form's K-factors are in pulses per gallon, the unit's in tens; the
-    // dash test looks at the value before the division, so 0 to 9 give 00000.
-    auto tens = [](int k_factor) { return k_factor < 0 ? k_factor : k_factor / 10; };
-    return new wxString("~EESETD=" + write_field(fuelEndur, 2) + "," + write_field(fuelLow, 5) + "," +
-                        write_field(fuelFull, 5) + "," + write_field(tens(fuelLKFac), 5) + "," +
-                        write_field(tens(fuelRKFac), 5) + "," + write_field(fuelLOff, 4) + "," +
-                        write_field(fuelROff, 4) + "," + write_field(baroPref_code, 2) + "\r\n");
+    std::vector<const SetupFieldSpec*> fields;
+    for (const SetupFieldSpec* spec = begin_fields(); spec != end_fields(); ++spec) {
+        if (spec->write.block == block && spec->write.number > 0 && (has_OAT_cal || !spec->calibration))
+            fields.push_back(spec);
+    }
+    std::sort(fields.begin(), fields.end(),
+              [](const SetupFieldSpec* a, const SetupFieldSpec* b) { return a->write.number < b->write.number; });
+
+    const SetupBlockSpec& command = block_spec(block);
+    wxString line = command.write_prefix;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (i > 0)
+            line += ",";
+        const SetupFieldSpec& spec = *fields[i];
+        line += field_codec::write_field(written_value(spec, form_values[field_index(spec.field)]), spec.reply.width);
+    }
+    // Software without calibration codes takes a fixed tail instead, one
+    // field longer than its reply carries.
+    if (!has_OAT_cal && command.write_tail_without_cal != nullptr)
+        line << "," << command.write_tail_without_cal;
+    return line + "\r\n";
 }
 
-wxString* remcal::getEESET2(int baroType, int fuelSys, int OATType, int kfType, int fuelDelay,
-                            int SSMType, int cal_A, int cal_B, int cal_C) const
+wxString* remcal::getEESET(int fuelUnit, int numEngs, int airframe, int navIn, int navBaud, int navOut) const
 {
-    auto line = new wxString("~EESET2=" + write_field(baroType, 2) + "," + write_field(fuelSys, 1) + "," +
-                             write_field(OATType, 1) + "," + write_field(kfType, 1) + "," +
-                             write_field(fuelDelay, 2) + "," + write_field(SSMType, 1) + ",");
-    if (has_OAT_cal)
-        *line += write_field(cal_A, 2) + "," + write_field(cal_B, 2) + "," + write_field(cal_C, 2) + "\r\n";
-    else
-        // Software without calibration codes takes this fixed tail, one field
-        // longer than its "~SETUP2=" reply.
-        *line += "---,-----,-----,-----\r\n";
-    return line;
+    FieldValues values{};
+    values[field_index(SetupField::fuelUnit)] = fuelUnit;
+    values[field_index(SetupField::engines)] = numEngs;
+    values[field_index(SetupField::SSEC)] = airframe;
+    values[field_index(SetupField::lorIn)] = navIn;
+    values[field_index(SetupField::lorBaud)] = navBaud;
+    values[field_index(SetupField::lorOut)] = navOut;
+    return new wxString(write_command(block_SETUP, values));
+}
+
+wxString* remcal::getEESETD(int fuelEndur, int fuelLow, int fuelFull, int fuelLKFac, int fuelRKFac, int fuelLOff,
+                            int fuelROff, int baroPref_code) const
+{
+    FieldValues values{};
+    values[field_index(SetupField::endur)] = fuelEndur;
+    values[field_index(SetupField::fuelLow)] = fuelLow;
+    values[field_index(SetupField::fuelFull)] = fuelFull;
+    values[field_index(SetupField::LKFac)] = fuelLKFac;
+    values[field_index(SetupField::RKFac)] = fuelRKFac;
+    values[field_index(SetupField::LOff)] = fuelLOff;
+    values[field_index(SetupField::ROff)] = fuelROff;
+    values[field_index(SetupField::baro)] = baroPref_code;
+    return new wxString(write_command(block_SETUPD, values));
+}
+
+wxString* remcal::getEESET2(int baroType, int fuelSys, int OATType, int kfType, int fuelDelay, int SSMType,
+                            int cal_A, int cal_B, int cal_C) const
+{
+    FieldValues values{};
+    values[field_index(SetupField::altim)] = baroType;
+    values[field_index(SetupField::fuelSys)] = fuelSys;
+    values[field_index(SetupField::OAT)] = OATType;
+    values[field_index(SetupField::ABC)] = kfType;
+    values[field_index(SetupField::fuelDelay)] = fuelDelay;
+    values[field_index(SetupField::SSM)] = SSMType;
+    values[field_index(SetupField::OAT_A)] = cal_A;
+    values[field_index(SetupField::OAT_B)] = cal_B;
+    values[field_index(SetupField::OAT_C)] = cal_C;
+    return new wxString(write_command(block_SETUP2, values));
 }

@@ -1,5 +1,7 @@
 // The setup report: HTML for the printed sheet the technician signs.
+#include <algorithm>
 #include <ctime>
+#include <vector>
 #include <glib.h>
 
 #include "field_codec.h"
@@ -79,6 +81,37 @@ wxString report_time_now()
     return wxString(date) + " " + wxString(time);
 }
 
+// A field's value as the report prints it: a code as its table's text, a
+// number right-aligned in five places, a fuel level with one decimal.
+wxString report_text(const remcal& cal, const SetupFieldSpec& spec)
+{
+    const int held = cal.setup_value(spec.field);
+    switch (spec.value) {
+    case FieldValue::code:
+        return row_text(cal.*spec.choices, static_cast<unsigned char>(held));
+    case FieldValue::number:
+        return wxString::Format("%5d", held);
+    case FieldValue::tens:
+        return wxString::Format("%5d", held * 10);  // the model holds tens of pulses per gallon
+    case FieldValue::tenths:
+        return field_codec::tenths_text(held);
+    }
+    return wxString();
+}
+
+// The fields the report prints for the family, in the report's order.
+std::vector<const SetupFieldSpec*> report_fields(UnitFamily family)
+{
+    std::vector<const SetupFieldSpec*> fields;
+    for (const SetupFieldSpec* spec = begin_fields(); spec != end_fields(); ++spec) {
+        if (spec->report.row > 0 && (spec->report.family == UnitFamily::none || spec->report.family == family))
+            fields.push_back(spec);
+    }
+    std::sort(fields.begin(), fields.end(),
+              [](const SetupFieldSpec* a, const SetupFieldSpec* b) { return a->report.row < b->report.row; });
+    return fields;
+}
+
 }  // namespace
 
 // The label keeps to one line, so that a long value wraps in its own column
@@ -90,12 +123,9 @@ wxString remcal::bld_html_cfg(const wxString& da_label, const wxString& da_data)
 
 wxString* remcal::get_config(wxString part_num, wxString serial_num) const
 {
-    const wxString family = get_uType();
-    auto report = new wxString("<HTML><HEAD><H2><p align=center>" + family +
+    auto report = new wxString("<HTML><HEAD><H2><p align=center>" + get_uType() +
                                " Configuration</p></H2></HEAD>\n<BODY>\n<FONT SIZE=4>\n<table>\n");
-    const bool ventrix = family == "VENTRIX";
-    const bool mavrodek = family == "MAVRODEK";
-    if (!ventrix && !mavrodek) {
+    if (unit_family == UnitFamily::none) {
         *report += "</table>Unknown unit type... Report generation aborted</BODY></HTML>\n";
         return report;
     }
@@ -103,31 +133,8 @@ wxString* remcal::get_config(wxString part_num, wxString serial_num) const
     wxString& r = *report;
     r += bld_html_cfg("Part Number", typed_html(part_num));
     r += bld_html_cfg("Serial Number", typed_html(serial_num));
-    r += bld_html_cfg("Loran Input", row_text(lorInTypes, loran_in));
-    r += bld_html_cfg("Loran Output", row_text(lorOutTypes, loran_out));
-    r += bld_html_cfg("Loran Baud Rate ", row_text(lorBaudTypes, loran_baud));
-    r += bld_html_cfg("SSEC Type", row_text(SSECTypes, SSEC_type));
-    r += bld_html_cfg("Engines", row_text(engineTypes, eng_type));
-    r += bld_html_cfg("OAT Probe Type ", row_text(OATTypes, OAT_type));
-    r += bld_html_cfg("SSM Status Type", row_text(SSMTypes, SSM_type));
-    r += bld_html_cfg("Fuel Units", row_text(fuelUnitTypes, fuel_units));
-    r += bld_html_cfg("Fuel Filter Type", row_text(fuelSysTypes, fSys_type));
-    r += bld_html_cfg("Fuel Flow Delay", row_text(fuelDelayTypes, fDelay_type));
-    if (ventrix) {
-        r += bld_html_cfg("Altimeter Type", row_text(altimTypes, altim_type));
-        r += bld_html_cfg("K-Factor Type", row_text(ABCTypes, ABC_type));
-    }
-    if (mavrodek) {
-        r += bld_html_cfg("Baro Display", row_text(baroPref, baro_type));
-        r += bld_html_cfg("Full Fuel", field_codec::tenths_text(fuel_full));
-        r += bld_html_cfg("Low fuel Warning", field_codec::tenths_text(fuel_low));
-        r += bld_html_cfg("Endurance Warn ", row_text(fuelEndTypes, fEndur_type));
-        r += bld_html_cfg("Left Offset", wxString::Format("%5d", K_offset[0]));
-        r += bld_html_cfg("Right Offset", wxString::Format("%5d", K_offset[1]));
-    }
-    // The model holds tens of pulses per gallon.
-    r += bld_html_cfg("Left K-Factor", wxString::Format("%5d", K_factor[0] * 10));
-    r += bld_html_cfg("Right K-Factor", wxString::Format("%5d", K_factor[1] * 10));
+    for (const SetupFieldSpec* spec : report_fields(unit_family))
+        r += bld_html_cfg(spec->report.label, report_text(*this, *spec));
     // Only the Tavmor probe is calibrated, whatever the unit's software.
     if (row_text(OATTypes, OAT_type) == "Tavmor")
         r += bld_html_cfg("OAT Calibration",

@@ -1,0 +1,165 @@
+// The setup field table and the setup block table.
+#include "setup_fields.h"
+
+#include <iterator>
+
+#include "field_codec.h"
+#include "remcal.h"
+
+namespace {
+
+constexpr ModelSlot code_in(unsigned char remcal::*member)
+{
+    ModelSlot slot;
+    slot.code = member;
+    return slot;
+}
+
+constexpr ModelSlot int_in(int remcal::*member)
+{
+    ModelSlot slot;
+    slot.whole = member;
+    return slot;
+}
+
+// Side 0 is the left, 1 the right.
+constexpr ModelSlot side_of(int (remcal::*pair)[2], int side)
+{
+    ModelSlot slot;
+    slot.pair = pair;
+    slot.side = side;
+    return slot;
+}
+
+constexpr SetupBlock none = setup_block_count;
+constexpr FormPlace not_on_form = {FormBox::none, UnitFamily::none, 0, nullptr};
+constexpr ReportPlace not_reported = {0, nullptr, UnitFamily::none};
+
+const SetupBlockSpec blocks[] = {
+    {block_SETUP, "SETUP", "~SETUP=", "~EESET=", 0, nullptr},
+    {block_SETUP2, "SETUP2", "~SETUP2=", "~EESET2=", 3, "---,-----,-----,-----"},
+    {block_SETUPD, "SETUPD", "~SETUPD=", "~EESETD=", 0, nullptr},
+};
+static_assert(std::size(blocks) == setup_block_count, "every setup block has its entry");
+
+}  // namespace
+
+// A static member of the model, so that its entries may name the model's
+// private members.
+const SetupFieldSpec remcal::field_table[setup_field_count] = {
+    // The K-factors and offsets travel in the first reply but are written
+    // with the fuel block; the unit keeps the K-factors in tens of pulses.
+    {SetupField::LKFac, "LKFac", {block_SETUP, 4, 5}, false, none, {block_SETUPD, 4}, FieldValue::tens, nullptr,
+     side_of(&remcal::K_factor, 0), {FormBox::unique, UnitFamily::mavrodek, 7, "Left K-Factor (PPG)"},
+     {19, "Left K-Factor", UnitFamily::none}},
+    {SetupField::RKFac, "RKFac", {block_SETUP, 5, 5}, false, none, {block_SETUPD, 5}, FieldValue::tens, nullptr,
+     side_of(&remcal::K_factor, 1), {FormBox::unique, UnitFamily::mavrodek, 8, "Right K-Factor (PPG)"},
+     {20, "Right K-Factor", UnitFamily::none}},
+    {SetupField::LOff, "LOff", {block_SETUP, 6, 4}, false, none, {block_SETUPD, 6}, FieldValue::number, nullptr,
+     side_of(&remcal::K_offset, 0), {FormBox::unique, UnitFamily::mavrodek, 9, "Left Offset (Hz)"},
+     {17, "Left Offset", UnitFamily::mavrodek}},
+    {SetupField::ROff, "ROff", {block_SETUP, 7, 4}, false, none, {block_SETUPD, 7}, FieldValue::number, nullptr,
+     side_of(&remcal::K_offset, 1), {FormBox::unique, UnitFamily::mavrodek, 10, "Right Offset (Hz)"},
+     {18, "Right Offset", UnitFamily::mavrodek}},
+    {SetupField::lorIn, "lorIn", {block_SETUP, 1, 2}, false, none, {block_SETUP, 4}, FieldValue::code,
+     &remcal::lorInTypes, code_in(&remcal::loran_in), {FormBox::common, UnitFamily::none, 1, "Nav Input type"},
+     {1, "Loran Input", UnitFamily::none}},
+    {SetupField::lorOut, "lorOut", {block_SETUP, 2, 2}, false, none, {block_SETUP, 6}, FieldValue::code,
+     &remcal::lorOutTypes, code_in(&remcal::loran_out), {FormBox::common, UnitFamily::none, 2, "Nav Output Type"},
+     {2, "Loran Output", UnitFamily::none}},
+    {SetupField::lorBaud, "lorBaud", {block_SETUP, 3, 2}, false, none, {block_SETUP, 5}, FieldValue::code,
+     &remcal::lorBaudTypes, code_in(&remcal::loran_baud), {FormBox::common, UnitFamily::none, 3, "Nav Baud rate"},
+     {3, "Loran Baud Rate ", UnitFamily::none}},
+    {SetupField::SSEC, "SSEC", {block_SETUP, 10, 2}, false, none, {block_SETUP, 3}, FieldValue::code,
+     &remcal::SSECTypes, code_in(&remcal::SSEC_type), {FormBox::common, UnitFamily::none, 4, "SSEC Airframe"},
+     {4, "SSEC Type", UnitFamily::none}},
+    {SetupField::engines, "engines", {block_SETUP, 9, 2}, false, none, {block_SETUP, 2}, FieldValue::code,
+     &remcal::engineTypes, code_in(&remcal::eng_type), {FormBox::common, UnitFamily::none, 5, "Engines"},
+     {5, "Engines", UnitFamily::none}},
+    {SetupField::fuelUnit, "fuelUnit", {block_SETUP, 8, 2}, false, none, {block_SETUP, 1}, FieldValue::code,
+     &remcal::fuelUnitTypes, code_in(&remcal::fuel_units), {FormBox::common, UnitFamily::none, 11, "Fuel Units"},
+     {8, "Fuel Units", UnitFamily::none}},
+    // Stored, never shown nor written.
+    {SetupField::fuelSensor, "fuelSensor", {block_SETUP, 11, 2}, false, none, {block_SETUP, 0}, FieldValue::code,
+     nullptr, code_in(&remcal::fSensor_type), not_on_form, not_reported},
+
+    {SetupField::altim, "altim", {block_SETUP2, 1, 2}, false, none, {block_SETUP2, 1}, FieldValue::code,
+     &remcal::altimTypes, code_in(&remcal::altim_type), {FormBox::unique, UnitFamily::ventrix, 1, "Altimeter Type"},
+     {11, "Altimeter Type", UnitFamily::ventrix}},
+    // Shown again after the first reply too.
+    {SetupField::fuelSys, "fuelSys", {block_SETUP2, 2, 1}, false, block_SETUP, {block_SETUP2, 2}, FieldValue::code,
+     &remcal::fuelSysTypes, code_in(&remcal::fSys_type), {FormBox::common, UnitFamily::none, 12, "Fuel Sys Type"},
+     {9, "Fuel Filter Type", UnitFamily::none}},
+    {SetupField::OAT, "OAT", {block_SETUP2, 3, 1}, false, none, {block_SETUP2, 3}, FieldValue::code,
+     &remcal::OATTypes, code_in(&remcal::OAT_type), {FormBox::common, UnitFamily::none, 6, "OAT Probe Type"},
+     {6, "OAT Probe Type ", UnitFamily::none}},
+    {SetupField::ABC, "ABC", {block_SETUP2, 4, 1}, false, none, {block_SETUP2, 4}, FieldValue::code,
+     &remcal::ABCTypes, code_in(&remcal::ABC_type), {FormBox::unique, UnitFamily::ventrix, 2, "K-Factor Table"},
+     {12, "K-Factor Type", UnitFamily::ventrix}},
+    {SetupField::fuelDelay, "fuelDelay", {block_SETUP2, 5, 2}, false, none, {block_SETUP2, 5}, FieldValue::code,
+     &remcal::fuelDelayTypes, code_in(&remcal::fDelay_type),
+     {FormBox::common, UnitFamily::none, 13, "Fuel Flow Delay"}, {10, "Fuel Flow Delay", UnitFamily::none}},
+    {SetupField::SSM, "SSM", {block_SETUP2, 6, 1}, false, none, {block_SETUP2, 6}, FieldValue::code,
+     &remcal::SSMTypes, code_in(&remcal::SSM_type), {FormBox::common, UnitFamily::none, 10, "SSM Type"},
+     {7, "SSM Status Type", UnitFamily::none}},
+    // The report prints the three calibration codes on one row of their own.
+    {SetupField::OAT_A, "OAT_A", {block_SETUP2, 7, 2}, true, none, {block_SETUP2, 7}, FieldValue::code,
+     &remcal::OATCal, code_in(&remcal::OAT_A_cal), {FormBox::common, UnitFamily::none, 7, "  Tavmor code A"},
+     not_reported},
+    {SetupField::OAT_B, "OAT_B", {block_SETUP2, 8, 2}, true, none, {block_SETUP2, 8}, FieldValue::code,
+     &remcal::OATCal, code_in(&remcal::OAT_B_cal), {FormBox::common, UnitFamily::none, 8, "  Tavmor code B"},
+     not_reported},
+    {SetupField::OAT_C, "OAT_C", {block_SETUP2, 9, 2}, true, none, {block_SETUP2, 9}, FieldValue::code,
+     &remcal::OATCal, code_in(&remcal::OAT_C_cal), {FormBox::common, UnitFamily::none, 9, "  Tavmor code C"},
+     not_reported},
+
+    {SetupField::endur, "endur", {block_SETUPD, 1, 2}, false, none, {block_SETUPD, 1}, FieldValue::code,
+     &remcal::fuelEndTypes, code_in(&remcal::fEndur_type),
+     {FormBox::unique, UnitFamily::mavrodek, 6, "Endurance Warning @"}, {16, "Endurance Warn ", UnitFamily::mavrodek}},
+    {SetupField::baro, "baro", {block_SETUPD, 4, 2}, false, none, {block_SETUPD, 8}, FieldValue::code,
+     &remcal::baroPref, code_in(&remcal::baro_type), {FormBox::unique, UnitFamily::mavrodek, 3, "Baro Units"},
+     {13, "Baro Display", UnitFamily::mavrodek}},
+    {SetupField::fuelFull, "fuelFull", {block_SETUPD, 3, 5}, false, none, {block_SETUPD, 3}, FieldValue::tenths,
+     nullptr, int_in(&remcal::fuel_full), {FormBox::unique, UnitFamily::mavrodek, 4, "Full Fuel"},
+     {14, "Full Fuel", UnitFamily::mavrodek}},
+    {SetupField::fuelLow, "fuelLow", {block_SETUPD, 2, 5}, false, none, {block_SETUPD, 2}, FieldValue::tenths,
+     nullptr, int_in(&remcal::fuel_low), {FormBox::unique, UnitFamily::mavrodek, 5, "Low Fuel Warn Level"},
+     {15, "Low fuel Warning", UnitFamily::mavrodek}},
+};
+
+const SetupBlockSpec& block_spec(SetupBlock block)
+{
+    return blocks[block];
+}
+
+const SetupFieldSpec* begin_fields() { return std::begin(remcal::field_table); }
+const SetupFieldSpec* end_fields() { return std::end(remcal::field_table); }
+
+const SetupFieldSpec& field_spec(SetupField field)
+{
+    return remcal::field_table[field_index(field)];
+}
+
+std::size_t reply_column(const SetupFieldSpec& spec)
+{
+    std::size_t column = wxString(block_spec(spec.reply.block).reply_prefix).length();
+    for (const SetupFieldSpec* other = begin_fields(); other != end_fields(); ++other) {
+        if (other->reply.block == spec.reply.block && other->reply.number < spec.reply.number)
+            column += static_cast<std::size_t>(other->reply.width) + 1;
+    }
+    return column;
+}
+
+wxString field_text(const SetupFieldSpec& spec, int held)
+{
+    switch (spec.value) {
+    case FieldValue::code:
+    case FieldValue::number:
+        return wxString::Format("%d", held);
+    case FieldValue::tens:
+        return wxString::Format("%d0", held);
+    case FieldValue::tenths:
+        return field_codec::tenths_text(held);
+    }
+    return wxString();
+}

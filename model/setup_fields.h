@@ -1,0 +1,130 @@
+// What the program knows about each setup field of the unit, in one table:
+// the reply that reports it and where, the write command that sets it, the
+// kind of value and its choice table, the model member that holds it, the
+// row of the setup form that shows it, and the row of the report. The
+// parsers, the write commands, the report, the reply dispatcher's setup
+// fill and the setup form all read this table, so a new field is one entry
+// here (and, for the form, nothing more unless code names its control).
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <wx/arrstr.h>
+#include <wx/string.h>
+
+#include "unit_family.h"
+
+class remcal;
+
+// The three setup blocks: "~SETUP=", "~SETUP2=" and "~SETUPD=" report them,
+// "~EESET=", "~EESET2=" and "~EESETD=" write them.
+enum SetupBlock { block_SETUP, block_SETUP2, block_SETUPD, setup_block_count };
+
+struct SetupBlockSpec {
+    SetupBlock block;
+    const char* name;          // "SETUP2": in status texts and messages
+    const char* reply_prefix;  // "~SETUP2="
+    const char* write_prefix;  // "~EESET2="
+    // Software without the OAT calibration codes: the reply carries these
+    // many five-character fields, not read, where the codes would stand, and
+    // the write command takes this fixed tail instead of them.
+    int unread_fields_without_cal;
+    const char* write_tail_without_cal;
+};
+const SetupBlockSpec& block_spec(SetupBlock block);
+
+// The order is the order in which the dispatcher fills the form from a reply.
+enum class SetupField : unsigned char {
+    LKFac, RKFac, LOff, ROff, lorIn, lorOut, lorBaud, SSEC, engines, fuelUnit, fuelSensor,
+    altim, fuelSys, OAT, ABC, fuelDelay, SSM, OAT_A, OAT_B, OAT_C,
+    endur, baro, fuelFull, fuelLow,
+};
+constexpr std::size_t setup_field_count = static_cast<std::size_t>(SetupField::fuelLow) + 1;
+
+// How a field's value is held and shown.
+enum class FieldValue : unsigned char {
+    code,    // a setup code: the entry of a choice
+    number,  // a whole number, shown as it is ("%d")
+    tens,    // held in tens, shown ten times larger ("%d0"): the K-factors
+    tenths,  // held in tenths, shown with one decimal ("45.5"): fuel levels
+};
+
+// The model member that holds a field: a code, an int, or one side of an
+// int pair.
+struct ModelSlot {
+    unsigned char remcal::*code = nullptr;
+    int remcal::*whole = nullptr;
+    int (remcal::*pair)[2] = nullptr;
+    int side = 0;
+};
+
+// Where a field stands in its reply: its place, from 1, and its width in
+// characters. Its column follows from the fields before it.
+struct ReplyPlace {
+    SetupBlock block;
+    int number;
+    int width;
+};
+
+// Where a field goes in a write command: its place there, from 1; 0 when
+// no command writes it. The width is that of the reply.
+struct WritePlace {
+    SetupBlock block;
+    int number;
+};
+
+enum class FormBox : unsigned char {
+    none,    // not on the form
+    common,  // "COMMON CONFIG"
+    unique,  // the family's unique box
+};
+
+struct FormPlace {
+    FormBox box;
+    UnitFamily family;  // none: shown for both families
+    int row;            // from 1, within its box
+    const char* caption;
+};
+
+struct ReportPlace {
+    int row;  // the report's rows go by this number; 0: not reported alone
+    const char* label;
+    UnitFamily family;  // none: reported for both families
+};
+
+struct SetupFieldSpec {
+    SetupField field;
+    const char* name;  // the form's setter is set_<name>
+    ReplyPlace reply;
+    // Only in the layout of software with the OAT calibration codes.
+    bool calibration;
+    // A reply of another block after which the form shows the field again;
+    // setup_block_count when there is none.
+    SetupBlock shown_again_after;
+    WritePlace write;
+    FieldValue value;
+    wxArrayString* remcal::*choices;  // the choice table of a code, or null
+    ModelSlot slot;
+    FormPlace form;
+    ReportPlace report;
+};
+
+// The table, in SetupField order.
+const SetupFieldSpec* begin_fields();
+const SetupFieldSpec* end_fields();
+const SetupFieldSpec& field_spec(SetupField field);
+
+// Values of every field, indexed by SetupField.
+using FieldValues = std::array<int, setup_field_count>;
+
+inline std::size_t field_index(SetupField field) { return static_cast<std::size_t>(field); }
+
+// The column of the field's first character in its reply line.
+std::size_t reply_column(const SetupFieldSpec& spec);
+
+// The bit of the field in remcal::unread_fields(): bit n - 1 for field n.
+inline unsigned field_bit(const SetupFieldSpec& spec) { return 1u << (spec.reply.number - 1); }
+
+// The text a text field of the form shows for a value as the model holds
+// it: "%d", "%d0" or one decimal of tenths. For a code, the code in digits.
+wxString field_text(const SetupFieldSpec& spec, int held);

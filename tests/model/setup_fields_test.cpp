@@ -1,0 +1,98 @@
+// The setup field table is what the parsers, the write commands, the report
+// and the form read: an entry that is incomplete or out of place must fail
+// here rather than shift a field in the unit's memory.
+#include <algorithm>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "remcal.h"
+
+namespace {
+
+// The numbers must run 1, 2, 3... with none twice.
+void expect_one_to_n(std::vector<int> numbers, const std::string& what)
+{
+    std::sort(numbers.begin(), numbers.end());
+    for (std::size_t i = 0; i < numbers.size(); ++i)
+        EXPECT_EQ(numbers[i], static_cast<int>(i) + 1) << what;
+}
+
+TEST(SetupFields, EveryEntryIsCompleteAndInPlace)
+{
+    remcal cal;
+    std::set<std::string> names;
+    std::map<int, std::vector<int>> reply_numbers, write_numbers;
+    std::map<std::pair<int, int>, std::vector<int>> form_rows;  // by box and family
+    std::vector<int> report_rows;
+    std::size_t index = 0;
+    for (const SetupFieldSpec* spec = begin_fields(); spec != end_fields(); ++spec, ++index) {
+        const std::string name = spec->name != nullptr ? spec->name : "";
+        SCOPED_TRACE(name);
+        EXPECT_EQ(field_index(spec->field), index) << "entries stand in SetupField order";
+        EXPECT_FALSE(name.empty());
+        EXPECT_TRUE(names.insert(name).second) << "names are the form's setters: one each";
+
+        EXPECT_GT(spec->reply.width, 0);
+        reply_numbers[spec->reply.block].push_back(spec->reply.number);
+        if (spec->write.number > 0) {
+            write_numbers[spec->write.block].push_back(spec->write.number);
+            EXPECT_TRUE(spec->reply.block == spec->write.block || spec->write.block == block_SETUPD)
+                << "a field is written with its own block, or with the fuel block";
+        }
+
+        const ModelSlot& slot = spec->slot;
+        const int slots = (slot.code != nullptr) + (slot.whole != nullptr) + (slot.pair != nullptr);
+        EXPECT_EQ(slots, 1) << "one model member holds the field";
+        EXPECT_EQ(slot.code != nullptr, spec->value == FieldValue::code) << "codes live in 8-bit members";
+
+        if (spec->form.box != FormBox::none) {
+            EXPECT_NE(spec->form.caption, nullptr);
+            EXPECT_EQ(spec->value == FieldValue::code, spec->choices != nullptr)
+                << "a code is shown as a choice, a number as a text field";
+            form_rows[{static_cast<int>(spec->form.box), static_cast<int>(spec->form.family)}].push_back(
+                spec->form.row);
+        }
+        if (spec->choices != nullptr) {
+            EXPECT_GT((cal.*spec->choices)->GetCount(), 0u);
+        }
+        if (spec->report.row > 0) {
+            EXPECT_NE(spec->report.label, nullptr);
+            EXPECT_TRUE(spec->value != FieldValue::code || spec->choices != nullptr);
+            report_rows.push_back(spec->report.row);
+        }
+    }
+    EXPECT_EQ(index, setup_field_count);
+    for (const auto& [block, numbers] : reply_numbers)
+        expect_one_to_n(numbers, std::string("reply of ") + block_spec(SetupBlock(block)).name);
+    for (const auto& [block, numbers] : write_numbers)
+        expect_one_to_n(numbers, std::string("write of ") + block_spec(SetupBlock(block)).name);
+    expect_one_to_n(report_rows, "report");
+
+    // The unique box shows one family's rows at a time, in one grid: rows of
+    // both families together number 1 to n.
+    std::vector<int> unique_rows, common_rows;
+    for (const auto& [key, rows] : form_rows) {
+        std::vector<int>& box = key.first == static_cast<int>(FormBox::unique) ? unique_rows : common_rows;
+        box.insert(box.end(), rows.begin(), rows.end());
+    }
+    expect_one_to_n(unique_rows, "unique box");
+    expect_one_to_n(common_rows, "common box");
+}
+
+// The columns that follow from the widths are those of the unit's lines.
+TEST(SetupFields, ReplyColumnsFollowFromTheWidths)
+{
+    const std::pair<SetupField, std::size_t> cases[] = {
+        {SetupField::lorIn, 7},   {SetupField::LKFac, 16}, {SetupField::ROff, 33},    {SetupField::fuelSensor, 47},
+        {SetupField::altim, 8},   {SetupField::SSM, 20},   {SetupField::OAT_C, 28},   {SetupField::endur, 8},
+        {SetupField::fuelFull, 17}, {SetupField::baro, 23},
+    };
+    for (const auto& [field, column] : cases)
+        EXPECT_EQ(reply_column(field_spec(field)), column) << field_spec(field).name;
+}
+
+}  // namespace
