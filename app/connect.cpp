@@ -150,7 +150,7 @@ wxString MyFrame::check_unit_software()
 {
     const unsigned on_line = da_s_thread->connection();
     const UnitIdentity unit = unit_identity();
-    const wxString refusal = software_refusal(unit.type, unit.seq, unit.rev);
+    const wxString refusal = software_refusal(unit.family, unit.seq, unit.rev);
     if (refusal.empty())
         checked_connection = on_line;
     else
@@ -183,5 +183,5 @@ void MyFrame::OnUnitVersion(wxCommandEvent&)
 void MyFrame::adapt_form_to_unit()
 {
     const UnitIdentity unit = unit_identity();
-    nbook->fit_to_unit(form_offer(unit.type, unit.seq, unit.rev, unit.has_OAT_cal));
+    nbook->fit_to_unit(form_offer(unit.family, unit.seq, unit.rev, unit.has_OAT_cal));
 }

@@ -8,6 +8,8 @@
 #include <wx/frame.h>
 #include <wx/progdlg.h>
 
+#include "unit_family.h"
+
 class MyNotebook;
 class SerialThread;
 class WindowLinkDisplay;
@@ -85,13 +87,14 @@ private:
     void queue_setup_request();
     // What the model knows of the unit, read under its lock.
     struct UnitIdentity {
-        wxString type;  // "VENTRIX", "MAVRODEK" or empty
+        UnitFamily family;
+        wxString type;  // the family's name, for texts; empty before any
         int seq;
         int rev;
         bool has_OAT_cal;
     };
     UnitIdentity unit_identity() const;
-    wxString unit_type() const { return unit_identity().type; }
+    UnitFamily unit_family() const { return unit_identity().family; }
 
     wxString app_version;
     wxString last_input_line;

@@ -7,7 +7,6 @@
 #include <wx/msgdlg.h>
 #include <wx/utils.h>
 
-#include "form_numbers.h"
 #include "my_frame.h"
 #include "note_book.h"
 #include "remcal.h"
@@ -18,7 +17,7 @@ namespace {
 
 // One setup-write block of a round: its line, the "list" page row that shows
 // it, and its name and range on the progress bar.
-struct SetupBlock {
+struct WriteBlock {
     wxString line;
     void (MyNotebook::*show)(wxString);
     const char* name;
@@ -26,10 +25,25 @@ struct SetupBlock {
     int progress_max;
 };
 
-wxString taken(wxString* built)
+// The blocks in the order a round writes them.
+struct RoundStep {
+    SetupBlock block;
+    void (MyNotebook::*show)(wxString);
+    const char* name;
+    int progress_start;
+    int progress_max;
+};
+
+const RoundStep round_steps[] = {
+    {block_SETUP, &MyNotebook::set_eeset, "1st setup command", 0, 33},
+    {block_SETUP2, &MyNotebook::set_eeset2, "2nd setup command", 34, 66},
+    {block_SETUPD, &MyNotebook::set_eesetD, "3rd setup command", 67, 98},
+};
+
+// Whether a unit of the family has the block.
+bool family_has_block(UnitFamily family, SetupBlock block)
 {
-    std::unique_ptr<wxString> owned(built);
-    return *owned;
+    return block != block_SETUPD || has_fuel_block(family);
 }
 
 // Every block of the round, built from the form as it is when Send is
@@ -37,27 +51,16 @@ wxString taken(wxString* built)
 // answer to an earlier request) must not replace the operator's edits in the
 // blocks still to go. Built under the model's lock (a builder reads
 // has_OAT_cal).
-std::vector<SetupBlock> blocks_from_form(const MyNotebook& nb, remcal& cal, bool with_fuel_block)
+std::vector<WriteBlock> blocks_from_form(const MyNotebook& nb, remcal& cal, UnitFamily family)
 {
-    const int fuelUnit = nb.get_fuelUnit(), numEngs = nb.get_engines(), airframe = nb.get_SSEC(),
-              navIn = nb.get_lorIn(), navBaud = nb.get_lorBaud(), navOut = nb.get_lorOut();
-    const int baroType = nb.get_altim(), fuelSys = nb.get_fuelSys(), OATType = nb.get_OAT(), kfType = nb.get_ABC(),
-              fuelDelay = nb.get_fuelDelay(), SSMType = nb.get_SSM(), cal_A = nb.get_OAT_A(),
-              cal_B = nb.get_OAT_B(), cal_C = nb.get_OAT_C();
-    const int fuelEndur = nb.get_endur(), fuelLow = form_tenths(nb.get_fuelLow()),
-              fuelFull = form_tenths(nb.get_fuelFull()), LKFac = nb.get_LKFac(), RKFac = nb.get_RKFac(),
-              LOff = nb.get_LOff(), ROff = nb.get_ROff(), baro = nb.get_baro();
-
+    const FieldValues values = nb.form_values();
     wxMutexLocker lock(cal.get_mutex());
-    std::vector<SetupBlock> blocks = {
-        {taken(cal.getEESET(fuelUnit, numEngs, airframe, navIn, navBaud, navOut)), &MyNotebook::set_eeset,
-         "1st setup command", 0, 33},
-        {taken(cal.getEESET2(baroType, fuelSys, OATType, kfType, fuelDelay, SSMType, cal_A, cal_B, cal_C)),
-         &MyNotebook::set_eeset2, "2nd setup command", 34, 66},
-    };
-    if (with_fuel_block)
-        blocks.push_back({taken(cal.getEESETD(fuelEndur, fuelLow, fuelFull, LKFac, RKFac, LOff, ROff, baro)),
-                          &MyNotebook::set_eesetD, "3rd setup command", 67, 98});
+    std::vector<WriteBlock> blocks;
+    for (const RoundStep& step : round_steps) {
+        if (family_has_block(family, step.block))
+            blocks.push_back({cal.write_command(step.block, values), step.show, step.name, step.progress_start,
+                              step.progress_max});
+    }
     return blocks;
 }
 
@@ -72,7 +75,7 @@ bool MyFrame::refuse_for_unit_on_line(const wxString& nothing_done)
     const unsigned on_line = da_s_thread->connection();
     const UnitIdentity unit = unit_identity();
     if (refused_connection == on_line) {
-        wxMessageBox(software_refusal(unit.type, unit.seq, unit.rev), "Software version message",
+        wxMessageBox(software_refusal(unit.family, unit.seq, unit.rev), "Software version message",
                      wxOK | wxICON_NONE, this);
         return true;
     }
@@ -84,28 +87,19 @@ bool MyFrame::refuse_for_unit_on_line(const wxString& nothing_done)
                      "Unit not identified", wxOK | wxICON_NONE, this);
         return true;
     }
-    struct BlockRead {
-        remcal::SetupBlock block;
-        const char* name;
-    };
-    const BlockRead blocks[] = {{remcal::block_SETUP, "SETUP"}, {remcal::block_SETUP2, "SETUP2"},
-                                {remcal::block_SETUPD, "SETUPD"}};
-    const BlockRead* unread = nullptr;
+    const char* unread = nullptr;
     {
         wxMutexLocker lock(da_cal->get_mutex());
-        for (const BlockRead& needed : blocks) {
-            const bool wanted = needed.block != remcal::block_SETUPD || unit.type == "MAVRODEK";
-            if (wanted && !da_cal->setup_block_read(needed.block)) {
-                unread = &needed;
-                break;
-            }
+        for (int block = 0; block < setup_block_count && unread == nullptr; ++block) {
+            if (family_has_block(unit.family, SetupBlock(block)) && !da_cal->setup_block_read(SetupBlock(block)))
+                unread = block_spec(SetupBlock(block)).name;
         }
     }
     if (unread != nullptr) {
         wxMessageBox(wxString::Format("The unit's %s block has not been read whole from this unit,\n"
                                       "so the form may hold values that are not the unit's.\n"
                                       "Request reads the setup again.\n",
-                                      unread->name) +
+                                      unread) +
                          nothing_done,
                      "Setup not read", wxOK | wxICON_NONE, this);
         return true;
@@ -121,12 +115,12 @@ void MyFrame::OnProgram(wxCommandEvent&)
     const int engine = nbook->get_engines();
     const int barotype = nbook->get_altim();
     const UnitIdentity unit = unit_identity();
-    const wxString refusal = programming_refusal(unit.type, unit.seq, lorout, engine, barotype);
+    const wxString refusal = programming_refusal(unit.family, unit.seq, lorout, engine, barotype);
     if (!refusal.empty()) {
         wxMessageBox(refusal, "Invalid selection", wxOK | wxICON_NONE, this);
         return;
     }
-    const bool mavrodek = unit.type == "MAVRODEK";
+    const bool fuel_block = has_fuel_block(unit.family);
     int unit_offset[2];
     {
         wxMutexLocker lock(da_cal->get_mutex());
@@ -134,7 +128,7 @@ void MyFrame::OnProgram(wxCommandEvent&)
         unit_offset[1] = da_cal->getOffset(1);
     }
     MyNotebook::UnsendableNumber unsendable;
-    if (mavrodek && nbook->find_unsendable_number(&unsendable, unit_offset[0], unit_offset[1])) {
+    if (fuel_block && nbook->find_unsendable_number(&unsendable, unit_offset[0], unit_offset[1])) {
         // Read in part, "60,5" would go out as 60.0 and "abc" as 0; a value
         // wider than its field would make the unit refuse the whole block
         // after the others were written.
@@ -149,7 +143,7 @@ void MyFrame::OnProgram(wxCommandEvent&)
         wxMessageBox(what + "\nNothing has been sent to the unit.", "Invalid number", wxOK | wxICON_NONE, this);
         return;
     }
-    const std::vector<SetupBlock> blocks = blocks_from_form(*nbook, *da_cal, mavrodek);
+    const std::vector<WriteBlock> blocks = blocks_from_form(*nbook, *da_cal, unit.family);
 
     // The first block waits for the unit to answer this poll: a "~WRITTEN"
     // still owed for a cancelled round arrives before that answer.
@@ -163,7 +157,7 @@ void MyFrame::OnProgram(wxCommandEvent&)
                         [] { return wxString("The 1st setup command is being sent"); }))
         return;
     for (std::size_t i = 0; i < blocks.size(); ++i) {
-        const SetupBlock& block = blocks[i];
+        const WriteBlock& block = blocks[i];
         da_s_thread->new_write();
         writes_before_block = da_s_thread->setup_writes_sent();
         (nbook->*block.show)(block.line);

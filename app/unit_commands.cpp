@@ -16,7 +16,8 @@ enum Page { diag_page = 2, spy_page = 3 };
 MyFrame::UnitIdentity MyFrame::unit_identity() const
 {
     wxMutexLocker lock(da_cal->get_mutex());
-    return {da_cal->get_uType(), da_cal->get_unit_sw_seq(), da_cal->get_unit_sw_rev(), da_cal->has_OAT_cal};
+    return {da_cal->get_unit_family(), da_cal->get_uType(), da_cal->get_unit_sw_seq(), da_cal->get_unit_sw_rev(),
+            da_cal->has_OAT_cal};
 }
 
 void MyFrame::OnReboot(wxCommandEvent&)
@@ -38,7 +39,7 @@ void MyFrame::queue_setup_request()
     // Until the unit on the line is identified, its family is not known:
     // the model's is that of the unit before.
     const bool identified = da_s_thread->identified_connection() == da_s_thread->connection();
-    if (identified && unit_type() == "MAVRODEK")
+    if (identified && has_fuel_block(unit_family()))
         da_s_thread->SerialOutAppend("~SETUPD\r\n");
 }
 

@@ -1,23 +1,23 @@
 #include "unit_rules.h"
 
-wxString software_refusal(const wxString& unit_type, int seq, int rev)
+wxString software_refusal(UnitFamily family, int seq, int rev)
 {
-    if (unit_type == "VENTRIX") {
+    if (family == UnitFamily::ventrix) {
         if ((seq == 0 || seq == 2 || seq == 3) && rev < 79)
             return "Ventrix software below version 79\nContact Tavmor Technical Support";
         if (seq == 60 || seq == 62 || seq == 64 || seq == 65)
             return "Quorvex Win does not support this Ventrix software\nContact Tavmor Technical Support";
     }
-    if (unit_type == "MAVRODEK" && rev < 74)
+    if (family == UnitFamily::mavrodek && rev < 74)
         return "Mavrodek software below version 74\nContact Tavmor Technical Support";
     return wxEmptyString;
 }
 
-wxString programming_refusal(const wxString& unit_type, int seq, int lorout, int engine, int barotype)
+wxString programming_refusal(UnitFamily family, int seq, int lorout, int engine, int barotype)
 {
     // Nav output types 5 "Bendix D", 6 "Tavmor T", 8 "Garmin G"; engines 2
     // "No fuel"; altimeter type 11 "Type 11".
-    const bool ventrix = unit_type == "VENTRIX";
+    const bool ventrix = family == UnitFamily::ventrix;
     if (ventrix && seq == 6 && lorout == 8)
         return "The 'Garmin G' Nav Output Type is not valid for this Ventrix";
     if (ventrix && seq == 5 && lorout != 6)
@@ -28,7 +28,7 @@ wxString programming_refusal(const wxString& unit_type, int seq, int lorout, int
         return "The 'Type 11' Altimeter Type is not valid for this Ventrix";
     if (engine == 2 && lorout != 8)
         return "The 'No fuel' Engines selection is only valid with 'Garmin G' Nav Output Type";
-    if (unit_type == "MAVRODEK" && lorout == 5)
+    if (family == UnitFamily::mavrodek && lorout == 5)
         return "The 'Bendix D' Nav Output Type is not valid for Mavrodek";
     return wxEmptyString;
 }

@@ -5,11 +5,12 @@
 
 #include <wx/string.h>
 
+#include "unit_family.h"
+
 // The refusal text for a unit's software, or empty when it is supported.
-// `unit_type` is compared exactly: "VENTRIX" or "MAVRODEK".
-wxString software_refusal(const wxString& unit_type, int seq, int rev);
+wxString software_refusal(UnitFamily family, int seq, int rev);
 
 // The first programming rule the form's nav output type, engines and
 // altimeter type break for this unit, or empty when none. -1 is a choice
 // with no selection.
-wxString programming_refusal(const wxString& unit_type, int seq, int lorout, int engine, int barotype);
+wxString programming_refusal(UnitFamily family, int seq, int lorout, int engine, int barotype);

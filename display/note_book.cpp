@@ -1,6 +1,9 @@
 // MyNotebook: construction and layout of the four pages.
 #include "note_book.h"
 
+#include <algorithm>
+#include <iterator>
+#include <vector>
 #include <wx/fontenum.h>
 
 #include "remcal.h"
@@ -67,63 +70,86 @@ wxStaticText* MyNotebook::new_text(wxWindow* page, const char* text)
     return label;
 }
 
+// Every field the form shows gets its control from the field table: a
+// choice of its code table, or an empty text field. The rows of the unique
+// box keep their labels, to be hidden with them by family.
 void MyNotebook::build_setup_page()
 {
     const remcal& cal = *da_cal;
-    lorIn_choice = new_choice(cal.lorInTypes);
-    lorOut_choice = new_choice(cal.lorOutTypes);
-    lorBaud_choice = new_choice(cal.lorBaudTypes);
-    SSEC_choice = new_choice(cal.SSECTypes);
-    engines_choice = new_choice(cal.engineTypes);
-    OAT_choice = new_choice(cal.OATTypes);
-    OAT_A_choice = new_choice(cal.OATCal);
-    OAT_B_choice = new_choice(cal.OATCal);
-    OAT_C_choice = new_choice(cal.OATCal);
-    SSM_choice = new_choice(cal.SSMTypes);
-    fuelUnit_choice = new_choice(cal.fuelUnitTypes);
-    fuelSys_choice = new_choice(cal.fuelSysTypes);
-    fuelDelay_choice = new_choice(cal.fuelDelayTypes);
+    for (const SetupFieldSpec* spec = begin_fields(); spec != end_fields(); ++spec) {
+        const std::size_t index = field_index(spec->field);
+        if (spec->form.box == FormBox::none)
+            continue;
+        if (spec->value == FieldValue::code)
+            field_controls[index] = new_choice(cal.*spec->choices);
+        else
+            field_controls[index] = new wxTextCtrl(pane_1, wxID_ANY, wxEmptyString);
+        if (spec->form.box == FormBox::unique)
+            field_labels[index] = new_text(pane_1, spec->form.caption);
+    }
 
-    altim_label = new_text(pane_1, "Altimeter Type");
-    altim_choice = new_choice(cal.altimTypes);
-    ABC_label = new_text(pane_1, "K-Factor Table");
-    ABC_choice = new_choice(cal.ABCTypes);
-    baro_label = new_text(pane_1, "Baro Units");
-    baro_choice = new_choice(cal.baroPref);
-    fuelFull_label = new_text(pane_1, "Full Fuel");
-    fuelFull_text = new wxTextCtrl(pane_1, wxID_ANY, wxEmptyString);
-    fuelLow_label = new_text(pane_1, "Low Fuel Warn Level");
-    fuelLow_text = new wxTextCtrl(pane_1, wxID_ANY, wxEmptyString);
-    fuelEndur_label = new_text(pane_1, "Endurance Warning @");
-    fuelEndur_choice = new_choice(cal.fuelEndTypes);
-    fuelLKFac_label = new_text(pane_1, "Left K-Factor (PPG)");
-    fuelLKFac_text = new wxTextCtrl(pane_1, wxID_ANY, wxEmptyString);
-    fuelRKFac_label = new_text(pane_1, "Right K-Factor (PPG)");
-    fuelRKFac_text = new wxTextCtrl(pane_1, wxID_ANY, wxEmptyString);
-    fuelLOff_label = new_text(pane_1, "Left Offset (Hz)");
-    fuelLOff_text = new wxTextCtrl(pane_1, wxID_ANY, wxEmptyString);
-    fuelROff_label = new_text(pane_1, "Right Offset (Hz)");
-    fuelROff_text = new wxTextCtrl(pane_1, wxID_ANY, wxEmptyString);
+    // The controls that code outside the form names.
+    lorIn_choice = choice_of(SetupField::lorIn);
+    lorOut_choice = choice_of(SetupField::lorOut);
+    lorBaud_choice = choice_of(SetupField::lorBaud);
+    SSEC_choice = choice_of(SetupField::SSEC);
+    engines_choice = choice_of(SetupField::engines);
+    OAT_choice = choice_of(SetupField::OAT);
+    OAT_A_choice = choice_of(SetupField::OAT_A);
+    OAT_B_choice = choice_of(SetupField::OAT_B);
+    OAT_C_choice = choice_of(SetupField::OAT_C);
+    SSM_choice = choice_of(SetupField::SSM);
+    fuelUnit_choice = choice_of(SetupField::fuelUnit);
+    fuelSys_choice = choice_of(SetupField::fuelSys);
+    fuelDelay_choice = choice_of(SetupField::fuelDelay);
+    altim_label = label_of(SetupField::altim);
+    altim_choice = choice_of(SetupField::altim);
+    ABC_label = label_of(SetupField::ABC);
+    ABC_choice = choice_of(SetupField::ABC);
+    baro_label = label_of(SetupField::baro);
+    baro_choice = choice_of(SetupField::baro);
+    fuelFull_label = label_of(SetupField::fuelFull);
+    fuelFull_text = text_of(SetupField::fuelFull);
+    fuelLow_label = label_of(SetupField::fuelLow);
+    fuelLow_text = text_of(SetupField::fuelLow);
+    fuelEndur_label = label_of(SetupField::endur);
+    fuelEndur_choice = choice_of(SetupField::endur);
+    fuelLKFac_label = label_of(SetupField::LKFac);
+    fuelLKFac_text = text_of(SetupField::LKFac);
+    fuelRKFac_label = label_of(SetupField::RKFac);
+    fuelRKFac_text = text_of(SetupField::RKFac);
+    fuelLOff_label = label_of(SetupField::LOff);
+    fuelLOff_text = text_of(SetupField::LOff);
+    fuelROff_label = label_of(SetupField::ROff);
+    fuelROff_text = text_of(SetupField::ROff);
 }
+
+wxChoice* MyNotebook::choice_of(SetupField field) const
+{
+    return static_cast<wxChoice*>(field_controls[field_index(field)]);
+}
+
+wxTextCtrl* MyNotebook::text_of(SetupField field) const
+{
+    return static_cast<wxTextCtrl*>(field_controls[field_index(field)]);
+}
+
+// A static member, so that its entries may name the notebook's rows.
+const MyNotebook::ListRowSpec MyNotebook::list_rows[] = {
+    {&MyNotebook::online_label, "?ONLINE"},   {&MyNotebook::master1_label, "?MASTER"},
+    {&MyNotebook::master2_label, "?MASTER2"}, {&MyNotebook::master3_label, "?MASTER3"},
+    {&MyNotebook::analog_label, "?ANALOG"},   {&MyNotebook::digital_label, "?DIGITAL"},
+    {&MyNotebook::setup_label, "?SETUP="},    {&MyNotebook::setup2_label, "?SETUP2="},
+    {&MyNotebook::setupD_label, "?SETUPD="},  {&MyNotebook::EESET_label, "?EESET="},
+    {&MyNotebook::EESET2_label, "?EESET2="},  {&MyNotebook::EESETD_label, "?EESETD="},
+    {&MyNotebook::WRITTEN_label, "?WRITTEN"}, {&MyNotebook::ERROR_label, "?NoErr"},
+    {&MyNotebook::VER_label, "?VER"},         {&MyNotebook::FRQ_label, "?FRQ"},
+};
 
 void MyNotebook::build_list_page()
 {
-    online_label = new_text(pane_2, "?ONLINE");
-    VER_label = new_text(pane_2, "?VER");
-    master1_label = new_text(pane_2, "?MASTER");
-    master2_label = new_text(pane_2, "?MASTER2");
-    master3_label = new_text(pane_2, "?MASTER3");
-    analog_label = new_text(pane_2, "?ANALOG");
-    digital_label = new_text(pane_2, "?DIGITAL");
-    setup_label = new_text(pane_2, "?SETUP=");
-    setup2_label = new_text(pane_2, "?SETUP2=");
-    setupD_label = new_text(pane_2, "?SETUPD=");
-    EESET_label = new_text(pane_2, "?EESET=");
-    EESET2_label = new_text(pane_2, "?EESET2=");
-    EESETD_label = new_text(pane_2, "?EESETD=");
-    WRITTEN_label = new_text(pane_2, "?WRITTEN");
-    ERROR_label = new_text(pane_2, "?NoErr");
-    FRQ_label = new_text(pane_2, "?FRQ");
+    for (const ListRowSpec& row : list_rows)
+        this->*row.member = new_text(pane_2, row.placeholder);
 }
 
 void MyNotebook::build_diag_page()
@@ -169,11 +195,9 @@ void MyNotebook::build_diag_page()
 
 wxStaticText* MyNotebook::list_row(int row) const
 {
-    wxStaticText* const rows[] = {
-        online_label, master1_label, master2_label, master3_label, analog_label, digital_label,
-        setup_label, setup2_label, setupD_label, EESET_label, EESET2_label, EESETD_label,
-        WRITTEN_label, ERROR_label, VER_label, FRQ_label};
-    return row >= 0 && row < 16 ? rows[row] : nullptr;
+    if (row < 0 || static_cast<std::size_t>(row) >= std::size(list_rows))
+        return nullptr;
+    return this->*list_rows[row].member;
 }
 
 void MyNotebook::AddSetupPair(wxSizer* da_sizer, const char* da_label, wxWindow* da_control)
@@ -192,6 +216,29 @@ void MyNotebook::AddUnSetupPair(wxSizer* da_sizer, wxWindow* da_label, wxWindow*
     da_sizer->Add(da_control, 0, wxLEFT | wxRIGHT | wxEXPAND, 3);
 }
 
+// The two grids of the "setup" page, each with its fields in the order of
+// their rows.
+void MyNotebook::build_field_rows()
+{
+    std::vector<const SetupFieldSpec*> common, unique;
+    for (const SetupFieldSpec* spec = begin_fields(); spec != end_fields(); ++spec) {
+        if (spec->form.box == FormBox::common)
+            common.push_back(spec);
+        else if (spec->form.box == FormBox::unique)
+            unique.push_back(spec);
+    }
+    const auto by_row = [](const SetupFieldSpec* a, const SetupFieldSpec* b) { return a->form.row < b->form.row; };
+    std::sort(common.begin(), common.end(), by_row);
+    std::sort(unique.begin(), unique.end(), by_row);
+
+    sizer_setup_cgrid = new wxFlexGridSizer(static_cast<int>(common.size()), 2, 2, 2);
+    sizer_setup_ucgrid = new wxFlexGridSizer(static_cast<int>(unique.size()), 2, 2, 2);
+    for (const SetupFieldSpec* spec : common)
+        AddSetupPair(sizer_setup_cgrid, spec->form.caption, field_control(spec->field));
+    for (const SetupFieldSpec* spec : unique)
+        AddUnSetupPair(sizer_setup_ucgrid, label_of(spec->field), field_control(spec->field));
+}
+
 void MyNotebook::do_layout()
 {
     // "setup": the common box keeps its width, the unique box takes the rest.
@@ -200,31 +247,7 @@ void MyNotebook::do_layout()
     uncommon_box = new wxStaticBox(pane_1, wxID_ANY, "VENTRIX Unique Config");
     sizer_setup_common = new wxStaticBoxSizer(common_box, wxVERTICAL);
     sizer_setup_uncommon = new wxStaticBoxSizer(uncommon_box, wxVERTICAL);
-    sizer_setup_cgrid = new wxFlexGridSizer(13, 2, 2, 2);
-    sizer_setup_ucgrid = new wxFlexGridSizer(10, 2, 2, 2);
-    AddSetupPair(sizer_setup_cgrid, "Nav Input type", lorIn_choice);
-    AddSetupPair(sizer_setup_cgrid, "Nav Output Type", lorOut_choice);
-    AddSetupPair(sizer_setup_cgrid, "Nav Baud rate", lorBaud_choice);
-    AddSetupPair(sizer_setup_cgrid, "SSEC Airframe", SSEC_choice);
-    AddSetupPair(sizer_setup_cgrid, "Engines", engines_choice);
-    AddSetupPair(sizer_setup_cgrid, "OAT Probe Type", OAT_choice);
-    AddSetupPair(sizer_setup_cgrid, "  Tavmor code A", OAT_A_choice);
-    AddSetupPair(sizer_setup_cgrid, "  Tavmor code B", OAT_B_choice);
-    AddSetupPair(sizer_setup_cgrid, "  Tavmor code C", OAT_C_choice);
-    AddSetupPair(sizer_setup_cgrid, "SSM Type", SSM_choice);
-    AddSetupPair(sizer_setup_cgrid, "Fuel Units", fuelUnit_choice);
-    AddSetupPair(sizer_setup_cgrid, "Fuel Sys Type", fuelSys_choice);
-    AddSetupPair(sizer_setup_cgrid, "Fuel Flow Delay", fuelDelay_choice);
-    AddUnSetupPair(sizer_setup_ucgrid, altim_label, altim_choice);
-    AddUnSetupPair(sizer_setup_ucgrid, ABC_label, ABC_choice);
-    AddUnSetupPair(sizer_setup_ucgrid, baro_label, baro_choice);
-    AddUnSetupPair(sizer_setup_ucgrid, fuelFull_label, fuelFull_text);
-    AddUnSetupPair(sizer_setup_ucgrid, fuelLow_label, fuelLow_text);
-    AddUnSetupPair(sizer_setup_ucgrid, fuelEndur_label, fuelEndur_choice);
-    AddUnSetupPair(sizer_setup_ucgrid, fuelLKFac_label, fuelLKFac_text);
-    AddUnSetupPair(sizer_setup_ucgrid, fuelRKFac_label, fuelRKFac_text);
-    AddUnSetupPair(sizer_setup_ucgrid, fuelLOff_label, fuelLOff_text);
-    AddUnSetupPair(sizer_setup_ucgrid, fuelROff_label, fuelROff_text);
+    build_field_rows();
     sizer_setup_common->Add(sizer_setup_cgrid, 0, 0, 0);
     sizer_setup_uncommon->Add(sizer_setup_ucgrid, 0, 0, 0);
     setup_sizer->Add(sizer_setup_common, 0, wxALL | wxEXPAND, 5);
@@ -232,8 +255,8 @@ void MyNotebook::do_layout()
 
     // "list": the online row first, then the fifteen reply and command rows.
     stat_sizer = new wxBoxSizer(wxVERTICAL);
-    for (int row = 0; row < 16; ++row)
-        stat_sizer->Add(list_row(row), 0, 0, 0);
+    for (const ListRowSpec& row : list_rows)
+        stat_sizer->Add(this->*row.member, 0, 0, 0);
 
     // "diag": readings, version, raw inputs.
     diag_sizer = new wxBoxSizer(wxHORIZONTAL);

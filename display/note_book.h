@@ -18,7 +18,10 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "setup_fields.h"
+
 class remcal;
+struct DisplayChange;
 
 class MyNotebook : public wxNotebook {
 public:
@@ -34,11 +37,22 @@ public:
 
     // Retitles the unique box and shows only the rows of the family.
     void set_unit_type(bool is_mavrodek);
+    void show_family(UnitFamily family);
     // Offers in the choices only what the unit identified has (the bits of
     // a FormOffer): the last five airframes, "No fuel", the calibration
     // codes. Entries are taken off the end or put back there, so every
     // entry keeps its code; a selection whose entry went shows nothing.
     void fit_to_unit(int offer);
+
+    // Any setup field by the field table: a choice's entry (-1: none shown)
+    // or a text field's text, as a setup_field display change carries them.
+    void set_field(const DisplayChange& change);
+    // What the form holds for every field, as the write commands take it:
+    // a choice's entry (-1: none), a text field read as its setter's getter
+    // reads it (the fuel levels in tenths).
+    FieldValues form_values() const;
+    // The control of a field that is on the form.
+    wxWindow* field_control(SetupField field) const { return field_controls[field_index(field)]; }
 
     // Setup form choices: the entry of unit code `in`; -1 when none shows.
     void set_lorIn(int in);     int get_lorIn() const;
@@ -152,7 +166,7 @@ public:
 
     // Read-only views for tests and the report of what the operator sees.
     const wxStaticBox* unique_box() const { return uncommon_box; }
-    wxStaticText* list_row(int row) const;  // 0 is online_label, then rows 1 to 15
+    wxStaticText* list_row(int row) const;  // 0 is online_label, then the reply and command rows
     const wxTextCtrl* version_box() const { return diag_ver; }
     const wxTextCtrl* fuel_low_field() const { return fuelLow_text; }
 
@@ -165,7 +179,22 @@ private:
     void build_diag_page();
     wxChoice* new_choice(const wxArrayString* entries);
     wxStaticText* new_text(wxWindow* page, const char* text);
-    void show_unique_rows(bool is_mavrodek);
+    void build_field_rows();
+
+    // The "list" page's rows, top to bottom, with the text each shows until
+    // its first line comes.
+    struct ListRowSpec {
+        wxStaticText* MyNotebook::*member;
+        const char* placeholder;
+    };
+    static const ListRowSpec list_rows[];
+    wxChoice* choice_of(SetupField field) const;
+    wxTextCtrl* text_of(SetupField field) const;
+    wxStaticText* label_of(SetupField field) const { return field_labels[field_index(field)]; }
+
+    // The setup form's rows, made from the field table.
+    wxWindow* field_controls[setup_field_count] = {};
+    wxStaticText* field_labels[setup_field_count] = {};
 
     bool is_ready;
     wxWindow* da_parent;

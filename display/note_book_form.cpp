@@ -3,7 +3,9 @@
 #include "note_book.h"
 
 #include <algorithm>
+#include <vector>
 
+#include "field_codec.h"
 #include "form_numbers.h"
 #include "link_display.h"
 #include "remcal.h"
@@ -82,40 +84,94 @@ int MyNotebook::get_ROff() const { return form_int(fuelROff_text->GetValue()); }
 double MyNotebook::get_fuelFull() const { return form_decimal(fuelFull_text->GetValue()); }
 double MyNotebook::get_fuelLow() const { return form_decimal(fuelLow_text->GetValue()); }
 
+void MyNotebook::set_field(const DisplayChange& change)
+{
+    wxWindow* control = field_control(change.field);
+    if (control == nullptr)
+        return;  // a field the form does not show
+    if (field_spec(change.field).value == FieldValue::code)
+        select_entry(static_cast<wxChoice*>(control), change.number);
+    else
+        static_cast<wxTextCtrl*>(control)->ChangeValue(change.text);  // replaces what the operator may be typing
+}
+
+FieldValues MyNotebook::form_values() const
+{
+    FieldValues values{};
+    values.fill(-1);
+    for (const SetupFieldSpec* spec = begin_fields(); spec != end_fields(); ++spec) {
+        const wxWindow* control = field_control(spec->field);
+        if (control == nullptr)
+            continue;
+        int& value = values[field_index(spec->field)];
+        if (spec->value == FieldValue::code)
+            value = selected_entry(static_cast<const wxChoice*>(control));
+        else if (spec->value == FieldValue::tenths)
+            value = form_tenths(form_decimal(static_cast<const wxTextCtrl*>(control)->GetValue()));
+        else
+            value = form_int(static_cast<const wxTextCtrl*>(control)->GetValue());
+    }
+    return values;
+}
+
+namespace {
+
+// The highest value a text field's write-command field carries in its
+// width: the fuel levels in tenths, the K-factors in tens of pulses, the
+// rest as they are.
+int highest_sent(const SetupFieldSpec& spec)
+{
+    int highest = 1;
+    for (int digit = 0; digit < spec.reply.width; ++digit)
+        highest *= 10;
+    --highest;
+    return spec.value == FieldValue::tens ? highest * 10 + 9 : highest;
+}
+
+wxString range_text(const SetupFieldSpec& spec, int highest)
+{
+    if (spec.value == FieldValue::tenths)
+        return "0.0 to " + field_codec::tenths_text(highest);
+    return wxString::Format("0 to %d", highest);
+}
+
+}  // namespace
+
 bool MyNotebook::find_unsendable_number(UnsendableNumber* found, int unit_left_offset, int unit_right_offset) const
 {
-    // Each range is what the field of "~EESETD=" carries in its width: the
-    // fuel levels in tenths (five digits), the K-factors in tens of pulses
-    // (five digits), the offsets in hertz (four digits). A negative value
-    // is written as dashes, which leave the unit's own value as it is: so a
-    // negative offset may stay only where it is the unit's own (units
-    // report such offsets), and a negative level or K-factor never.
-    struct Field {
-        const wxStaticText* label;
-        const wxTextCtrl* control;
-        bool decimal;
-        int highest;  // tenths for a decimal field
-        const char* range;
-        int unit_value;  // a negative value of the unit's that may stay; 0 for none
+    // A negative value is written as dashes, which leave the unit's own
+    // value as it is: so a negative whole number (an offset) may stay only
+    // where it is the unit's own (units report such offsets), and a
+    // negative fuel level or K-factor never.
+    const auto units_own = [&](SetupField field) {
+        if (field == SetupField::LOff)
+            return std::min(unit_left_offset, 0);
+        if (field == SetupField::ROff)
+            return std::min(unit_right_offset, 0);
+        return 0;
     };
-    const Field fields[] = {
-        {fuelFull_label, fuelFull_text, true, 99999, "0.0 to 9999.9", 0},
-        {fuelLow_label, fuelLow_text, true, 99999, "0.0 to 9999.9", 0},
-        {fuelLKFac_label, fuelLKFac_text, false, 999999, "0 to 999999", 0},
-        {fuelRKFac_label, fuelRKFac_text, false, 999999, "0 to 999999", 0},
-        {fuelLOff_label, fuelLOff_text, false, 9999, "0 to 9999", std::min(unit_left_offset, 0)},
-        {fuelROff_label, fuelROff_text, false, 9999, "0 to 9999", std::min(unit_right_offset, 0)},
-    };
-    for (const Field& field : fields) {
-        const wxString typed = field.control->GetValue();
-        const bool readable = field.decimal ? reads_whole_decimal(typed) : reads_whole_int(typed);
-        const int value = field.decimal ? form_tenths(form_decimal(typed)) : form_int(typed);
-        const bool kept = field.unit_value < 0 && value == field.unit_value;
-        if (!readable || ((value < 0 || value > field.highest) && !kept)) {
-            wxString range = field.range;
-            if (field.unit_value < 0)
-                range << wxString::Format(", or the unit's own %d, which it keeps", field.unit_value);
-            *found = {field.label->GetLabelText(), typed, field.decimal, readable, range};
+    std::vector<const SetupFieldSpec*> fields;
+    for (const SetupFieldSpec* spec = begin_fields(); spec != end_fields(); ++spec) {
+        if (spec->value != FieldValue::code && spec->form.box != FormBox::none)
+            fields.push_back(spec);
+    }
+    std::sort(fields.begin(), fields.end(),
+              [](const SetupFieldSpec* a, const SetupFieldSpec* b) {
+                  return std::make_pair(a->form.box, a->form.row) < std::make_pair(b->form.box, b->form.row);
+              });
+    for (const SetupFieldSpec* spec : fields) {
+        const bool decimal = spec->value == FieldValue::tenths;
+        const wxString typed = text_of(spec->field)->GetValue();
+        const bool readable = decimal ? reads_whole_decimal(typed) : reads_whole_int(typed);
+        const int value = decimal ? form_tenths(form_decimal(typed)) : form_int(typed);
+        const int highest = highest_sent(*spec);
+        const int unit_value = spec->value == FieldValue::number ? units_own(spec->field) : 0;
+        const bool kept = unit_value < 0 && value == unit_value;
+        if (!readable || ((value < 0 || value > highest) && !kept)) {
+            wxString range = range_text(*spec, highest);
+            if (unit_value < 0)
+                range << wxString::Format(", or the unit's own %d, which it keeps", unit_value);
+            *found = {spec->form.caption, typed, decimal, readable, range};
             return true;
         }
     }
@@ -159,29 +215,19 @@ void MyNotebook::fit_to_unit(int offer)
 // a MAVRODEK one in the same run gets its rows back.
 void MyNotebook::set_unit_type(bool is_mavrodek)
 {
-    uncommon_box->SetLabel(is_mavrodek ? "MAVRODEK Unique Config" : "VENTRIX Unique Config");
-    show_unique_rows(is_mavrodek);
-    pane_1->Layout();
-    pane_1->Refresh();
+    show_family(is_mavrodek ? UnitFamily::mavrodek : UnitFamily::ventrix);
 }
 
-void MyNotebook::show_unique_rows(bool is_mavrodek)
+void MyNotebook::show_family(UnitFamily family)
 {
-    struct Row {
-        wxWindow* label;
-        wxWindow* control;
-        bool mavrodek;
-    };
-    const Row rows[] = {
-        {altim_label, altim_choice, false},         {ABC_label, ABC_choice, false},
-        {baro_label, baro_choice, true},            {fuelFull_label, fuelFull_text, true},
-        {fuelLow_label, fuelLow_text, true},        {fuelEndur_label, fuelEndur_choice, true},
-        {fuelLKFac_label, fuelLKFac_text, true},    {fuelRKFac_label, fuelRKFac_text, true},
-        {fuelLOff_label, fuelLOff_text, true},      {fuelROff_label, fuelROff_text, true},
-    };
-    for (const Row& row : rows) {
-        const bool keep = row.mavrodek == is_mavrodek;
-        row.control->Show(keep);
-        row.label->Show(keep);
+    uncommon_box->SetLabel(family_name(family) + " Unique Config");
+    for (const SetupFieldSpec* spec = begin_fields(); spec != end_fields(); ++spec) {
+        if (spec->form.box != FormBox::unique)
+            continue;
+        const bool keep = spec->form.family == family;
+        field_control(spec->field)->Show(keep);
+        label_of(spec->field)->Show(keep);
     }
+    pane_1->Layout();
+    pane_1->Refresh();
 }

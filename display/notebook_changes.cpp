@@ -1,116 +1,90 @@
 #include "notebook_changes.h"
 
-#include <map>
-
 #include "note_book.h"
 
 namespace {
 
 using TextSetter = void (MyNotebook::*)(wxString);
-using ChoiceSetter = void (MyNotebook::*)(int);
 
-const std::map<Show, TextSetter>& text_setters()
+// The notebook setter of a target that shows a text; null for the others.
+// Every target has its case, so a new one that is not handled here does not
+// compile.
+TextSetter text_setter(Show target)
 {
-    static const std::map<Show, TextSetter> setters = {
-        {Show::spy_append, &MyNotebook::spy_append},
-        {Show::set_online, &MyNotebook::set_online},
-        {Show::set_master1, &MyNotebook::set_master1},
-        {Show::set_master2, &MyNotebook::set_master2},
-        {Show::set_master3, &MyNotebook::set_master3},
-        {Show::set_analog, &MyNotebook::set_analog},
-        {Show::set_digital, &MyNotebook::set_digital},
-        {Show::set_written, &MyNotebook::set_written},
-        {Show::set_error, &MyNotebook::set_error},
-        {Show::set_freq, &MyNotebook::set_freq},
-        {Show::set_setup, &MyNotebook::set_setup},
-        {Show::set_setup2, &MyNotebook::set_setup2},
-        {Show::set_setupD, &MyNotebook::set_setupD},
-        {Show::set_ver, &MyNotebook::set_ver},
-        {Show::set_PALT, &MyNotebook::set_PALT},
-        {Show::set_IAS, &MyNotebook::set_IAS},
-        {Show::set_ADT, &MyNotebook::set_ADT},
-        {Show::set_duty, &MyNotebook::set_duty},
-        {Show::set_DALT, &MyNotebook::set_DALT},
-        {Show::set_VSP, &MyNotebook::set_VSP},
-        {Show::set_TAS, &MyNotebook::set_TAS},
-        {Show::set_MACH, &MyNotebook::set_MACH},
-        {Show::set_OAT_text, static_cast<TextSetter>(&MyNotebook::set_OAT)},
-        {Show::set_TAT, &MyNotebook::set_TAT},
-        {Show::set_LFF, &MyNotebook::set_LFF},
-        {Show::set_RFF, &MyNotebook::set_RFF},
-        {Show::set_LKF, &MyNotebook::set_LKF},
-        {Show::set_RKF, &MyNotebook::set_RKF},
-        {Show::set_HDG, &MyNotebook::set_HDG},
-        {Show::set_BALT, &MyNotebook::set_BALT},
-        {Show::set_BnP, &MyNotebook::set_BnP},
-        {Show::set_BARO, &MyNotebook::set_BARO},
-        {Show::set_OATv, &MyNotebook::set_OATv},
-        {Show::set_TPCv, &MyNotebook::set_TPCv},
-        {Show::set_TP1v, &MyNotebook::set_TP1v},
-        {Show::set_OXv, &MyNotebook::set_OXv},
-        {Show::set_OYv, &MyNotebook::set_OYv},
-        {Show::set_ADSTv, &MyNotebook::set_ADSTv},
-        {Show::set_5Vv, &MyNotebook::set_5Vv},
-        {Show::set_GNDv, &MyNotebook::set_GNDv},
-        {Show::set_LFFf, &MyNotebook::set_LFFf},
-        {Show::set_RFFf, &MyNotebook::set_RFFf},
-        {Show::set_PALTf, &MyNotebook::set_PALTf},
-        {Show::set_IASf, &MyNotebook::set_IASf},
-        {Show::set_switch_d, &MyNotebook::set_switch_d},
-        {Show::set_gain_d, &MyNotebook::set_gain_d},
-        {Show::set_LKFac, &MyNotebook::set_LKFac},
-        {Show::set_RKFac, &MyNotebook::set_RKFac},
-        {Show::set_LOff, &MyNotebook::set_LOff},
-        {Show::set_ROff, &MyNotebook::set_ROff},
-        {Show::set_fuelFull, &MyNotebook::set_fuelFull},
-        {Show::set_fuelLow, &MyNotebook::set_fuelLow},
-    };
-    return setters;
-}
-
-const std::map<Show, ChoiceSetter>& choice_setters()
-{
-    static const std::map<Show, ChoiceSetter> setters = {
-        {Show::set_lorIn, &MyNotebook::set_lorIn},
-        {Show::set_lorOut, &MyNotebook::set_lorOut},
-        {Show::set_lorBaud, &MyNotebook::set_lorBaud},
-        {Show::set_SSEC, &MyNotebook::set_SSEC},
-        {Show::set_engines, &MyNotebook::set_engines},
-        {Show::set_fuelUnit, &MyNotebook::set_fuelUnit},
-        {Show::set_fuelSys, &MyNotebook::set_fuelSys},
-        {Show::set_altim, &MyNotebook::set_altim},
-        {Show::set_OAT_choice, static_cast<ChoiceSetter>(&MyNotebook::set_OAT)},
-        {Show::set_ABC, &MyNotebook::set_ABC},
-        {Show::set_fuelDelay, &MyNotebook::set_fuelDelay},
-        {Show::set_SSM, &MyNotebook::set_SSM},
-        {Show::set_OAT_A, &MyNotebook::set_OAT_A},
-        {Show::set_OAT_B, &MyNotebook::set_OAT_B},
-        {Show::set_OAT_C, &MyNotebook::set_OAT_C},
-        {Show::set_endur, &MyNotebook::set_endur},
-        {Show::set_baro, &MyNotebook::set_baro},
-    };
-    return setters;
+    switch (target) {
+    case Show::status_text:
+    case Show::set_unit_type:
+    case Show::fit_form:
+    case Show::setup_field:
+        return nullptr;
+    case Show::spy_append: return &MyNotebook::spy_append;
+    case Show::set_online: return &MyNotebook::set_online;
+    case Show::set_master1: return &MyNotebook::set_master1;
+    case Show::set_master2: return &MyNotebook::set_master2;
+    case Show::set_master3: return &MyNotebook::set_master3;
+    case Show::set_analog: return &MyNotebook::set_analog;
+    case Show::set_digital: return &MyNotebook::set_digital;
+    case Show::set_written: return &MyNotebook::set_written;
+    case Show::set_error: return &MyNotebook::set_error;
+    case Show::set_freq: return &MyNotebook::set_freq;
+    case Show::set_setup: return &MyNotebook::set_setup;
+    case Show::set_setup2: return &MyNotebook::set_setup2;
+    case Show::set_setupD: return &MyNotebook::set_setupD;
+    case Show::set_ver: return &MyNotebook::set_ver;
+    case Show::set_PALT: return &MyNotebook::set_PALT;
+    case Show::set_IAS: return &MyNotebook::set_IAS;
+    case Show::set_ADT: return &MyNotebook::set_ADT;
+    case Show::set_duty: return &MyNotebook::set_duty;
+    case Show::set_DALT: return &MyNotebook::set_DALT;
+    case Show::set_VSP: return &MyNotebook::set_VSP;
+    case Show::set_TAS: return &MyNotebook::set_TAS;
+    case Show::set_MACH: return &MyNotebook::set_MACH;
+    case Show::set_OAT_text: return static_cast<TextSetter>(&MyNotebook::set_OAT);
+    case Show::set_TAT: return &MyNotebook::set_TAT;
+    case Show::set_LFF: return &MyNotebook::set_LFF;
+    case Show::set_RFF: return &MyNotebook::set_RFF;
+    case Show::set_LKF: return &MyNotebook::set_LKF;
+    case Show::set_RKF: return &MyNotebook::set_RKF;
+    case Show::set_HDG: return &MyNotebook::set_HDG;
+    case Show::set_BALT: return &MyNotebook::set_BALT;
+    case Show::set_BnP: return &MyNotebook::set_BnP;
+    case Show::set_BARO: return &MyNotebook::set_BARO;
+    case Show::set_OATv: return &MyNotebook::set_OATv;
+    case Show::set_TPCv: return &MyNotebook::set_TPCv;
+    case Show::set_TP1v: return &MyNotebook::set_TP1v;
+    case Show::set_OXv: return &MyNotebook::set_OXv;
+    case Show::set_OYv: return &MyNotebook::set_OYv;
+    case Show::set_ADSTv: return &MyNotebook::set_ADSTv;
+    case Show::set_5Vv: return &MyNotebook::set_5Vv;
+    case Show::set_GNDv: return &MyNotebook::set_GNDv;
+    case Show::set_LFFf: return &MyNotebook::set_LFFf;
+    case Show::set_RFFf: return &MyNotebook::set_RFFf;
+    case Show::set_PALTf: return &MyNotebook::set_PALTf;
+    case Show::set_IASf: return &MyNotebook::set_IASf;
+    case Show::set_switch_d: return &MyNotebook::set_switch_d;
+    case Show::set_gain_d: return &MyNotebook::set_gain_d;
+    }
+    return nullptr;
 }
 
 }  // namespace
 
 bool apply_to_notebook(MyNotebook& nbook, const DisplayChange& change)
 {
-    if (change.target == Show::set_unit_type) {
+    switch (change.target) {
+    case Show::status_text:
+        return false;
+    case Show::set_unit_type:
         nbook.set_unit_type(change.number != 0);
         return true;
-    }
-    if (change.target == Show::fit_form) {
+    case Show::fit_form:
         nbook.fit_to_unit(change.number);
         return true;
-    }
-    if (auto text = text_setters().find(change.target); text != text_setters().end()) {
-        (nbook.*(text->second))(change.text);
+    case Show::setup_field:
+        nbook.set_field(change);
+        return true;
+    default:
+        (nbook.*text_setter(change.target))(change.text);
         return true;
     }
-    if (auto choice = choice_setters().find(change.target); choice != choice_setters().end()) {
-        (nbook.*(choice->second))(change.number);
-        return true;
-    }
-    return false;
 }

@@ -4,42 +4,96 @@
 
 namespace {
 
-const char* const target_names[] = {
-    "status_text", "spy_append", "set_unit_type", "fit_form",
-    "set_online", "set_master1", "set_master2", "set_master3", "set_analog", "set_digital",
-    "set_written", "set_error", "set_freq", "set_setup", "set_setup2", "set_setupD",
-    "set_ver",
-    "set_PALT", "set_IAS", "set_ADT", "set_duty", "set_DALT", "set_VSP", "set_TAS", "set_MACH",
-    "set_OAT", "set_TAT", "set_LFF", "set_RFF", "set_LKF", "set_RKF", "set_HDG", "set_BALT",
-    "set_BnP", "set_BARO",
-    "set_OATv", "set_TPCv", "set_TP1v", "set_OXv", "set_OYv", "set_ADSTv", "set_5Vv", "set_GNDv",
-    "set_LFFf", "set_RFFf", "set_PALTf", "set_IASf", "set_switch_d", "set_gain_d",
-    "set_LKFac", "set_RKFac", "set_LOff", "set_ROff", "set_fuelFull", "set_fuelLow",
-    "set_lorIn", "set_lorOut", "set_lorBaud", "set_SSEC", "set_engines", "set_fuelUnit",
-    "set_fuelSys", "set_altim", "set_OAT", "set_ABC", "set_fuelDelay", "set_SSM",
-    "set_OAT_A", "set_OAT_B", "set_OAT_C", "set_endur", "set_baro",
+// What a change to a target carries besides the target.
+enum class Payload : unsigned char { text, number, number_and_text, field };
+
+struct TargetSpec {
+    Show target;
+    const char* name;  // the notebook setter, or "status_text", "spy_append"
+    Payload payload;
 };
-static_assert(std::size(target_names) == static_cast<std::size_t>(Show::set_baro) + 1,
-              "one name per display target");
 
-bool carries_number(Show target)
+constexpr TargetSpec targets[] = {
+    {Show::status_text, "status_text", Payload::number_and_text},
+    {Show::spy_append, "spy_append", Payload::text},
+    {Show::set_unit_type, "set_unit_type", Payload::number},
+    {Show::fit_form, "fit_form", Payload::number},
+    {Show::setup_field, "set_", Payload::field},
+    {Show::set_online, "set_online", Payload::text},
+    {Show::set_master1, "set_master1", Payload::text},
+    {Show::set_master2, "set_master2", Payload::text},
+    {Show::set_master3, "set_master3", Payload::text},
+    {Show::set_analog, "set_analog", Payload::text},
+    {Show::set_digital, "set_digital", Payload::text},
+    {Show::set_written, "set_written", Payload::text},
+    {Show::set_error, "set_error", Payload::text},
+    {Show::set_freq, "set_freq", Payload::text},
+    {Show::set_setup, "set_setup", Payload::text},
+    {Show::set_setup2, "set_setup2", Payload::text},
+    {Show::set_setupD, "set_setupD", Payload::text},
+    {Show::set_ver, "set_ver", Payload::text},
+    {Show::set_PALT, "set_PALT", Payload::text},
+    {Show::set_IAS, "set_IAS", Payload::text},
+    {Show::set_ADT, "set_ADT", Payload::text},
+    {Show::set_duty, "set_duty", Payload::text},
+    {Show::set_DALT, "set_DALT", Payload::text},
+    {Show::set_VSP, "set_VSP", Payload::text},
+    {Show::set_TAS, "set_TAS", Payload::text},
+    {Show::set_MACH, "set_MACH", Payload::text},
+    {Show::set_OAT_text, "set_OAT", Payload::text},
+    {Show::set_TAT, "set_TAT", Payload::text},
+    {Show::set_LFF, "set_LFF", Payload::text},
+    {Show::set_RFF, "set_RFF", Payload::text},
+    {Show::set_LKF, "set_LKF", Payload::text},
+    {Show::set_RKF, "set_RKF", Payload::text},
+    {Show::set_HDG, "set_HDG", Payload::text},
+    {Show::set_BALT, "set_BALT", Payload::text},
+    {Show::set_BnP, "set_BnP", Payload::text},
+    {Show::set_BARO, "set_BARO", Payload::text},
+    {Show::set_OATv, "set_OATv", Payload::text},
+    {Show::set_TPCv, "set_TPCv", Payload::text},
+    {Show::set_TP1v, "set_TP1v", Payload::text},
+    {Show::set_OXv, "set_OXv", Payload::text},
+    {Show::set_OYv, "set_OYv", Payload::text},
+    {Show::set_ADSTv, "set_ADSTv", Payload::text},
+    {Show::set_5Vv, "set_5Vv", Payload::text},
+    {Show::set_GNDv, "set_GNDv", Payload::text},
+    {Show::set_LFFf, "set_LFFf", Payload::text},
+    {Show::set_RFFf, "set_RFFf", Payload::text},
+    {Show::set_PALTf, "set_PALTf", Payload::text},
+    {Show::set_IASf, "set_IASf", Payload::text},
+    {Show::set_switch_d, "set_switch_d", Payload::text},
+    {Show::set_gain_d, "set_gain_d", Payload::text},
+};
+
+constexpr bool every_target_in_place()
 {
-    return target == Show::status_text || target == Show::set_unit_type || target == Show::fit_form ||
-           target >= Show::set_lorIn;
+    if (std::size(targets) != show_target_count)
+        return false;
+    for (std::size_t i = 0; i < std::size(targets); ++i) {
+        if (static_cast<std::size_t>(targets[i].target) != i || targets[i].name == nullptr)
+            return false;
+    }
+    return true;
 }
+static_assert(every_target_in_place(), "one entry per display target, in the order of Show");
 
-bool carries_text(Show target)
+const TargetSpec& target_spec(Show target)
 {
-    return target != Show::set_unit_type && target != Show::fit_form && target < Show::set_lorIn;
-}
-
-// The notebook setter (or "status_text", "spy_append") a change goes to.
-const char* display_name(Show target)
-{
-    return target_names[static_cast<std::size_t>(target)];
+    return targets[static_cast<std::size_t>(target)];
 }
 
 }  // namespace
+
+DisplayChange field_text_change(SetupField field, const wxString& text)
+{
+    return DisplayChange{Show::setup_field, text, 0, field};
+}
+
+DisplayChange field_choice_change(SetupField field, int entry)
+{
+    return DisplayChange{Show::setup_field, wxString(), entry, field};
+}
 
 wxString open_failure_message(const OpenFailure& failure)
 {
@@ -53,20 +107,37 @@ wxString open_failure_message(const OpenFailure& failure)
 
 wxString describe(const DisplayChange& change)
 {
-    wxString out = display_name(change.target);
-    if (carries_number(change.target))
+    const TargetSpec& spec = target_spec(change.target);
+    wxString out = spec.name;
+    switch (spec.payload) {
+    case Payload::text:
+        out << '(' << change.text << ')';
+        break;
+    case Payload::number:
         out << ' ' << change.number;
-    if (carries_text(change.target))
-        out << (carries_number(change.target) ? " (" : "(") << change.text << ')';
+        break;
+    case Payload::number_and_text:
+        out << ' ' << change.number << " (" << change.text << ')';
+        break;
+    case Payload::field: {
+        const SetupFieldSpec& field = field_spec(change.field);
+        out << field.name;
+        if (field.value == FieldValue::code)
+            out << ' ' << change.number;
+        else
+            out << '(' << change.text << ')';
+        break;
+    }
+    }
     return out;
 }
 
-int form_offer(const wxString& unit_type, int seq, int rev, bool has_OAT_cal)
+int form_offer(UnitFamily family, int seq, int rev, bool has_OAT_cal)
 {
     int offer = 0;
     if (seq == 0 && rev >= 85)
         offer |= offer_all_airframes;
-    if (unit_type != "MAVRODEK")
+    if (family_traits(family).offers_no_fuel)
         offer |= offer_no_fuel;
     if (has_OAT_cal)
         offer |= offer_OAT_cal;

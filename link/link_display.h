@@ -5,18 +5,23 @@
 // recording them.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <wx/string.h>
 
 #include "serial_port.h"
+#include "setup_fields.h"
+#include "unit_family.h"
 
 // The display a change goes to: a status-line field, the raw-traffic page,
-// the form's unit type, or one of the notebook's setters (named after them).
+// the form's unit type, a field of the setup form, or one of the notebook's
+// setters (named after them).
 enum class Show : unsigned char {
     status_text,    // status field `number`
     spy_append,     // one line of raw traffic
     set_unit_type,  // `number` 1 for a MAVRODEK unit, 0 for a VENTRIX unit
     fit_form,       // `number`: the FormOffer bits of the unit identified
+    setup_field,    // setup form field `field`: a text field's `text`, a choice's entry `number`
 
     // "list" page: the reply line as received.
     set_online, set_master1, set_master2, set_master3, set_analog, set_digital,
@@ -31,15 +36,8 @@ enum class Show : unsigned char {
     // "diag" page, "INPUTS": a bare number, or the switch and gain texts.
     set_OATv, set_TPCv, set_TP1v, set_OXv, set_OYv, set_ADSTv, set_5Vv, set_GNDv,
     set_LFFf, set_RFFf, set_PALTf, set_IASf, set_switch_d, set_gain_d,
-
-    // Setup form, text fields.
-    set_LKFac, set_RKFac, set_LOff, set_ROff, set_fuelFull, set_fuelLow,
-
-    // Setup form, choices: `number` is the entry to select.
-    set_lorIn, set_lorOut, set_lorBaud, set_SSEC, set_engines, set_fuelUnit,
-    set_fuelSys, set_altim, set_OAT_choice, set_ABC, set_fuelDelay, set_SSM,
-    set_OAT_A, set_OAT_B, set_OAT_C, set_endur, set_baro,
 };
+constexpr std::size_t show_target_count = static_cast<std::size_t>(Show::set_gain_d) + 1;
 
 // What the setup form's choices offer the unit identified: the bits of a
 // fit_form change.
@@ -48,15 +46,22 @@ enum FormOffer : int {
     offer_no_fuel = 2,        // the engines entry "No fuel": every unit but a MAVRODEK
     offer_OAT_cal = 4,        // the three OAT calibration choices
 };
-int form_offer(const wxString& unit_type, int seq, int rev, bool has_OAT_cal);
+int form_offer(UnitFamily family, int seq, int rev, bool has_OAT_cal);
 
 // One display change: a text for the text displays, a number for the status
-// field, a choice's entry or the unit type.
+// field, a choice's entry or the unit type, and the field of a setup_field
+// change.
 struct DisplayChange {
     Show target;
     wxString text;
     int number = 0;
+    SetupField field = SetupField::LKFac;
 };
+
+// A setup_field change: the text of a text field, or the entry of a choice
+// (-1: none shown).
+DisplayChange field_text_change(SetupField field, const wxString& text);
+DisplayChange field_choice_change(SetupField field, int entry);
 
 // The question put when a COM port cannot be opened.
 inline const char* const open_failure_caption = "COM Port open failure!";
@@ -68,7 +73,7 @@ inline const char* const open_failure_question = "COM Port Open Failed!\nHit OK 
 wxString open_failure_message(const OpenFailure& failure);
 
 // "set_IAS(IAS < 100 knots)", "status_text 0 (COM port open)",
-// "set_lorIn 3": for test messages and traces.
+// "set_lorIn 3", "set_LKFac(7700)": for test messages and traces.
 wxString describe(const DisplayChange& change);
 
 class LinkDisplay {

@@ -10,7 +10,6 @@ constexpr long long online_wait_ms = 8000;
 constexpr long long reply_wait_ms = 10000;
 constexpr long long setupD_wait_ms = 15000;
 
-constexpr unsigned all_flags = 0xFF;
 constexpr unsigned write_flags = (1u << SerialThread::msg_WRITTEN) | (1u << SerialThread::msg_WRITING) |
                                  (1u << SerialThread::msg_ERROR);
 
@@ -47,7 +46,7 @@ bool SerialThread::query_new_unit()
     }
     if (query_state == q_SETUP2) {
         if (got_msg_type(msg_SETUP2)) {
-            if (!unit_is_mavrodek()) {
+            if (!unit_has_fuel_block()) {
                 query_state = q_DONE;
                 return true;
             }
@@ -56,7 +55,7 @@ bool SerialThread::query_new_unit()
             query_ask(q_SETUP2, "~SETUP2\r\n");
         }
     }
-    if (query_state == q_SETUPD && unit_is_mavrodek()) {
+    if (query_state == q_SETUPD && unit_has_fuel_block()) {
         if (got_msg_type(msg_SETUPD)) {
             query_state = q_DONE;
             return true;
@@ -88,10 +87,10 @@ int SerialThread::next_wait_ms() const
     case q_SETUP:
     case q_SETUP2: limit = reply_wait_ms; break;
     case q_SETUPD:
-        // Only a MAVRODEK unit is asked for its fuel block; for any other
+        // Only a unit with a fuel block is asked for it; for any other
         // the step does nothing, however long it waits, so nothing is timed
-        // until a version line makes it a MAVRODEK unit again.
-        if (!unit_is_mavrodek())
+        // until a version line names a family that has one.
+        if (!unit_has_fuel_block())
             return -1;
         limit = setupD_wait_ms;
         break;
@@ -111,10 +110,10 @@ void SerialThread::query_ask(QueryState state, const char* request)
     query_time.Start();
 }
 
-bool SerialThread::unit_is_mavrodek() const
+bool SerialThread::unit_has_fuel_block() const
 {
     wxMutexLocker lock(da_cal->get_mutex());
-    return da_cal->get_uType() == "MAVRODEK";
+    return has_fuel_block(da_cal->get_unit_family());
 }
 
 void SerialThread::query_new_cancel()

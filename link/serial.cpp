@@ -2,6 +2,7 @@
 #include "serial.h"
 
 #include "c_format.h"
+#include "reply_dispatcher.h"
 
 const char* const SerialThread::online_poll = "~~~~~~~~~~~~~~~~~~~~~~~~~?\r\n";
 
@@ -10,6 +11,7 @@ SerialThread::SerialThread(LinkDisplay* display, remcal* cal, int new_unit_id, c
     : wxThread(wxTHREAD_JOINABLE),
       da_display(display),
       da_cal(cal),
+      dispatcher(std::make_unique<ReplyDispatcher>(*cal, *display)),
       comHandle(std::move(port)),
       query_time(clock),
       cmd_ONLINE(online_poll),

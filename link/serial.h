@@ -22,6 +22,7 @@
 #include "serial_port.h"
 
 class remcal;
+class ReplyDispatcher;
 
 class SerialThread : public wxThread {
 public:
@@ -30,6 +31,7 @@ public:
         msg_ONLINE, msg_VERSION, msg_SETUP, msg_SETUP2, msg_SETUPD,
         msg_WRITTEN, msg_WRITING, msg_ERROR, msg_types
     };
+    static constexpr unsigned all_flags = (1u << msg_types) - 1;
     enum QueryState { q_ONLINE, q_VER, q_SETUP, q_SETUP2, q_SETUPD, q_DONE };
 
     // `display` and `cal` outlive the thread. `new_unit_id` is the command
@@ -163,12 +165,14 @@ private:
     void forget_unit_setup();
     void raise_flag(MessageType type);
     void clear_flags(unsigned mask);
-    bool unit_is_mavrodek() const;
+    // The unit last identified reports a fuel block ("~SETUPD=").
+    bool unit_has_fuel_block() const;
     void query_ask(QueryState state, const char* request);
     bool timed_out(long long limit_ms) const;
 
     LinkDisplay* da_display;
     remcal* da_cal;
+    std::unique_ptr<ReplyDispatcher> dispatcher;
     std::atomic<int> connect_time{0};
 
     // Reply flags, indexed by message type. Raised on the GUI thread behind

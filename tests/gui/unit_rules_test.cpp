@@ -23,7 +23,7 @@ TEST(SoftwareRefusal, OnlyTheListedSoftwareIsRefused)
         {"MAVRODEK", 62, 80, ""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(software_refusal(c.type, c.seq, c.rev), c.refusal) << c.type << ' ' << c.seq << '.' << c.rev;
+        EXPECT_EQ(software_refusal(family_named(c.type), c.seq, c.rev), c.refusal) << c.type << ' ' << c.seq << '.' << c.rev;
 }
 
 TEST(ProgrammingRefusal, FirstRuleThatHoldsIsReported)
@@ -48,7 +48,7 @@ TEST(ProgrammingRefusal, FirstRuleThatHoldsIsReported)
         {"MAVRODEK", 7, 6, 2, 3, rule5},  {"", 5, 5, 1, 11, ""},            {"VENTRIX", 6, 8, 2, 3, rule1},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(programming_refusal(c.type, c.seq, c.lorout, c.engine, c.barotype), c.refusal)
+        EXPECT_EQ(programming_refusal(family_named(c.type), c.seq, c.lorout, c.engine, c.barotype), c.refusal)
             << c.type << " seq " << c.seq << " out " << c.lorout << " engines " << c.engine << " altim "
             << c.barotype;
 }

@@ -56,7 +56,7 @@ TEST_F(WindowLinkDisplayTest, HandedOverChangesApplyInOrderBeforeAChangeMadeHere
     from_worker([&] {
         display->show(spy("first"));
         display->show({Show::status_text, "Got SETUP", 0});
-        display->show({Show::set_lorIn, wxEmptyString, 2});
+        display->show(field_choice_change(SetupField::lorIn, 2));
         display->after_shown([&] { raised = nb->get_lorIn() == 2; });
         display->show(spy("second"));
     });

@@ -254,7 +254,7 @@ TEST_F(CommaLocale, LiveReadingsKeepTheirDecimalPoint)
     SerialThread link(&display, &cal, 5023, clock);
     EXPECT_EQ(link.update_GUI(-1, 21.5f, true, "%4.1f", " oC"), "21.5 oC");
     link.proc_line(wx("~SETUPD=03,00120,00455,01"));
-    EXPECT_EQ(display.last_text(Show::set_fuelFull), "45.5");
+    EXPECT_EQ(display.last_field_text(SetupField::fuelFull), "45.5");
 }
 
 // A display that applies changes only when the test says so, as the GUI

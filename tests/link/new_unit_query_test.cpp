@@ -55,7 +55,7 @@ TEST_F(MavrodekQuery, AsksAMavrodekUnitForItsOwnSetupBlockToo)
     open_at(9600);
     ASSERT_TRUE(pump_until([&] { return query_done(); }));
     EXPECT_EQ(unit.commands(), (Strings{poll_command, "~VER", "~SETUP", "~SETUP2", "~SETUPD"}));
-    EXPECT_EQ(display.last_text(Show::set_fuelFull), "45.5");
+    EXPECT_EQ(display.last_field_text(SetupField::fuelFull), "45.5");
 }
 
 TEST_F(MavrodekQuery, RepeatsEachUnansweredRequestAfterItsWait)
@@ -210,7 +210,7 @@ TEST_F(NewUnitQuery, EveryOpenIdentifiesTheUnitOnTheLineAgain)
                                         "~SETUP2", "~SETUPD"}));
     EXPECT_EQ(link->identified_connection(), link->connection());
     EXPECT_EQ(display.last_text(Show::status_text, 2), "Product: MAVRODEK");
-    EXPECT_EQ(display.last_text(Show::set_LKFac), "8000");
+    EXPECT_EQ(display.last_field_text(SetupField::LKFac), "8000");
     wxMutexLocker lock(cal.get_mutex());
     for (auto block : {remcal::block_SETUP, remcal::block_SETUP2, remcal::block_SETUPD})
         EXPECT_TRUE(cal.setup_block_read(block)) << block;

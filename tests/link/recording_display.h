@@ -67,6 +67,21 @@ public:
         }
         return out;
     }
+    // The texts shown in one text field of the setup form, in order.
+    std::vector<std::string> field_texts(SetupField field) const
+    {
+        std::vector<std::string> out;
+        for (const DisplayChange& change : all()) {
+            if (change.target == Show::setup_field && change.field == field)
+                out.push_back(change.text.ToStdString(wxConvISO8859_1));
+        }
+        return out;
+    }
+    std::string last_field_text(SetupField field) const
+    {
+        const std::vector<std::string> shown = field_texts(field);
+        return shown.empty() ? std::string() : shown.back();
+    }
     std::string last_text(Show target, int status_field = 0) const
     {
         const std::vector<std::string> shown = texts(target, status_field);
