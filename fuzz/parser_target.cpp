@@ -19,14 +19,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)cal.QUORVEX_FUZZ_PARSER(line);
 
     std::unique_ptr<wxString> report(cal.get_config("PN 1", "SN 1"));
-    std::unique_ptr<wxString> eeset(cal.getEESET(cal.getFuelUnits(), cal.getTwin(), cal.getSSEC(), cal.getNavIn(),
-                                                 cal.getBaud(), cal.getNavOut()));
-    std::unique_ptr<wxString> eesetD(cal.getEESETD(cal.getEndur(), cal.getFuelLow(), cal.getFuelFull(),
-                                                   cal.getKFactor(0), cal.getKFactor(1), cal.getOffset(0),
-                                                   cal.getOffset(1), cal.getBaro()));
-    std::unique_ptr<wxString> eeset2(cal.getEESET2(cal.getAltim(), cal.getCarburated(), cal.getOAT(),
-                                                   cal.getABC(), cal.getFuelDelay(), cal.getSSM(), cal.getOAT_A(),
-                                                   cal.getOAT_B(), cal.getOAT_C()));
+    // Every setup field written back as the form would hold it.
+    FieldValues held{};
+    for (const SetupFieldSpec* spec = begin_fields(); spec != end_fields(); ++spec) {
+        const int value = cal.setup_value(spec->field);
+        held[field_index(spec->field)] = spec->value == FieldValue::tens ? value * 10 : value;
+    }
+    for (int block = 0; block < setup_block_count; ++block)
+        (void)cal.write_command(SetupBlock(block), held);
     for (int fault : {cal.get_PALT_fault(), cal.get_DALT_fault(), cal.get_BALT_fault(), cal.get_baro_fault(),
                       cal.get_MACH_fault(), cal.get_OAT_fault(), cal.get_TAT_fault(), cal.get_MHdg_fault()})
         (void)cal.get_fault_str(fault);

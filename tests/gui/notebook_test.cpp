@@ -1,6 +1,7 @@
 // The notebook on its own, in a shown frame: its pages as built, the form's
 // value exchange, the readings' captions, the version text and the bounded
 // raw-traffic page.
+#include <algorithm>
 #include <climits>
 #include <functional>
 #include <memory>
@@ -8,6 +9,7 @@
 #include <wx/frame.h>
 
 #include "note_book.h"
+#include "notebook_changes.h"
 #include "remcal.h"
 
 namespace {
@@ -266,6 +268,58 @@ TEST_F(NotebookTest, UnitTypeShowsTheRowsOfTheFamilyLastIdentified)
         EXPECT_FALSE(shown(row)) << row;
     // Laid out at once: the second row right under the first, no gap.
     EXPECT_LT(setup_label("K-Factor Table")->GetPosition().y - setup_label("Altimeter Type")->GetPosition().y, 60);
+}
+
+}  // namespace
+
+namespace {
+
+// Every text the notebook's pages show, of labels and text fields alike.
+void collect_texts(wxWindow* window, std::vector<wxString>& out)
+{
+    if (auto* label = dynamic_cast<wxStaticText*>(window))
+        out.push_back(label->GetLabelText());
+    if (auto* field = dynamic_cast<wxTextCtrl*>(window))
+        out.push_back(field->GetValue());
+    for (wxWindow* child : window->GetChildren())
+        collect_texts(child, out);
+}
+
+TEST_F(NotebookTest, EveryDisplayTargetReachesItsOwnPlace)
+{
+    // Each text target gets a text of its own: a target applied to another's
+    // setter would overwrite that one, and one of the two would be missing.
+    std::vector<wxString> sent;
+    for (std::size_t index = 0; index < show_target_count; ++index) {
+        const Show target = static_cast<Show>(index);
+        if (target == Show::setup_field)
+            continue;
+        DisplayChange change{target, wxString::Format("target-%zu", index), 0};
+        const bool applied = apply_to_notebook(*nb, change);
+        EXPECT_EQ(applied, target != Show::status_text) << describe(change);
+        if (applied && target != Show::set_unit_type && target != Show::fit_form)
+            sent.push_back(change.text);
+    }
+    std::vector<wxString> shown;
+    collect_texts(nb, shown);
+    for (const wxString& text : sent) {
+        const bool found = std::any_of(shown.begin(), shown.end(),
+                                       [&](const wxString& on_page) { return on_page.Contains(text); });
+        EXPECT_TRUE(found) << text;
+    }
+
+    // Every field of the form takes its value and gives it back as Send
+    // reads it.
+    apply_to_notebook(*nb, DisplayChange{Show::fit_form, wxString(), offer_all_airframes | offer_no_fuel | offer_OAT_cal});
+    for (const SetupFieldSpec* spec = begin_fields(); spec != end_fields(); ++spec) {
+        if (spec->form.box == FormBox::none)
+            continue;
+        const bool code = spec->value == FieldValue::code;
+        EXPECT_TRUE(apply_to_notebook(*nb, code ? field_choice_change(spec->field, 1)
+                                                : field_text_change(spec->field, "42")));
+        const int expected = code ? 1 : spec->value == FieldValue::tenths ? 420 : 42;
+        EXPECT_EQ(nb->form_values()[field_index(spec->field)], expected) << spec->name;
+    }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "live_lines.h"
 #include "recording_display.h"
 #include "remcal.h"
+#include "reply_dispatcher.h"
 #include "serial.h"
 #include "unit_lines.h"
 
@@ -301,6 +302,48 @@ TEST(DispatcherFlags, AFlagRisesOnlyOnceItsDisplayIsShownAndNotAfterAClear)
     display.catch_up();
     for (int type = 0; type < SerialThread::msg_types; ++type)
         EXPECT_FALSE(link.got_msg_type(type)) << type;
+}
+
+}  // namespace
+
+namespace {
+
+// The dispatcher on its own, with no serial thread: what it makes of a line
+// is its display changes and the flag it names for the thread to raise.
+TEST(ReplyDispatcherAlone, NamesEachRepliesFlagAndWhetherTheModelTookIt)
+{
+    struct Case {
+        std::string line;
+        bool recognised;
+        bool has_flag;
+        SerialThread::MessageType flag;
+        bool accepted;
+        std::string last_shown;
+    } cases[] = {
+        {"~ONLINE", true, true, SerialThread::msg_ONLINE, true, "set_online(~ONLINE)"},
+        {"~WRITING TO EE", true, true, SerialThread::msg_WRITING, true, ""},
+        {"~SETUPD=03,00120,00455,01", true, true, SerialThread::msg_SETUPD, true, "status_text 0 (Got SETUPD)"},
+        {"~SETUPD=short", true, true, SerialThread::msg_SETUPD, false, "status_text 0 (SETUPD parse fail)"},
+        {"    VENTRIX but cut short", true, true, SerialThread::msg_VERSION, false,
+         "status_text 0 (Ver Parse Fail: Ver:)"},
+        {"~700KHz 700.012 OK", true, false, SerialThread::msg_ONLINE, true, "set_freq(~700KHz 700.012 OK)"},
+        {"~MASTER,short", true, false, SerialThread::msg_ONLINE, false, "set_master1(~MASTER,short)"},
+        {"~SETUP", false, false, SerialThread::msg_ONLINE, false, ""},
+    };
+    for (const Case& c : cases) {
+        RecordingDisplay display;
+        remcal cal;
+        ReplyDispatcher dispatcher(cal, display);
+        const ReplyDispatcher::Outcome outcome = dispatcher.dispatch(wx(c.line));
+        const Strings shown = display.described();
+        EXPECT_EQ(outcome.recognised, c.recognised) << c.line;
+        EXPECT_EQ(outcome.has_flag, c.has_flag) << c.line;
+        if (c.has_flag) {
+            EXPECT_EQ(outcome.flag, c.flag) << c.line;
+        }
+        EXPECT_EQ(outcome.accepted, c.accepted) << c.line;
+        EXPECT_EQ(shown.empty() ? std::string() : shown.back(), c.last_shown) << c.line;
+    }
 }
 
 }  // namespace
