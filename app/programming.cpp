@@ -15,23 +15,20 @@
 
 namespace {
 
-// One setup-write block of a round: its line, the "list" page row that shows
-// it, and its name and range on the progress bar.
-struct WriteBlock {
-    wxString line;
-    void (MyNotebook::*show)(wxString);
-    const char* name;
-    int progress_start;
-    int progress_max;
-};
-
-// The blocks in the order a round writes them.
+// The blocks in the order a round writes them: each with the "list" page
+// row that shows it, and its name and range on the progress bar.
 struct RoundStep {
     SetupBlock block;
     void (MyNotebook::*show)(wxString);
     const char* name;
     int progress_start;
     int progress_max;
+};
+
+// One setup-write block of a round: its line and its step.
+struct WriteBlock {
+    wxString line;
+    const RoundStep* step;
 };
 
 const RoundStep round_steps[] = {
@@ -58,8 +55,7 @@ std::vector<WriteBlock> blocks_from_form(const MyNotebook& nb, remcal& cal, Unit
     std::vector<WriteBlock> blocks;
     for (const RoundStep& step : round_steps) {
         if (family_has_block(family, step.block))
-            blocks.push_back({cal.write_command(step.block, values), step.show, step.name, step.progress_start,
-                              step.progress_max});
+            blocks.push_back({cal.write_command(step.block, values), &step});
     }
     return blocks;
 }
@@ -160,9 +156,10 @@ void MyFrame::OnProgram(wxCommandEvent&)
         const WriteBlock& block = blocks[i];
         da_s_thread->new_write();
         writes_before_block = da_s_thread->setup_writes_sent();
-        (nbook->*block.show)(block.line);
+        (nbook->*block.step->show)(block.line);
         da_s_thread->SerialOutAppend(block.line);
-        const bool written = wait_for_written(da_prog.get(), block.name, block.progress_start, block.progress_max);
+        const bool written = wait_for_written(da_prog.get(), block.step->name, block.step->progress_start,
+                                                block.step->progress_max);
         if (stopped)
             return;  // the window is closing: the serial thread and its queue are gone
         if (!written) {
