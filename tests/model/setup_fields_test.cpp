@@ -26,7 +26,7 @@ TEST(SetupFields, EveryEntryIsCompleteAndInPlace)
     remcal cal;
     std::set<std::string> names;
     std::map<int, std::vector<int>> reply_numbers, write_numbers;
-    std::map<std::pair<int, int>, std::vector<int>> form_rows;  // by box and family
+    std::vector<int> common_rows, unique_rows;
     std::vector<int> report_rows;
     std::size_t index = 0;
     for (const SetupFieldSpec* spec = begin_fields(); spec != end_fields(); ++spec, ++index) {
@@ -53,8 +53,7 @@ TEST(SetupFields, EveryEntryIsCompleteAndInPlace)
             EXPECT_NE(spec->form.caption, nullptr);
             EXPECT_EQ(spec->value == FieldValue::code, spec->choices != nullptr)
                 << "a code is shown as a choice, a number as a text field";
-            form_rows[{static_cast<int>(spec->form.box), static_cast<int>(spec->form.family)}].push_back(
-                spec->form.row);
+            (spec->form.box == FormBox::unique ? unique_rows : common_rows).push_back(spec->form.row);
         }
         if (spec->choices != nullptr) {
             EXPECT_GT((cal.*spec->choices)->GetCount(), 0u);
@@ -74,11 +73,6 @@ TEST(SetupFields, EveryEntryIsCompleteAndInPlace)
 
     // The unique box shows one family's rows at a time, in one grid: rows of
     // both families together number 1 to n.
-    std::vector<int> unique_rows, common_rows;
-    for (const auto& [key, rows] : form_rows) {
-        std::vector<int>& box = key.first == static_cast<int>(FormBox::unique) ? unique_rows : common_rows;
-        box.insert(box.end(), rows.begin(), rows.end());
-    }
     expect_one_to_n(unique_rows, "unique box");
     expect_one_to_n(common_rows, "common box");
 }
