@@ -37,7 +37,6 @@ public:
 
     // Retitles the unique box and shows only the rows of the family.
     void set_unit_type(bool is_mavrodek);
-    void show_family(UnitFamily family);
     // Offers in the choices only what the unit identified has (the bits of
     // a FormOffer): the last five airframes, "No fuel", the calibration
     // codes. Entries are taken off the end or put back there, so every
@@ -180,6 +179,7 @@ private:
     wxChoice* new_choice(const wxArrayString* entries);
     wxStaticText* new_text(wxWindow* page, const char* text);
     void build_field_rows();
+    void show_family(UnitFamily family);
 
     // The "list" page's rows, top to bottom, with the text each shows until
     // its first line comes.
