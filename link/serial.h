@@ -79,7 +79,9 @@ public:
     // The port (either thread may close it or ask about it).
     int open_port(char da_port, int ask_baud);
     void close_port();
-    int write_line(wxString* da_line);
+    // Writes the line, which carries its own "\r\n", if the port is open; a
+    // failed write shows in status field 0 and is not tried again.
+    void write_line(wxString* da_line);
     bool is_port_open() const { return port_open.load(); }
     int get_baud() const { return static_cast<int>(baudRate.load()); }
 
@@ -121,9 +123,9 @@ public:
     void take_input(const char* in_data, std::size_t bytesXfrd);
 
     // Baud-rate pounding of an open request with a negative rate: one online
-    // poll at each rate. 0 when a port could not be opened (the operator has
-    // been asked once, and the other rates would fail alike), else 1.
-    int pound_online(char port, int rate);
+    // poll at each rate. False when a port could not be opened (the operator
+    // has been asked once, and the other rates would fail alike).
+    bool pound_online(char port, int rate);
 
     QueryState get_query_state() const { return query_state.load(); }
     // How long the loop may wait before the query has to act by itself (a
