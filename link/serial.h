@@ -208,9 +208,10 @@ private:
     std::atomic<QueryState> query_state{q_ONLINE};
 
     std::atomic<std::uint32_t> baudRate{9600};
-    const char dataBits = 8;
-    const char stopBits = 0;
-    const char parity = 0;
+    // The port layer's settings, as status field 4 shows them.
+    static constexpr char dataBits = unit_line.data_bits;
+    static constexpr char stopBits = unit_line.stop_bits;
+    static constexpr char parity = unit_line.parity;
 
     // Received bytes and line terminators since the thread started; wide
     // enough that a fast line never wraps them.
