@@ -112,9 +112,12 @@ private:
 
     wxString app_version;
     wxString last_input_line;
-    remcal* da_cal;
-    MyNotebook* nbook;
-    SerialThread* da_s_thread;
+    // Owned by the frame: the model is deleted by the destructor, once the
+    // serial thread has ended and been deleted by stop_link. The notebook is
+    // a child window, which the toolkit destroys with the frame.
+    remcal* da_cal = nullptr;
+    MyNotebook* nbook = nullptr;
+    SerialThread* da_s_thread = nullptr;
     int portNumber;
     int selected_baud;
     char selected_port;
