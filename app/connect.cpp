@@ -59,17 +59,28 @@ void MyFrame::pause_for_link(int ms)
 bool MyFrame::wait_for_reply(wxProgressDialog& da_prog, int& progress_percent, int type, int cap,
                              const std::function<wxString()>& message)
 {
+    return poll_link({da_prog, progress_percent, cap + 1, 50, [this, type] { return da_s_thread->got_msg_type(type); },
+                      message, nullptr});
+}
+
+bool MyFrame::poll_link(const LinkWait& wait)
+{
     for (;;) {
         apply_link_changes();
         if (stopped)
             return false;
-        if (da_s_thread->got_msg_type(type))
+        if (wait.arrived())
             return true;
-        if (!da_prog.Update(progress_percent, message()))
+        if (!wait.progress.Update(wait.progress_percent, wait.message()))
             return false;
-        if (progress_percent <= cap)
-            progress_percent += 2;
-        sleep_painting(50);
+        if (wait.progress_percent < wait.raise_below)
+            wait.progress_percent += 2;
+        sleep_painting(wait.poll_ms);
+        if (wait.failed_after_sleep) {
+            apply_link_changes();
+            if (stopped || wait.failed_after_sleep())
+                return false;
+        }
     }
 }
 

@@ -7,6 +7,7 @@
 #include <gtk/gtk.h>
 #endif
 
+#include "baud_rates.h"
 #include "ids.h"
 #include "my_frame.h"
 
@@ -73,10 +74,8 @@ wxMenuBar* MyFrame::build_menu_bar()
     port_menu->Append(ID_PORT_OPEN, "Open", "Open serial port");
     port_menu->Append(ID_PORT_CLOSE, "Close", "Close serial port");
     port_menu->AppendSeparator();
-    port_menu->AppendRadioItem(ID_BAUD_9600, "&9600 Baud");
-    port_menu->AppendRadioItem(ID_BAUD_4800, "&4800 Baud");
-    port_menu->AppendRadioItem(ID_BAUD_2400, "&2400 Baud");
-    port_menu->AppendRadioItem(ID_BAUD_1200, "&1200 Baud");
+    for (const BaudChoice& choice : baud_choices)
+        port_menu->AppendRadioItem(choice.menu_id, wxString::Format("&%d Baud", choice.baud));
     port_menu->AppendSeparator();
     const char* const com_labels[] = {"COM &One", "COM &Two", "COM&3", "COM &Four", "COM&5",
                                       "COM&6",    "COM&7",    "COM&8", "COM &Nine"};

@@ -28,10 +28,15 @@ MyFrame::MyFrame(const wxString& title, const wxString& da_version)
     CreateStatusBar(5);
     SetStatusText("QUORVEX ready", 0);
 
-    da_cal = new remcal();
-    nbook = new MyNotebook(this, -1, da_cal, wxDefaultPosition, wxDefaultSize, 0);
+    // The model and the thread are held here until all the link's parts
+    // exist, so that neither leaks should a later one fail to build; then
+    // the frame takes them (see its destructor and stop_link).
+    auto cal = std::make_unique<remcal>();
+    nbook = new MyNotebook(this, -1, cal.get(), wxDefaultPosition, wxDefaultSize, 0);
     link_display = std::make_unique<WindowLinkDisplay>(this, nbook);
-    da_s_thread = new SerialThread(link_display.get(), da_cal, ID_NEW_UNIT);
+    auto thread = std::make_unique<SerialThread>(link_display.get(), cal.get(), ID_NEW_UNIT);
+    da_cal = cal.release();
+    da_s_thread = thread.release();
     da_s_thread->announce_versions(ID_UNIT_VERSION);
     if (da_s_thread->Create() != wxTHREAD_NO_ERROR) {
         wxMessageBox("Unable to spawn a serial I/O task, aborting!", "Serial Thread create faulure!",
@@ -55,10 +60,13 @@ MyFrame::MyFrame(const wxString& title, const wxString& da_version)
     SetSizer(frame_sizer);
 }
 
+// The serial thread ends and goes first (stop_link), then the model; the
+// notebook goes last, with the window's children.
 MyFrame::~MyFrame()
 {
     stop_link();
-    delete da_cal;  // the notebook goes after it, with the window's children
+    delete da_cal;
+    da_cal = nullptr;
     if (frame == this)
         frame = nullptr;
 }

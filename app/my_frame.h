@@ -75,6 +75,23 @@ private:
     void sleep_painting(int ms);
     bool wait_for_reply(wxProgressDialog& da_prog, int& progress_percent, int type, int cap,
                         const std::function<wxString()>& message);
+    // A wait for the unit, polled on the GUI thread with a progress dialog
+    // up. Each poll applies the link's changes and ends the wait when the
+    // window is going (false) or `arrived` holds (true); else it shows
+    // `message` at `progress_percent` (Cancel: false), raises the bar by 2
+    // while it is below `raise_below`, and sleeps `poll_ms`. Where given,
+    // `failed_after_sleep` is asked after the sleep, once the link's changes
+    // are applied again: true ends the wait as failed.
+    struct LinkWait {
+        wxProgressDialog& progress;
+        int& progress_percent;
+        int raise_below;
+        int poll_ms;
+        std::function<bool()> arrived;
+        std::function<wxString()> message;
+        std::function<bool()> failed_after_sleep;
+    };
+    bool poll_link(const LinkWait& wait);
     void adapt_form_to_unit();
     // The software checks for the unit on the present connection: its
     // refusal text, empty when it passes (and is then counted as checked).
@@ -98,9 +115,12 @@ private:
 
     wxString app_version;
     wxString last_input_line;
-    remcal* da_cal;
-    MyNotebook* nbook;
-    SerialThread* da_s_thread;
+    // Owned by the frame: the model is deleted by the destructor, once the
+    // serial thread has ended and been deleted by stop_link. The notebook is
+    // a child window, which the toolkit destroys with the frame.
+    remcal* da_cal = nullptr;
+    MyNotebook* nbook = nullptr;
+    SerialThread* da_s_thread = nullptr;
     int portNumber;
     int selected_baud;
     char selected_port;

@@ -185,26 +185,21 @@ bool MyFrame::wait_for_written(wxProgressDialog* da_prog, const char* in_prefix,
     const wxString writing_suffix = " being saved by the unit";
     int progress_percent = da_start;
     wxString da_msg = wxString(in_prefix) + " sent to the unit";
-    for (;;) {
-        apply_link_changes();
-        if (stopped)
-            return false;
-        if (block_is_out() && da_s_thread->got_msg_type(SerialThread::msg_WRITTEN))
-            return true;
-        if (block_is_out() && da_s_thread->got_msg_type(SerialThread::msg_WRITING))
-            da_msg = wxString(in_prefix) + writing_suffix;
-        if (!da_prog->Update(progress_percent, da_msg))
-            return false;
-        sleep_painting(1000);
-        if (progress_percent < da_max)
-            progress_percent += 2;
-        apply_link_changes();
-        if (stopped)
-            return false;
-        // Checked before "~WRITTEN": an error in the same second fails the block.
-        if (block_is_out() && da_s_thread->got_msg_type(SerialThread::msg_ERROR)) {
-            wxMessageBox("last command sent not recognized, retry", da_msg, wxOK | wxICON_NONE, this);
-            return false;
-        }
-    }
+    const auto reported = [this](SerialThread::MessageType type) {
+        return block_is_out() && da_s_thread->got_msg_type(type);
+    };
+    return poll_link({*da_prog, progress_percent, da_max, 1000,
+                      [&] { return reported(SerialThread::msg_WRITTEN); },
+                      [&] {
+                          if (reported(SerialThread::msg_WRITING))
+                              da_msg = wxString(in_prefix) + writing_suffix;
+                          return da_msg;
+                      },
+                      // Checked before "~WRITTEN": an error in the same second fails the block.
+                      [&] {
+                          if (!reported(SerialThread::msg_ERROR))
+                              return false;
+                          wxMessageBox("last command sent not recognized, retry", da_msg, wxOK | wxICON_NONE, this);
+                          return true;
+                      }});
 }

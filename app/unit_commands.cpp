@@ -3,6 +3,7 @@
 #include <wx/msgdlg.h>
 #include <wx/utils.h>
 
+#include "baud_rates.h"
 #include "ids.h"
 #include "my_frame.h"
 #include "note_book.h"
@@ -72,13 +73,8 @@ void MyFrame::OnFreq(wxCommandEvent&)
 void MyFrame::OnBaud(wxCommandEvent& event)
 {
     nbook->spy_append("// Baud rate menu select (will take effect on next open)");
-    switch (event.GetId()) {
-    case ID_BAUD_1200: selected_baud = 1200; break;
-    case ID_BAUD_2400: selected_baud = 2400; break;
-    case ID_BAUD_4800: selected_baud = 4800; break;
-    case ID_BAUD_9600: selected_baud = 9600; break;
-    default: break;
-    }
+    if (const int rate = baud_of_menu_item(event.GetId()); rate != 0)
+        selected_baud = rate;
 }
 
 void MyFrame::OnPort(wxCommandEvent& event)

@@ -38,6 +38,9 @@ bool device_gone(int error)
     return error == EIO || error == ENXIO || error == ENODEV;
 }
 
+static_assert(unit_line.data_bits == 8 && unit_line.parity == 0 && unit_line.stop_bits == 0,
+              "make_unit_line and is_unit_line set 8 data bits, no parity, one stop bit");
+
 // The unit's line: raw 8N1 bytes without echo, translation, signals or flow
 // control. VMIN 1 with a non-blocking descriptor makes a read return at once
 // (EAGAIN when nothing arrived) and keeps 0 for a hung-up line.

@@ -72,7 +72,7 @@ void SerialThread::take_open_request()
         rate = request_baud_rate;
     }
     open_port_number = port;
-    const bool pounded = pound_online(port, rate) != 0;
+    const bool pounded = pound_online(port, rate);
     if (rate > 0)
         baudRate = static_cast<std::uint32_t>(rate);
     close_port();
@@ -104,20 +104,20 @@ bool SerialThread::is_open_request_pending() const
     return open_requests_done.load() != open_requests_made.load();
 }
 
-int SerialThread::pound_online(char port, int rate)
+bool SerialThread::pound_online(char port, int rate)
 {
     if (rate >= 0)
-        return 1;
+        return true;
     static const int rates[] = {9600, 4800, 2400, 1200};
     for (int pound_rate : rates) {
         close_port();
         if (open_port(port, pound_rate) != 0)
-            return 0;
+            return false;
         // Written directly, not queued: the raw-traffic page does not show it.
         wxString poll(cmd_ONLINE);
         write_line(&poll);
     }
-    return 1;
+    return true;
 }
 
 void SerialThread::read_until_quiet()

@@ -81,7 +81,9 @@ public:
     // The port (either thread may close it or ask about it).
     int open_port(char da_port, int ask_baud);
     void close_port();
-    int write_line(wxString* da_line);
+    // Writes the line, which carries its own "\r\n", if the port is open; a
+    // failed write shows in status field 0 and is not tried again.
+    void write_line(wxString* da_line);
     bool is_port_open() const { return port_open.load(); }
     int get_baud() const { return static_cast<int>(baudRate.load()); }
 
@@ -123,9 +125,9 @@ public:
     void take_input(const char* in_data, std::size_t bytesXfrd);
 
     // Baud-rate pounding of an open request with a negative rate: one online
-    // poll at each rate. 0 when a port could not be opened (the operator has
-    // been asked once, and the other rates would fail alike), else 1.
-    int pound_online(char port, int rate);
+    // poll at each rate. False when a port could not be opened (the operator
+    // has been asked once, and the other rates would fail alike).
+    bool pound_online(char port, int rate);
 
     QueryState get_query_state() const { return query_state.load(); }
     // How long the loop may wait before the query has to act by itself (a
@@ -210,9 +212,10 @@ private:
     std::atomic<QueryState> query_state{q_ONLINE};
 
     std::atomic<std::uint32_t> baudRate{9600};
-    const char dataBits = 8;
-    const char stopBits = 0;
-    const char parity = 0;
+    // The port layer's settings, as status field 4 shows them.
+    static constexpr char dataBits = unit_line.data_bits;
+    static constexpr char stopBits = unit_line.stop_bits;
+    static constexpr char parity = unit_line.parity;
 
     // Received bytes and line terminators since the thread started; wide
     // enough that a fast line never wraps them.

@@ -21,6 +21,15 @@ enum class PortIo {
     failed,       // any other failure
 };
 
+// The unit's line settings, which every port layer sets (configure below)
+// and the status line reports: 8 data bits, no parity, one stop bit.
+struct LineSettings {
+    char data_bits;
+    char parity;     // 0 none, 1 odd, 2 even, 3 mark, 4 space
+    char stop_bits;  // 0 one, 1 one and a half, 2 two
+};
+inline constexpr LineSettings unit_line{8, 0, 0};
+
 class SerialPort {
 public:
     virtual ~SerialPort() = default;
@@ -30,8 +39,8 @@ public:
     // *failure says why.
     virtual bool open(const std::string& device, OpenFailure* failure) = 0;
 
-    // The unit's line: 8 data bits, no parity, one stop bit, no flow
-    // control, raw bytes both ways, DTR and RTS raised, at the given rate.
+    // The unit's line: unit_line's settings, no flow control, raw bytes
+    // both ways, DTR and RTS raised, at the given rate.
     // False when the device refused them; it then keeps its old settings.
     virtual bool configure(int baud) = 0;
 

@@ -81,10 +81,9 @@ void SerialThread::close_port()
     spy_append("// port closed");
 }
 
-int SerialThread::write_line(wxString* da_line)
+void SerialThread::write_line(wxString* da_line)
 {
     write_if_open(*da_line);
-    return 0;
 }
 
 bool SerialThread::write_if_open(const wxString& line)

@@ -5,9 +5,6 @@
 
 namespace field_codec {
 
-namespace {
-
-// The white space the C library skips before a number ("C" locale).
 bool is_blank(wxUniChar c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
@@ -15,22 +12,69 @@ bool is_blank(wxUniChar c)
 
 bool is_digit(wxUniChar c) { return c >= '0' && c <= '9'; }
 
-// Skips leading blanks and reads an optional sign; returns the position of
-// the first character after them.
-size_t skip_blanks_and_sign(const wxString& field, bool* negative)
+size_t skip_sign(const wxString& text, size_t pos, bool* negative)
 {
-    size_t pos = 0;
-    while (pos < field.length() && is_blank(field[pos]))
-        ++pos;
     *negative = false;
-    if (pos < field.length() && (field[pos] == '+' || field[pos] == '-')) {
-        *negative = field[pos] == '-';
+    if (pos < text.length() && (text[pos] == '+' || text[pos] == '-')) {
+        *negative = text[pos] == '-';
         ++pos;
     }
     return pos;
 }
 
-}  // namespace
+size_t skip_blanks_and_sign(const wxString& text, bool* negative)
+{
+    size_t pos = 0;
+    while (pos < text.length() && is_blank(text[pos]))
+        ++pos;
+    return skip_sign(text, pos, negative);
+}
+
+size_t skip_digits(const wxString& text, size_t pos)
+{
+    while (pos < text.length() && is_digit(text[pos]))
+        ++pos;
+    return pos;
+}
+
+size_t read_digits(const wxString& text, size_t pos, long long cap, long long* magnitude, bool* capped)
+{
+    *magnitude = 0;
+    *capped = false;
+    for (; pos < text.length() && is_digit(text[pos]); ++pos) {
+        // Once capped, the digits left change nothing.
+        if (*capped)
+            continue;
+        *magnitude = *magnitude * 10 + (static_cast<int>(text[pos].GetValue()) - '0');
+        if (*magnitude > cap) {
+            *magnitude = cap;
+            *capped = true;
+        }
+    }
+    return pos;
+}
+
+size_t skip_point_number(const wxString& text, size_t pos, size_t* digits)
+{
+    const size_t whole_from = pos;
+    pos = skip_digits(text, pos);
+    *digits = pos - whole_from;
+    if (pos < text.length() && text[pos] == '.') {
+        const size_t fraction_from = pos + 1;
+        pos = skip_digits(text, fraction_from);
+        *digits += pos - fraction_from;
+    }
+    return pos;
+}
+
+bool only_blanks_from(const wxString& text, size_t pos)
+{
+    for (; pos < text.length(); ++pos) {
+        if (!is_blank(text[pos]))
+            return false;
+    }
+    return true;
+}
 
 wxString text_at(const wxString& text, size_t first, size_t count)
 {
@@ -42,21 +86,14 @@ wxString text_at(const wxString& text, size_t first, size_t count)
 bool to_int(const wxString& field, int* value)
 {
     bool negative;
-    size_t pos = skip_blanks_and_sign(field, &negative);
-    if (pos >= field.length())
-        return false;
-
+    const size_t digits_from = skip_blanks_and_sign(field, &negative);
     // The magnitude may reach INT_MAX + 1, which a negative field needs for INT_MIN.
-    long long magnitude = 0;
-    for (; pos < field.length(); ++pos) {
-        wxUniChar c = field[pos];
-        if (!is_digit(c))
-            return false;
-        magnitude = magnitude * 10 + (static_cast<int>(c.GetValue()) - '0');
-        if (magnitude > static_cast<long long>(INT_MAX) + 1)
-            return false;
-    }
-    long long result = negative ? -magnitude : magnitude;
+    long long magnitude;
+    bool capped;
+    const size_t end = read_digits(field, digits_from, static_cast<long long>(INT_MAX) + 1, &magnitude, &capped);
+    if (end == digits_from || end != field.length() || capped)
+        return false;
+    const long long result = negative ? -magnitude : magnitude;
     if (result > INT_MAX)
         return false;
     *value = static_cast<int>(result);
@@ -66,30 +103,28 @@ bool to_int(const wxString& field, int* value)
 bool to_decimal(const wxString& field, double* value)
 {
     bool negative;
-    size_t pos = skip_blanks_and_sign(field, &negative);
+    const size_t number_from = skip_blanks_and_sign(field, &negative);
+    size_t digits;
+    const size_t end = skip_point_number(field, number_from, &digits);
+    if (digits == 0 || end != field.length())
+        return false;
 
     // The digits form one whole number, divided once by the power of ten of
     // the decimals: exact to the last bit for every field the unit sends.
     double mantissa = 0;
     double divisor = 1;
-    bool digits = false;
     bool point = false;
-    for (; pos < field.length(); ++pos) {
-        wxUniChar c = field[pos];
-        if (c == '.' && !point) {
+    for (size_t pos = number_from; pos < end; ++pos) {
+        const wxUniChar c = field[pos];
+        if (c == '.') {
             point = true;
             continue;
         }
-        if (!is_digit(c))
-            return false;
-        digits = true;
         mantissa = mantissa * 10 + (static_cast<int>(c.GetValue()) - '0');
         if (point)
             divisor *= 10;
     }
-    if (!digits)
-        return false;
-    double result = mantissa / divisor;
+    const double result = mantissa / divisor;
     *value = negative ? -result : result;
     return true;
 }

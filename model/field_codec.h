@@ -23,6 +23,28 @@ bool to_int(const wxString& field, int* value);
 // and they would carry values no reading can hold.
 bool to_decimal(const wxString& field, double* value);
 
+// The lexing every reader of numbers shares, the unit's fields above and
+// the setup form's text fields (display/form_numbers.h): the white space
+// the C library skips ("C" locale), one sign, runs of decimal digits. Each
+// takes a position in the text and returns the position after what it read.
+bool is_blank(wxUniChar c);
+bool is_digit(wxUniChar c);
+// One '+' or '-' at `pos`, if there is one; *negative tells which.
+size_t skip_sign(const wxString& text, size_t pos, bool* negative);
+// Leading blanks, then one optional sign.
+size_t skip_blanks_and_sign(const wxString& text, bool* negative);
+// The run of digits from `pos` (none: `pos` itself).
+size_t skip_digits(const wxString& text, size_t pos);
+// The run of digits from `pos` as a magnitude, which stops at `cap` (a
+// number of the range of int, or a little beyond); *capped tells whether
+// the digits went beyond it.
+size_t read_digits(const wxString& text, size_t pos, long long cap, long long* magnitude, bool* capped);
+// Digits with at most one '.' among them ("12", "12.5", ".5", "12."),
+// counting the digits in *digits.
+size_t skip_point_number(const wxString& text, size_t pos, size_t* digits);
+// Nothing but blanks from `pos` to the end.
+bool only_blanks_from(const wxString& text, size_t pos);
+
 // A setup code as stored by the model: the value modulo 256.
 unsigned char to_code(int value);
 

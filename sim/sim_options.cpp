@@ -64,18 +64,169 @@ bool split_pair(const std::string& text, std::string& name, std::string& value)
     return true;
 }
 
+// What the arguments have given so far, beyond the options themselves.
+struct Parsing {
+    SimOptions& options;
+    bool version_given = false;
+    // --set values, stored once every option has been read.
+    std::vector<std::pair<std::string, int>> setup_values;
+};
+
+// Reads one option's value into the parsing; an error text, or empty.
+using ValueReader = std::string (*)(const std::string& value, Parsing& parsing);
+
+std::string read_family(const std::string& value, Parsing& parsing)
+{
+    if (value != "VENTRIX" && value != "MAVRODEK")
+        return "--family must be VENTRIX or MAVRODEK";
+    parsing.options.unit.identity.family = value;
+    return std::string();
+}
+
+std::string read_version(const std::string& value, Parsing& parsing)
+{
+    const std::string problem = check_version_text(value);
+    if (!problem.empty())
+        return "--version: " + problem;
+    parsing.options.unit.identity.version = value;
+    parsing.version_given = true;
+    return std::string();
+}
+
+std::string read_date(const std::string& value, Parsing& parsing)
+{
+    if (value.size() > 8)
+        return "--date takes at most 8 characters";
+    parsing.options.unit.identity.date = value;
+    return std::string();
+}
+
+std::string read_columns(const std::string& value, Parsing& parsing)
+{
+    if (value != "short" && value != "long")
+        return "--columns must be short or long";
+    parsing.options.unit.identity.long_columns = value == "long";
+    return std::string();
+}
+
+std::string read_rate(const std::string& value, Parsing& parsing)
+{
+    if (value != "9600" && value != "4800" && value != "2400" && value != "1200")
+        return "--rate must be 9600, 4800, 2400 or 1200";
+    parsing.options.rate = std::atoi(value.c_str());
+    return std::string();
+}
+
+std::string read_setup_value(const std::string& value, Parsing& parsing)
+{
+    std::string name, text;
+    int number = 0;
+    if (!split_pair(value, name, text) || !UnitMemory().has_field(name))
+        return "--set: unknown field in " + value;
+    if (!to_int(text, -99999, 99999, number))
+        return "--set: " + value + " is not a whole number";
+    parsing.setup_values.emplace_back(name, number);
+    return std::string();
+}
+
+std::string read_fault(const std::string& value, Parsing& parsing)
+{
+    std::string name, text;
+    int number = 0;
+    if (!split_pair(value, name, text) || !to_int(text, 0, 99, number) ||
+        !parsing.options.unit.live.set_fault(name, number))
+        return "--fault: expected READING=CODE with a known reading and a code 0-99, got " + value;
+    return std::string();
+}
+
+std::string read_live_rate(const std::string& value, Parsing& parsing)
+{
+    int number = 0;
+    if (!to_int(value, 0, 100000, number))
+        return "--live-rate must be a whole number from 0 to 100000";
+    parsing.options.unit.live_rate = number;
+    return std::string();
+}
+
+std::string read_write_time(const std::string& value, Parsing& parsing)
+{
+    int number = 0;
+    if (!to_int(value, 0, 60000, number))
+        return "--write-ms must be a whole number from 0 to 60000";
+    parsing.options.unit.write_time = std::chrono::milliseconds(number);
+    return std::string();
+}
+
+// A value kept as it is given: a path, or a command by name.
+template <std::string SimOptions::*text>
+std::string keep_text(const std::string& value, Parsing& parsing)
+{
+    parsing.options.*text = value;
+    return std::string();
+}
+
+template <std::set<std::string> UnitBehaviour::*commands>
+std::string add_command(const std::string& value, Parsing& parsing)
+{
+    (parsing.options.unit.*commands).insert(value);
+    return std::string();
+}
+
+// The options that take a value, each with its reader.
+const struct ValueOption {
+    const char* name;
+    ValueReader read;
+} value_options[] = {
+    {"--family", read_family},
+    {"--version", read_version},
+    {"--date", read_date},
+    {"--columns", read_columns},
+    {"--rate", read_rate},
+    {"--set", read_setup_value},
+    {"--error-to", add_command<&UnitBehaviour::error_to>},
+    {"--silent-to", add_command<&UnitBehaviour::silent_to>},
+    {"--fault", read_fault},
+    {"--live-rate", read_live_rate},
+    {"--write-ms", read_write_time},
+    {"--log", keep_text<&SimOptions::log_path>},
+    {"--link", keep_text<&SimOptions::link_path>},
+    {"--control", keep_text<&SimOptions::control_path>},
+    {"--unplug-on", keep_text<&SimOptions::unplug_on>},
+};
+
+const ValueOption* find_value_option(const std::string& name)
+{
+    for (const ValueOption& option : value_options) {
+        if (name == option.name)
+            return &option;
+    }
+    return nullptr;
+}
+
+// What waits for the last option: the family's own software when no
+// version was given, and the stored values, each of which must fit its field.
+std::string finish(Parsing& parsing)
+{
+    UnitBehaviour& unit = parsing.options.unit;
+    if (!parsing.version_given && unit.identity.is_mavrodek())
+        unit.identity.version = "93.10.80";
+    for (const auto& [field, number] : parsing.setup_values) {
+        if (!unit.memory.set(field, number))
+            return "--set: " + std::to_string(number) + " does not fit " + field;
+    }
+    return std::string();
+}
+
 }  // namespace
 
 std::string parse_options(const std::vector<std::string>& args, SimOptions& options)
 {
-    UnitBehaviour& unit = options.unit;
-    bool version_given = false;
-    std::vector<std::pair<std::string, int>> setup_values;
+    Parsing parsing{options, false, {}};
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& option = args[i];
         if (option == "--faults") {
-            unit.live.set_fault("IAS", 10);
-            unit.live.set_fault("VSP", 77);
+            options.unit.live.set_fault("IAS", 10);
+            options.unit.live.set_fault("VSP", 77);
             continue;
         }
         if (option == "--help" || option == "-h")
@@ -83,68 +234,12 @@ std::string parse_options(const std::vector<std::string>& args, SimOptions& opti
         if (i + 1 >= args.size())
             return option.rfind("--", 0) == 0 ? option + " needs a value" : "unknown argument " + option;
         const std::string& value = args[++i];
-        std::string name, text;
-        int number = 0;
-        if (option == "--family") {
-            if (value != "VENTRIX" && value != "MAVRODEK")
-                return "--family must be VENTRIX or MAVRODEK";
-            unit.identity.family = value;
-        } else if (option == "--version") {
-            const std::string problem = check_version_text(value);
-            if (!problem.empty())
-                return "--version: " + problem;
-            unit.identity.version = value;
-            version_given = true;
-        } else if (option == "--date") {
-            if (value.size() > 8)
-                return "--date takes at most 8 characters";
-            unit.identity.date = value;
-        } else if (option == "--columns") {
-            if (value != "short" && value != "long")
-                return "--columns must be short or long";
-            unit.identity.long_columns = value == "long";
-        } else if (option == "--rate") {
-            if (value != "9600" && value != "4800" && value != "2400" && value != "1200")
-                return "--rate must be 9600, 4800, 2400 or 1200";
-            options.rate = std::atoi(value.c_str());
-        } else if (option == "--set") {
-            if (!split_pair(value, name, text) || !UnitMemory().has_field(name))
-                return "--set: unknown field in " + value;
-            if (!to_int(text, -99999, 99999, number))
-                return "--set: " + value + " is not a whole number";
-            setup_values.emplace_back(name, number);
-        } else if (option == "--error-to") {
-            unit.error_to.insert(value);
-        } else if (option == "--silent-to") {
-            unit.silent_to.insert(value);
-        } else if (option == "--fault") {
-            if (!split_pair(value, name, text) || !to_int(text, 0, 99, number) || !unit.live.set_fault(name, number))
-                return "--fault: expected READING=CODE with a known reading and a code 0-99, got " + value;
-        } else if (option == "--live-rate") {
-            if (!to_int(value, 0, 100000, number))
-                return "--live-rate must be a whole number from 0 to 100000";
-            unit.live_rate = number;
-        } else if (option == "--write-ms") {
-            if (!to_int(value, 0, 60000, number))
-                return "--write-ms must be a whole number from 0 to 60000";
-            unit.write_time = std::chrono::milliseconds(number);
-        } else if (option == "--log") {
-            options.log_path = value;
-        } else if (option == "--link") {
-            options.link_path = value;
-        } else if (option == "--control") {
-            options.control_path = value;
-        } else if (option == "--unplug-on") {
-            options.unplug_on = value;
-        } else {
+        const ValueOption* known = find_value_option(option);
+        if (known == nullptr)
             return "unknown option " + option;
-        }
+        const std::string problem = known->read(value, parsing);
+        if (!problem.empty())
+            return problem;
     }
-    if (!version_given && unit.identity.is_mavrodek())
-        unit.identity.version = "93.10.80";
-    for (const auto& [field, number] : setup_values) {
-        if (!unit.memory.set(field, number))
-            return "--set: " + std::to_string(number) + " does not fit " + field;
-    }
-    return std::string();
+    return finish(parsing);
 }

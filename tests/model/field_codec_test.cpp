@@ -72,6 +72,41 @@ TEST(FieldCodec, DecimalIsTheNearestDoubleToTheText)
     }
 }
 
+// The lexing both number grammars share (the form's adds its exponent).
+TEST(FieldCodec, LexingStopsAfterWhatItReads)
+{
+    bool negative = false;
+    EXPECT_EQ(skip_blanks_and_sign(" \t-12", &negative), 3u);
+    EXPECT_TRUE(negative);
+    EXPECT_EQ(skip_blanks_and_sign("+ 1", &negative), 1u);
+    EXPECT_FALSE(negative);
+    EXPECT_EQ(skip_sign("1e-5", 2, &negative), 3u);
+    EXPECT_TRUE(negative);
+    EXPECT_EQ(skip_digits("12ab", 0), 2u);
+    EXPECT_EQ(skip_digits("ab", 0), 0u);
+
+    size_t digits = 0;
+    EXPECT_EQ(skip_point_number("12.50x", 0, &digits), 5u);
+    EXPECT_EQ(digits, 4u);
+    EXPECT_EQ(skip_point_number(".5", 0, &digits), 2u);
+    EXPECT_EQ(digits, 1u);
+    EXPECT_EQ(skip_point_number("1.2.3", 0, &digits), 3u);
+    EXPECT_EQ(skip_point_number(".", 0, &digits), 1u);
+    EXPECT_EQ(digits, 0u);
+
+    long long magnitude = 0;
+    bool capped = true;
+    EXPECT_EQ(read_digits("-0042 ", 1, 100, &magnitude, &capped), 5u);
+    EXPECT_EQ(magnitude, 42);
+    EXPECT_FALSE(capped);
+    EXPECT_EQ(read_digits("1234567", 0, 999, &magnitude, &capped), 7u);
+    EXPECT_EQ(magnitude, 999);
+    EXPECT_TRUE(capped);
+
+    EXPECT_TRUE(only_blanks_from("12 \t", 2));
+    EXPECT_FALSE(only_blanks_from("12 x", 2));
+}
+
 TEST(FieldCodec, CodesAreKeptModulo256)
 {
     EXPECT_EQ(to_code(45), 45);
