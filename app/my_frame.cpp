@@ -51,13 +51,6 @@ MyFrame::MyFrame(const wxString& title, const wxString& da_version)
     SetIcon(sample_icon());
     SetMenuBar(build_menu_bar());
     install_command_keys();
-
-    // The frame's own sizer replaces (and releases) the one do_layout
-    // installed; the notebook leaves that one first.
-    GetSizer()->Detach(nbook);
-    auto* frame_sizer = new wxBoxSizer(wxVERTICAL);
-    frame_sizer->Add(nbook, 1, wxEXPAND, 0);
-    SetSizer(frame_sizer);
 }
 
 // The serial thread ends and goes first (stop_link), then the model; the
