@@ -13,7 +13,7 @@ wxString software_refusal(UnitFamily family, int seq, int rev)
     return wxEmptyString;
 }
 
-wxString programming_refusal(UnitFamily family, int seq, int lorout, int engine, int barotype)
+wxString programming_refusal(UnitFamily family, int seq, int lorout, int engine, int altimeter_type)
 {
     // Nav output types 5 "Bendix D", 6 "Tavmor T", 8 "Garmin G"; engines 2
     // "No fuel"; altimeter type 11 "Type 11".
@@ -24,7 +24,7 @@ wxString programming_refusal(UnitFamily family, int seq, int lorout, int engine,
         return "This Ventrix only supports 'Tavmor T' Nav Output Type";
     if (ventrix && (seq == 5 || seq == 6) && engine == 2)
         return "The 'No Fuel' Engines selection is not valid for this Ventrix";
-    if (ventrix && seq == 5 && barotype == 11)
+    if (ventrix && seq == 5 && altimeter_type == 11)
         return "The 'Type 11' Altimeter Type is not valid for this Ventrix";
     if (engine == 2 && lorout != 8)
         return "The 'No fuel' Engines selection is only valid with 'Garmin G' Nav Output Type";

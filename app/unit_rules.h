@@ -13,4 +13,4 @@ wxString software_refusal(UnitFamily family, int seq, int rev);
 // The first programming rule the form's nav output type, engines and
 // altimeter type break for this unit, or empty when none. -1 is a choice
 // with no selection.
-wxString programming_refusal(UnitFamily family, int seq, int lorout, int engine, int barotype);
+wxString programming_refusal(UnitFamily family, int seq, int lorout, int engine, int altimeter_type);

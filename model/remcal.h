@@ -108,6 +108,8 @@ public:
     wxString* getEESET(int fuelUnit, int numEngs, int airframe, int navIn, int navBaud, int navOut) const;
     wxString* getEESETD(int fuelEndur, int fuelLow, int fuelFull, int fuelLKFac, int fuelRKFac,
                         int fuelLOff, int fuelROff, int baroPref_code) const;
+    // `baroType` is the altimeter type code (altimTypes), not the baro
+    // display unit, which the fuel block carries as baroPref_code.
     wxString* getEESET2(int baroType, int fuelSys, int OATType, int kfType, int fuelDelay, int SSMType,
                         int cal_A, int cal_B, int cal_C) const;
     // The write command of `block`, "\r\n" included, from the form's values
