@@ -4,12 +4,11 @@
 #
 #   ./scripts/fuzz.sh [SECONDS] [TARGET...]
 #
-# Runs each target for SECONDS (default 600), one after the other; all
-# targets when none is named: version setup setup2 setupD master master2
-# master3 analog digital line_dispatch. New inputs that reach new code
-# collect in build/fuzz/corpus/<target>; an input that crashes, hangs or
-# trips a sanitizer is saved in build/fuzz/findings/<target>/ and the script
-# ends with status 1. Copy a finding into fuzz/corpus/<target>/ once it is
+# Runs each target for SECONDS (default 600), one after the other; when
+# none is named, every target with a corpus in fuzz/corpus. New inputs that
+# reach new code collect in build/fuzz/corpus/<target>; an input that
+# crashes, hangs or trips a sanitizer is saved in
+# build/fuzz/findings/<target>/ and the script ends with status 1. Copy a finding into fuzz/corpus/<target>/ once it is
 # fixed: the test command replays those corpora.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -19,8 +18,11 @@ ensure_packages "${BUILD_PACKAGES[@]}" "${FUZZ_PACKAGES[@]}"
 seconds=${1:-600}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] &&
-    targets=(version setup setup2 setupD master master2 master3 analog digital line_dispatch)
+if [ ${#targets[@]} -eq 0 ]; then
+    for corpus in fuzz/corpus/*/; do
+        targets+=("$(basename "$corpus")")
+    done
+fi
 
 build=build/fuzz
 cmake -S . -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DQUORVEX_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null

@@ -30,7 +30,11 @@ export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$suppr
 # No accessibility bridge: it talks to a session bus the tests do not have.
 export NO_AT_BRIDGE=1
 
-corpora=(version setup setup2 setupD master master2 master3 analog digital line_dispatch)
+# One corpus per fuzz target, named after it.
+corpora=()
+for corpus in fuzz/corpus/*/; do
+    corpora+=("$(basename "$corpus")")
+done
 targets=(model_tests link_tests gui_tests)
 for corpus in "${corpora[@]}"; do
     targets+=("fuzz_${corpus}_replay")
