@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the model, the link and the window with a sanitizer and runs their
-# tests and the fuzz corpora under it:
+# Builds the model, the COM ports' devices, the link and the window with a
+# sanitizer and runs their tests and the fuzz corpora under it:
 #
 #   ./scripts/sanitize.sh address   AddressSanitizer + UndefinedBehaviorSanitizer
 #   ./scripts/sanitize.sh thread    ThreadSanitizer
@@ -31,7 +31,7 @@ export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$suppr
 export NO_AT_BRIDGE=1
 
 corpora=(version setup setup2 setupD master master2 master3 analog digital line_dispatch)
-targets=(model_tests link_tests gui_tests)
+targets=(model_tests ports_tests link_tests gui_tests)
 for corpus in "${corpora[@]}"; do
     targets+=("fuzz_${corpus}_replay")
 done
@@ -46,6 +46,8 @@ run=()
 
 echo "== $kind: model"
 "${run[@]}" "$build/tests/model/model_tests" --gtest_brief=1
+echo "== $kind: ports"
+"${run[@]}" "$build/tests/ports/ports_tests" --gtest_brief=1
 echo "== $kind: link"
 "${run[@]}" "$build/tests/link/link_tests" --gtest_brief=1
 echo "== $kind: window"
