@@ -72,6 +72,7 @@ wxMenuBar* MyFrame::build_menu_bar()
     auto* port_menu = new wxMenu;
     port_menu->Append(ID_PORT_OPEN, "Open", "Open serial port");
     port_menu->Append(ID_PORT_CLOSE, "Close", "Close serial port");
+    port_menu->Append(ID_ASSIGN_DEVICES, "&Assign Devices...", "Choose the device each COM port opens");
     port_menu->AppendSeparator();
     port_menu->AppendRadioItem(ID_BAUD_9600, "&9600 Baud");
     port_menu->AppendRadioItem(ID_BAUD_4800, "&4800 Baud");
