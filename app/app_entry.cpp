@@ -1,4 +1,15 @@
-// The program's entry point: the toolkit's GUI entry with MyApp.
+// The program's entry point: the options that need no window, else the
+// toolkit's GUI entry with MyApp.
+#include "command_line.h"
 #include "main.h"
 
-wxIMPLEMENT_APP(MyApp);
+wxIMPLEMENT_WX_THEME_SUPPORT;
+wxIMPLEMENT_APP_NO_MAIN(MyApp);
+
+int main(int argc, char** argv)
+{
+    // Before the toolkit starts, which needs a display.
+    if (const int status = answer_without_window(argc, argv); status >= 0)
+        return status;
+    return wxEntry(argc, argv);
+}

@@ -3,7 +3,6 @@
 // opens the port and identifies the unit, and this only watches the reply
 // flags, refuses unsupported software, and fits the form to the unit.
 #include <algorithm>
-#include <wx/choicdlg.h>
 #include <wx/evtloop.h>
 #include <wx/msgdlg.h>
 #include <wx/utils.h>
@@ -12,19 +11,33 @@
 #include "main.h"
 #include "my_frame.h"
 #include "note_book.h"
+#include "port_choice_dialog.h"
+#include "port_listing.h"
 #include "remcal.h"
 #include "serial.h"
+#include "settings_file.h"
+#include "system_text.h"
 #include "unit_rules.h"
+
+namespace {
+
+// What each COM port opens now, the settings file read afresh.
+wxArrayString port_rows()
+{
+    wxArrayString rows;
+    for (const std::string& row : port_choice_rows(com_routes(load_port_assignments()), scan_serial_devices()))
+        rows.Add(system_text(row));
+    return rows;
+}
+
+}  // namespace
 
 int MyFrame::ComChoice()
 {
-    wxArrayString ports;
-    for (char digit = '1'; digit <= '9'; ++digit)
-        ports.Add(wxString(digit));
-    wxSingleChoiceDialog choice(this,
-                                "Ensure the unit is connected\nand powered on. Then select the\nCOM port which is "
-                                "hooked to the unit",
-                                "Select COM Port", ports);
+    PortChoiceDialog choice(this,
+                            "Ensure the unit is connected\nand powered on. Then select the\nCOM port which is "
+                            "hooked to the unit",
+                            "Select COM Port", port_rows, [this](wxWindow* over) { return assign_devices(over); });
     choice.SetSelection(2);
     if (choice.ShowModal() == wxID_OK)
         return choice.GetSelection();

@@ -73,6 +73,7 @@ wxMenuBar* MyFrame::build_menu_bar()
     auto* port_menu = new wxMenu;
     port_menu->Append(ID_PORT_OPEN, "Open", "Open serial port");
     port_menu->Append(ID_PORT_CLOSE, "Close", "Close serial port");
+    port_menu->Append(ID_ASSIGN_DEVICES, "&Assign Devices...", "Choose the device each COM port opens");
     port_menu->AppendSeparator();
     for (const BaudChoice& choice : baud_choices)
         port_menu->AppendRadioItem(choice.menu_id, wxString::Format("&%d Baud", choice.baud));

@@ -34,6 +34,9 @@ enum {
     ID_BUTTON_2400,
     ID_BUTTON_1200,
     ID_UNIT_VERSION,  // posted by the serial thread behind every accepted version line
+    // Port > Assign Devices and its button in the port choice. Past the
+    // toolkit's stock ids, so that it gets no stock label, key or help.
+    ID_ASSIGN_DEVICES = wxID_HIGHEST + 1,
 };
 
 static_assert(ID_NEW_UNIT == 5023 && ID_COM9 == 5038 && ID_BUTTON_1200 == 5042, "the command ids are fixed");

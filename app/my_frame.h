@@ -37,6 +37,7 @@ public:
     void OnUnitVersion(wxCommandEvent& event);
     void OnOpen(wxCommandEvent& event);
     void OnClose(wxCommandEvent& event);
+    void OnAssignDevices(wxCommandEvent& event);
     void OnPort(wxCommandEvent& event);
     void OnBaud(wxCommandEvent& event);
     void OnCloseWindow(wxCloseEvent& event);
@@ -53,6 +54,9 @@ public:
     // it; false when the key is none of those or the window takes no input.
     bool run_command_key(int letter);
     int ComChoice();
+    // Assign Devices over `parent`: saves the technician's choice, or says
+    // why it could not. True when it saved.
+    bool assign_devices(wxWindow* parent);
     bool wait_for_written(wxProgressDialog* da_prog, const char* in_prefix, int da_start, int da_max);
 
     MyNotebook* notebook() const { return nbook; }

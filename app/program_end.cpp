@@ -52,7 +52,13 @@ bool stack_unwound()
 
 ProgramEnd::ProgramEnd() : unwind_check(this)
 {
-    Bind(wxEVT_TIMER, [this](wxTimerEvent&) { close_if_unwound(); });
+    // A dialog under another (the port choice under Assign Devices) is
+    // disabled and takes no close while the one above is up: it is closed
+    // again at every look, once it can be.
+    Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+        if (!close_if_unwound())
+            close_modal_windows();
+    });
 }
 
 ProgramEnd::~ProgramEnd()

@@ -34,6 +34,7 @@ private:
     bool close_if_unwound();
 
     bool begun = false;
-    // Looks again, until the dialogs and waits have returned.
+    // Looks again, closing what is still open, until the dialogs and waits
+    // have returned.
     wxTimer unwind_check;
 };

@@ -86,10 +86,3 @@ public:
 // The platform's port layer.
 std::unique_ptr<SerialPort> make_serial_port();
 
-// The device behind COM port `digit` ('1' to '9'; any other character is
-// port 1): the environment variable QUORVEX_COM<n> when it is set, else
-// /dev/ttyS<n-1>.
-std::string com_device_path(char digit);
-
-// The digit itself, with anything outside '1' to '9' read as '1'.
-char com_port_digit(char digit);

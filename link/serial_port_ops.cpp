@@ -6,6 +6,7 @@
 #include <string>
 
 #include "c_format.h"
+#include "com_routes.h"
 
 namespace {
 

@@ -31,9 +31,11 @@ ensure_packages() {
 
 # What building the program and its tests needs; rsvg-convert renders the
 # desktop icon's pixel sizes, the window settles a few things with GTK
-# itself (libgtk-3-dev), and the report asks GLib which characters are
-# combining marks (libglib2.0-dev).
-BUILD_PACKAGES=(g++ make cmake pkg-config libwxgtk3.2-dev libgtk-3-dev libglib2.0-dev libgtest-dev librsvg2-bin)
+# itself (libgtk-3-dev), the report asks GLib which characters are
+# combining marks (libglib2.0-dev), and libudev lists the serial devices
+# that are plugged in (libudev-dev).
+BUILD_PACKAGES=(g++ make cmake pkg-config libwxgtk3.2-dev libgtk-3-dev libglib2.0-dev libudev-dev libgtest-dev
+                librsvg2-bin)
 
 # What building the Debian package needs: dpkg-shlibdeps computes its
 # dependencies, and CPack finds the binaries with `file`.
@@ -55,9 +57,10 @@ RUN_PACKAGES=(adwaita-icon-theme fonts-dejavu-core)
 # extension, with Xlib for the close box) and read the printed PDF
 # (pdftotext).
 # The package's test builds the package and validates its desktop entry
-# and metainfo.
+# and metainfo. umockdev shows the device discovery a USB serial adapter
+# and a built-in UART without the hardware.
 TEST_PACKAGES=(xvfb xauth fonts-dejavu-core xdotool libx11-dev poppler-utils
-               "${PACKAGE_PACKAGES[@]}" desktop-file-utils appstream)
+               "${PACKAGE_PACKAGES[@]}" desktop-file-utils appstream umockdev libumockdev-dev)
 
 # A locale whose decimal separator is ',' so that the tests can show that
 # nothing read from or written to the unit follows the desktop's locale.

@@ -33,8 +33,8 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
 fi
 
 if $real_unit; then
-    # COM port n is /dev/ttyS<n-1> unless QUORVEX_COM<n> names another
-    # device, e.g. QUORVEX_COM3=/dev/ttyUSB0 for a USB serial adapter.
+    # COM port n opens the device QUORVEX_COM<n> names, else the one
+    # assigned with Port > Assign Devices, else /dev/ttyS<n-1>.
     exec "$build/app/quorvex"
 fi
 

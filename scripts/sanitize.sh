@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the model, the link and the window with a sanitizer and runs their
-# tests and the fuzz corpora under it:
+# Builds the model, the COM ports' devices, the link and the window with a
+# sanitizer and runs their tests and the fuzz corpora under it:
 #
 #   ./scripts/sanitize.sh address   AddressSanitizer + UndefinedBehaviorSanitizer
 #   ./scripts/sanitize.sh thread    ThreadSanitizer
@@ -35,7 +35,7 @@ corpora=()
 for corpus in fuzz/corpus/*/; do
     corpora+=("$(basename "$corpus")")
 done
-targets=(model_tests link_tests gui_tests)
+targets=(model_tests ports_tests link_tests gui_tests)
 for corpus in "${corpora[@]}"; do
     targets+=("fuzz_${corpus}_replay")
 done
@@ -50,6 +50,8 @@ run=()
 
 echo "== $kind: model"
 "${run[@]}" "$build/tests/model/model_tests" --gtest_brief=1
+echo "== $kind: ports"
+"${run[@]}" "$build/tests/ports/ports_tests" --gtest_brief=1
 echo "== $kind: link"
 "${run[@]}" "$build/tests/link/link_tests" --gtest_brief=1
 echo "== $kind: window"

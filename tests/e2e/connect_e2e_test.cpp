@@ -32,6 +32,23 @@ TEST_F(E2eTest, ConnectsToAVentrixUnitAt9600AndExits)
     EXPECT_EQ(program->wait_exit(10s), 0);
 }
 
+// Started as from the desktop menu, nothing in the environment: COM3 was
+// assigned once and saved, and the port choice says what it opens.
+TEST_F(E2eTest, AComPortAssignedOnlyInTheSettingsFileReachesTheUnit)
+{
+    Options options;
+    options.com3_in_settings = true;
+    start({}, options);
+    ASSERT_TRUE(wait_screen([&](const ScreenText& shown) { return shown.shows("list", "3  " + path("com3")); },
+                            "COM3's row naming the saved device"));
+    connect("9600 Baud");
+    EXPECT_NE(screen().status().find("COM3:9600:8:N:1"), std::string::npos) << screen().status();
+    const std::vector<std::string> heard = unit_heard();
+    ASSERT_GE(heard.size(), 2u);
+    EXPECT_EQ(heard[0], online_poll);
+    EXPECT_EQ(heard[1], "~VER");
+}
+
 TEST_F(E2eTest, FindsAUnitAt2400WhenTheBaudDialogIsClosed)
 {
     start({"--rate", "2400"});

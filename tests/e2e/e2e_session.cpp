@@ -5,9 +5,9 @@
 
 #include "desktop.h"
 
-void E2eTest::start(const std::vector<std::string>& sim_args)
+void E2eTest::start(const std::vector<std::string>& sim_args, const Options& options)
 {
-    const std::string failure = ProgramSession::start(sim_args);
+    const std::string failure = ProgramSession::start(sim_args, options);
     ASSERT_TRUE(failure.empty()) << failure;
 }
 

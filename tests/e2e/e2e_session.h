@@ -12,7 +12,7 @@ class E2eTest : public ::testing::Test, protected ProgramSession {
 protected:
     void TearDown() override;
 
-    void start(const std::vector<std::string>& sim_args);
+    void start(const std::vector<std::string>& sim_args, const Options& options = Options());
 
     bool wait_screen(const std::function<bool(const ScreenText&)>& ready, const std::string& what,
                      std::chrono::milliseconds limit = 30s);

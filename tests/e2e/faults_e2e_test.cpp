@@ -148,6 +148,22 @@ TEST_F(FaultE2eTest, AdapterPulledWhileAMavrodekUnitsFuelBlockIsAskedIsReadOnReo
     frequency_test_works();
 }
 
+// An adapter assigned in the settings file by a link that follows it, as
+// its /dev/serial/by-id link does: pulled out and put back on another
+// device, Port > Open finds it through the saved link.
+TEST_F(FaultE2eTest, AnAdapterSavedInTheSettingsIsFoundAgainAfterItWasPulled)
+{
+    Options options;
+    options.com3_in_settings = true;
+    start({}, options);
+    connect("9600 Baud");
+    ASSERT_TRUE(line_fault("unplug"));
+    ASSERT_TRUE(port_closed());
+    ASSERT_TRUE(line_fault("plug"));
+    ASSERT_NO_FATAL_FAILURE(reopen_com3());
+    frequency_test_works();
+}
+
 TEST_F(FaultE2eTest, AdapterPulledWhileWaitingForTheFirstReplyIsFoundAgain)
 {
     start({"--unplug-on", "~?"});

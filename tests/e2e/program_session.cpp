@@ -11,16 +11,9 @@
 #include <thread>
 
 #include "desktop.h"
+#include "file_text.h"
 
 namespace {
-
-std::string read_file(const std::string& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
 
 // Asks `done` every `step` until it holds (true) or `limit` has passed.
 bool wait_until(const std::function<bool()>& done, std::chrono::milliseconds limit,
@@ -88,7 +81,13 @@ std::string ProgramSession::swap_unit(const std::vector<std::string>& sim_args)
 
 void ProgramSession::start_program()
 {
-    std::map<std::string, std::string> env = {{"QUORVEX_COM3", path("com3")}, {"HOME", dir}, {"NO_AT_BRIDGE", "1"}};
+    std::map<std::string, std::string> env = {
+        {"QUORVEX_COM3", path("com3")}, {"HOME", dir}, {"XDG_CONFIG_HOME", path("config")}, {"NO_AT_BRIDGE", "1"}};
+    if (started_with.com3_in_settings) {
+        env["QUORVEX_COM3"] = "";  // empty: not set
+        std::filesystem::create_directories(path("config/quorvex"));
+        std::ofstream(path("config/quorvex/quorvex.conf")) << "[Ports]\nCOM3=" << path("com3") << "\n";
+    }
     if (started_with.ui_dump)
         env["QUORVEX_UI_DUMP"] = path("screen.txt");
     env.insert(started_with.program_env.begin(), started_with.program_env.end());

@@ -30,10 +30,15 @@ public:
         std::map<std::string, std::string> program_env;  // added to its environment
         bool ui_dump = true;   // the program writes its text picture (screen())
         bool unit_log = true;  // the unit logs every line (unit_log())
+        // COM3 is assigned in the settings file, as Assign Devices saves
+        // it, instead of by QUORVEX_COM3.
+        bool com3_in_settings = false;
     };
     // Starts the simulated unit with `sim_args`, then the program. COM3 is
     // a link to the unit's device that follows it when the adapter is
-    // plugged back (see line_fault). Empty, or what went wrong.
+    // plugged back (see line_fault), as a /dev/serial/by-id link follows a
+    // USB adapter. The program's settings file is the scratch folder's own
+    // (config/quorvex/quorvex.conf). Empty, or what went wrong.
     std::string start(const std::vector<std::string>& sim_args) { return start(sim_args, Options()); }
     std::string start(const std::vector<std::string>& sim_args, const Options& options);
     // Ends both programs; the scratch folder is removed when `keep_files`

@@ -89,7 +89,10 @@ TEST_F(SignalE2eTest, EachEndingSignalWhileConnectedEndsTheProgramAsExitDoes)
 
 namespace {
 
-enum class Before { nothing, port_chosen, connected };
+// Before the signal the operator did nothing, chose the port and rate,
+// connected, or pressed Assign Devices in the port choice (a dialog over a
+// dialog).
+enum class Before { nothing, port_chosen, connected, assigning };
 
 struct DialogUp {
     const char* title;                 // the window up when the signal comes
@@ -108,6 +111,7 @@ TEST_F(SignalE2eTest, ASignalWhileADialogIsUpEndsTheProgramWithoutTheOperator)
 {
     const DialogUp cases[] = {
         {"Select COM Port", {}, Before::nothing, nullptr, false, SIGTERM},
+        {"Assign Devices", {}, Before::assigning, nullptr, false, SIGTERM},
         {"COM Port open failure!", {}, Before::port_chosen, nullptr, true, SIGINT},
         {"QUORVEX connection progress", {"--silent-to", "~VER"}, Before::port_chosen, nullptr, false, SIGHUP},
         {"About QUORVEX-windows", {}, Before::connected, "F1", false, SIGTERM},
@@ -126,6 +130,8 @@ TEST_F(SignalE2eTest, ASignalWhileADialogIsUpEndsTheProgramWithoutTheOperator)
             choose_port_and_baud("9600 Baud");
         if (up.before == Before::connected)
             connect("9600 Baud");
+        if (up.before == Before::assigning)
+            desktop::press(ready_window("Select COM Port"), "alt+a");
         if (up.keys != nullptr)
             desktop::press(main_window(), up.keys);
         ASSERT_NE(wait_window(up.title), 0u);

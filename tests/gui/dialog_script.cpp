@@ -6,6 +6,7 @@
 #include <wx/msgdlg.h>
 #include <wx/textdlg.h>
 
+#include "assign_dialog.h"
 #include "baud_dialog.h"
 
 int DialogScript::Enter(wxDialog* dialog)
@@ -24,6 +25,8 @@ int DialogScript::Enter(wxDialog* dialog)
         seen.kind = "text";
     } else if (dynamic_cast<baud_dialog*>(dialog)) {
         seen.kind = "baud";
+    } else if (dynamic_cast<AssignDevicesDialog*>(dialog)) {
+        seen.kind = "assign";
     } else {
         seen.kind = wxString(dialog->GetClassInfo()->GetClassName()).ToStdString();
     }

@@ -12,7 +12,7 @@
 #include <wx/modalhook.h>
 
 struct SeenDialog {
-    std::string kind;  // "message", "choice", "text", "baud" or the class name
+    std::string kind;  // "message", "choice", "text", "baud", "assign" or the class name
     wxString title;
     wxString message;  // message boxes only
     long style = 0;    // message boxes only

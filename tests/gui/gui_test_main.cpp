@@ -8,6 +8,7 @@
 #include <wx/init.h>
 
 #include "main.h"
+#include "scratch_config.h"
 
 namespace {
 class GuiTestApp : public wxApp {
@@ -29,6 +30,8 @@ void fail_on_assert(const wxString& file, int line, const wxString& func, const 
 
 int main(int argc, char** argv)
 {
+    // No settings file but the tests' own.
+    ScratchConfig config;
     testing::InitGoogleTest(&argc, argv);
     wxSetAssertHandler(fail_on_assert);
     wxApp::SetInstance(new GuiTestApp);

@@ -46,6 +46,7 @@ const std::vector<Menu> expected_menus = {
     {"&Spy", {{ID_SPY, "Spy", "Alt+S", "Spy - Display Raw unit output", wxITEM_NORMAL}}},
     {"P&ort", {{ID_PORT_OPEN, "Open", "", "Open serial port", wxITEM_NORMAL},
                {ID_PORT_CLOSE, "Close", "", "Close serial port", wxITEM_NORMAL},
+               {ID_ASSIGN_DEVICES, "Assign Devices...", "", "Choose the device each COM port opens", wxITEM_NORMAL},
                {wxID_SEPARATOR, "", "", "", wxITEM_SEPARATOR},
                {ID_BAUD_9600, "9600 Baud", "", "", wxITEM_RADIO},
                {ID_BAUD_4800, "4800 Baud", "", "", wxITEM_RADIO},

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "com_routes.h"
 #include "posix_serial_port.h"
 #include "pty_unit.h"
 

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "com_routes.h"
 #include "fake_clock.h"
 #include "recording_display.h"
 #include "recording_port.h"

@@ -26,7 +26,7 @@ echo "built $(basename "$deb")"
 
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
-for library in libc6 libstdc++6 libwxbase3.2 libwxgtk3.2; do
+for library in libc6 libstdc++6 libwxbase3.2 libwxgtk3.2 libudev1; do
     grep -q "$library" <<<"$depends" || fail "Depends lacks $library"
 done
 
@@ -60,9 +60,15 @@ fi
 
 "$root/usr/bin/quorvex-unitsim" --help | grep -q "Usage: quorvex-unitsim" || fail "quorvex-unitsim --help"
 
+# What needs no display answers without one.
+env -u DISPLAY -u WAYLAND_DISPLAY XDG_CONFIG_HOME="$scratch/config" "$root/usr/bin/quorvex" --version |
+    grep -q "^quorvex " || fail "quorvex --version"
+env -u DISPLAY -u WAYLAND_DISPLAY XDG_CONFIG_HOME="$scratch/config" "$root/usr/bin/quorvex" --list-ports |
+    grep -q "^COM9 " || fail "quorvex --list-ports"
+
 # The installed program starts and shows its window, the COM port question
 # in front of it.
-QUORVEX_UI_DUMP="$scratch/screen.txt" HOME="$scratch" NO_AT_BRIDGE=1 \
+QUORVEX_UI_DUMP="$scratch/screen.txt" HOME="$scratch" XDG_CONFIG_HOME="$scratch/config" NO_AT_BRIDGE=1 \
     "$root/usr/bin/quorvex" >"$scratch/program.log" 2>&1 &
 program_pid=$!
 for _ in $(seq 300); do

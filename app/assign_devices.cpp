@@ -1,0 +1,30 @@
+// MyFrame: Port > Assign Devices, also reached from the port choice. The
+// choices are saved in the settings file; the next open uses them.
+#include <wx/msgdlg.h>
+
+#include "assign_dialog.h"
+#include "my_frame.h"
+#include "note_book.h"
+#include "settings_file.h"
+#include "system_text.h"
+
+void MyFrame::OnAssignDevices(wxCommandEvent&)
+{
+    assign_devices(this);
+}
+
+bool MyFrame::assign_devices(wxWindow* parent)
+{
+    AssignDevicesDialog dialog(parent, assign_choices(load_port_assignments(), scan_serial_devices()),
+                               settings_file_path());
+    if (dialog.ShowModal() != wxID_OK)
+        return false;
+    std::string error;
+    if (!save_port_assignments(dialog.chosen(), &error)) {
+        wxMessageBox("The COM port assignments were not saved:\n" + system_text(error), "Assign Devices",
+                     wxOK | wxICON_ERROR, parent);
+        return false;
+    }
+    nbook->spy_append("// COM port assignments saved (will take effect on next open)");
+    return true;
+}

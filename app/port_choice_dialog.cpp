@@ -1,0 +1,34 @@
+#include "port_choice_dialog.h"
+
+#include <wx/button.h>
+#include <wx/listbox.h>
+#include <wx/sizer.h>
+
+#include "ids.h"
+
+PortChoiceDialog::PortChoiceDialog(wxWindow* parent, const wxString& message, const wxString& caption,
+                                   std::function<wxArrayString()> rows_now, std::function<bool(wxWindow*)> assign_now)
+    : wxSingleChoiceDialog(parent, message, caption, rows_now()), rows(std::move(rows_now)),
+      assign(std::move(assign_now))
+{
+    // Between the rows and the OK and Cancel buttons, the last item of the
+    // toolkit's layout; lined up with the rows, which it sets 15 pixels in.
+    wxSizer* layout = GetSizer();
+    const std::size_t buttons = layout->GetItemCount() - 1;
+    layout->Insert(buttons, new wxButton(this, ID_ASSIGN_DEVICES, "&Assign Devices..."), 0,
+                   wxALIGN_LEFT | wxLEFT | wxRIGHT, 15);
+    layout->InsertSpacer(buttons, 8);
+    layout->SetSizeHints(this);
+    layout->Fit(this);
+    Centre();
+    Bind(wxEVT_BUTTON, &PortChoiceDialog::OnAssign, this, ID_ASSIGN_DEVICES);
+}
+
+void PortChoiceDialog::OnAssign(wxCommandEvent&)
+{
+    if (!assign(this))
+        return;
+    const wxArrayString now = rows();
+    for (unsigned row = 0; row < now.size() && row < m_listbox->GetCount(); ++row)
+        m_listbox->SetString(row, now[row]);
+}

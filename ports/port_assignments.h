@@ -1,0 +1,23 @@
+// The devices the technician assigned to COM ports 1 to 9, as the settings
+// file keeps them, and that file's text.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+struct PortAssignments {
+    // The device assigned to COM port n at index n-1; empty when none is.
+    std::array<std::string, 9> device;
+};
+
+// Reads the text of a settings file: section [Ports], keys COM1 to COM9, each
+// an absolute device path, in the INI form wxFileConfig writes (comments
+// begin with ';' or '#', values may be quoted and use its backslash escapes).
+// Every line that is not understood is left out and described in *problems
+// ("line 4: unknown key COM10"); the rest still counts.
+PortAssignments parse_port_assignments(const std::string& text, std::vector<std::string>* problems);
+
+// The whole text of a settings file holding `assignments`, which
+// parse_port_assignments (and wxFileConfig) read back unchanged.
+std::string format_port_assignments(const PortAssignments& assignments);

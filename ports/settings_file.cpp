@@ -1,0 +1,203 @@
+#include "settings_file.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <mutex>
+#include <pwd.h>
+#include <set>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Far more than nine device paths: anything larger is not ours.
+constexpr off_t largest_file = 64 * 1024;
+
+std::string home_folder()
+{
+    if (const char* home = std::getenv("HOME"); home != nullptr && *home == '/')
+        return home;
+    passwd entry{};
+    passwd* found = nullptr;
+    char buffer[4096];
+    if (getpwuid_r(getuid(), &entry, buffer, sizeof buffer, &found) == 0 && found != nullptr &&
+        found->pw_dir != nullptr && found->pw_dir[0] == '/')
+        return found->pw_dir;
+    return std::string();
+}
+
+// Each problem once in the program's run, although the file is read again
+// at every open and every dialog.
+void tell_once(const std::string& problem)
+{
+    static std::mutex told_mutex;
+    static std::set<std::string> told;
+    std::lock_guard<std::mutex> lock(told_mutex);
+    if (told.insert(problem).second)
+        std::fprintf(stderr, "quorvex: %s\n", problem.c_str());
+}
+
+std::string system_reason(const std::string& what, int error)
+{
+    return what + ": " + std::strerror(error);
+}
+
+// Makes `folder` and the folders above it that are missing.
+bool make_folders(const std::string& folder, std::string* error)
+{
+    struct stat info {};
+    if (stat(folder.c_str(), &info) == 0) {
+        if (S_ISDIR(info.st_mode))
+            return true;
+        *error = folder + ": not a folder";
+        return false;
+    }
+    const std::size_t slash = folder.find_last_of('/');
+    if (slash != std::string::npos && slash > 0 && !make_folders(folder.substr(0, slash), error))
+        return false;
+    if (mkdir(folder.c_str(), 0755) != 0 && errno != EEXIST) {
+        *error = system_reason(folder, errno);
+        return false;
+    }
+    return true;
+}
+
+bool write_all(int fd, const std::string& text)
+{
+    std::size_t written = 0;
+    while (written < text.size()) {
+        const ssize_t wrote = write(fd, text.data() + written, text.size() - written);
+        if (wrote < 0 && errno == EINTR)
+            continue;
+        if (wrote <= 0)
+            return false;
+        written += static_cast<std::size_t>(wrote);
+    }
+    return true;
+}
+
+// The file to replace: where a link to it points, so that a settings file
+// kept elsewhere stays there.
+std::string replaced_file(const std::string& path)
+{
+    struct stat info {};
+    if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+        return path;
+    char target[PATH_MAX];
+    if (realpath(path.c_str(), target) == nullptr)
+        return path;
+    return target;
+}
+
+const std::string no_file = "no file";
+
+// The file's text, or why there is none to read: `no_file` when it does not
+// exist. Never waits: a named pipe in its place is refused, not read.
+std::string read_settings(const std::string& path, std::string* text)
+{
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT ? no_file : std::string(std::strerror(errno));
+    struct stat info {};
+    std::string problem;
+    if (fstat(fd, &info) != 0)
+        problem = std::strerror(errno);
+    else if (!S_ISREG(info.st_mode))
+        problem = "not a file";
+    else if (info.st_size > largest_file)
+        problem = "too large for a settings file";
+    char buffer[4096];
+    while (problem.empty()) {
+        const ssize_t got = read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            problem = std::strerror(errno);
+        if (got <= 0)
+            break;
+        text->append(buffer, static_cast<std::size_t>(got));
+    }
+    close(fd);
+    return problem;
+}
+
+}  // namespace
+
+std::string settings_file_path()
+{
+    // A relative XDG_CONFIG_HOME is invalid and ignored, as the XDG base
+    // directory rules say.
+    std::string config;
+    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg != nullptr && *xdg == '/')
+        config = xdg;
+    else if (const std::string home = home_folder(); !home.empty())
+        config = home + "/.config";
+    else
+        return std::string();
+    return config + "/quorvex/quorvex.conf";
+}
+
+PortAssignments load_port_assignments()
+{
+    const std::string path = settings_file_path();
+    if (path.empty())
+        return PortAssignments();
+    std::string text;
+    const std::string problem = read_settings(path, &text);
+    if (!problem.empty()) {
+        if (problem != no_file)
+            tell_once(path + ": " + problem + "; no COM port assignment used");
+        return PortAssignments();
+    }
+    std::vector<std::string> problems;
+    const PortAssignments assignments = parse_port_assignments(text, &problems);
+    for (const std::string& each : problems)
+        tell_once(path + ": " + each + "; ignored");
+    return assignments;
+}
+
+bool save_port_assignments(const PortAssignments& assignments, std::string* error)
+{
+    const std::string path = settings_file_path();
+    if (path.empty()) {
+        *error = "no home folder is known, so there is no place for the settings file";
+        return false;
+    }
+    const std::string file = replaced_file(path);
+    const std::string folder = file.substr(0, file.find_last_of('/'));
+    if (!make_folders(folder, error))
+        return false;
+
+    // Written whole beside the file, on disk, then renamed over it.
+    std::string temporary = file + ".XXXXXX";
+    const int fd = mkstemp(temporary.data());
+    if (fd < 0) {
+        *error = system_reason(folder, errno);
+        return false;
+    }
+    bool saved = fchmod(fd, 0644) == 0 && write_all(fd, format_port_assignments(assignments)) && fsync(fd) == 0;
+    int failure = errno;
+    if (close(fd) != 0 && saved) {
+        saved = false;
+        failure = errno;
+    }
+    if (saved && rename(temporary.c_str(), file.c_str()) != 0) {
+        saved = false;
+        failure = errno;
+    }
+    if (!saved) {
+        *error = system_reason(file, failure);
+        unlink(temporary.c_str());
+        return false;
+    }
+    // The rename itself reaches the disk with the folder.
+    if (const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
+        fsync(dir);
+        close(dir);
+    }
+    return true;
+}

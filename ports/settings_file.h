@@ -1,0 +1,23 @@
+// The settings file, $XDG_CONFIG_HOME/quorvex/quorvex.conf (by default
+// ~/.config/quorvex/quorvex.conf): the devices assigned to COM ports, read at
+// every use and written only by the Assign Devices dialog.
+#pragma once
+
+#include <string>
+
+#include "port_assignments.h"
+
+// The file's path; empty when neither XDG_CONFIG_HOME nor a home folder is
+// known.
+std::string settings_file_path();
+
+// The assignments in the file; none when there is no file. A file that
+// cannot be read, and every line of it that is not understood, is told on
+// standard error once in the program's run, and otherwise left out.
+PortAssignments load_port_assignments();
+
+// Replaces the file with one holding `assignments`, atomically: a reader
+// sees the old file or the new one, never a part, whatever happens midway.
+// Makes the file's folders when they are missing. False, with *error saying
+// why, when the file could not be written; the old file then stays.
+bool save_port_assignments(const PortAssignments& assignments, std::string* error);
