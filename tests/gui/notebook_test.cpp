@@ -51,6 +51,45 @@ protected:
     MyNotebook* nb = nullptr;
 };
 
+// The "setup" page's controls are built in the order of the form's rows,
+// common box first, each unique row's label just before its control: that
+// order is the page's keyboard traversal (Tab) order.
+TEST_F(NotebookTest, SetupControlsAreBuiltInTheOrderOfTheFormsRows)
+{
+    struct Row {
+        SetupField field;
+        const char* unique_label;  // null in the common box
+    } const rows[] = {
+        {SetupField::lorIn, nullptr}, {SetupField::lorOut, nullptr}, {SetupField::lorBaud, nullptr},
+        {SetupField::SSEC, nullptr}, {SetupField::engines, nullptr}, {SetupField::OAT, nullptr},
+        {SetupField::OAT_A, nullptr}, {SetupField::OAT_B, nullptr}, {SetupField::OAT_C, nullptr},
+        {SetupField::SSM, nullptr}, {SetupField::fuelUnit, nullptr}, {SetupField::fuelSys, nullptr},
+        {SetupField::fuelDelay, nullptr},
+        {SetupField::altim, "Altimeter Type"}, {SetupField::ABC, "K-Factor Table"},
+        {SetupField::baro, "Baro Units"}, {SetupField::fuelFull, "Full Fuel"},
+        {SetupField::fuelLow, "Low Fuel Warn Level"}, {SetupField::endur, "Endurance Warning @"},
+        {SetupField::LKFac, "Left K-Factor (PPG)"}, {SetupField::RKFac, "Right K-Factor (PPG)"},
+        {SetupField::LOff, "Left Offset (Hz)"}, {SetupField::ROff, "Right Offset (Hz)"},
+    };
+    const wxWindowList& children = nb->GetPage(0)->GetChildren();
+    const std::vector<wxWindow*> built(children.begin(), children.end());
+    std::ptrdiff_t last = -1;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(field_spec(row.field).name);
+        const auto control = std::find(built.begin(), built.end(), nb->field_control(row.field));
+        ASSERT_NE(control, built.end());
+        const std::ptrdiff_t at = control - built.begin();
+        EXPECT_GT(at, last) << "built after the row above it";
+        last = at;
+        if (row.unique_label != nullptr) {
+            ASSERT_GT(at, 0);
+            auto* label = dynamic_cast<wxStaticText*>(*(control - 1));
+            ASSERT_NE(label, nullptr) << "its label is built just before it";
+            EXPECT_EQ(label->GetLabelText(), row.unique_label);
+        }
+    }
+}
+
 TEST_F(NotebookTest, PagesStartEmptyWithTheirPlaceholders)
 {
     ASSERT_EQ(nb->GetPageCount(), 4u);
