@@ -70,22 +70,41 @@ wxStaticText* MyNotebook::new_text(wxWindow* page, const char* text)
     return label;
 }
 
+namespace {
+
+// The fields of one box of the form, in the order of its rows.
+std::vector<const SetupFieldSpec*> form_rows(FormBox box)
+{
+    std::vector<const SetupFieldSpec*> rows;
+    for (const SetupFieldSpec* spec = begin_fields(); spec != end_fields(); ++spec) {
+        if (spec->form.box == box)
+            rows.push_back(spec);
+    }
+    std::sort(rows.begin(), rows.end(),
+              [](const SetupFieldSpec* a, const SetupFieldSpec* b) { return a->form.row < b->form.row; });
+    return rows;
+}
+
+}  // namespace
+
 // Every field the form shows gets its control from the field table: a
 // choice of its code table, or an empty text field. The rows of the unique
 // box keep their labels, to be hidden with them by family.
 void MyNotebook::build_setup_page()
 {
+    // Built row by row, the common box first and each unique row's label
+    // before its control: the order of building is the order of Tab.
     const remcal& cal = *da_cal;
-    for (const SetupFieldSpec* spec = begin_fields(); spec != end_fields(); ++spec) {
-        const std::size_t index = field_index(spec->field);
-        if (spec->form.box == FormBox::none)
-            continue;
-        if (spec->value == FieldValue::code)
-            field_controls[index] = new_choice(cal.*spec->choices);
-        else
-            field_controls[index] = new wxTextCtrl(pane_1, wxID_ANY, wxEmptyString);
-        if (spec->form.box == FormBox::unique)
-            field_labels[index] = new_text(pane_1, spec->form.caption);
+    for (FormBox box : {FormBox::common, FormBox::unique}) {
+        for (const SetupFieldSpec* spec : form_rows(box)) {
+            const std::size_t index = field_index(spec->field);
+            if (box == FormBox::unique)
+                field_labels[index] = new_text(pane_1, spec->form.caption);
+            if (spec->value == FieldValue::code)
+                field_controls[index] = new_choice(cal.*spec->choices);
+            else
+                field_controls[index] = new wxTextCtrl(pane_1, wxID_ANY, wxEmptyString);
+        }
     }
 
     // The controls that code outside the form names.
@@ -220,16 +239,8 @@ void MyNotebook::AddUnSetupPair(wxSizer* da_sizer, wxWindow* da_label, wxWindow*
 // their rows.
 void MyNotebook::build_field_rows()
 {
-    std::vector<const SetupFieldSpec*> common, unique;
-    for (const SetupFieldSpec* spec = begin_fields(); spec != end_fields(); ++spec) {
-        if (spec->form.box == FormBox::common)
-            common.push_back(spec);
-        else if (spec->form.box == FormBox::unique)
-            unique.push_back(spec);
-    }
-    const auto by_row = [](const SetupFieldSpec* a, const SetupFieldSpec* b) { return a->form.row < b->form.row; };
-    std::sort(common.begin(), common.end(), by_row);
-    std::sort(unique.begin(), unique.end(), by_row);
+    const std::vector<const SetupFieldSpec*> common = form_rows(FormBox::common);
+    const std::vector<const SetupFieldSpec*> unique = form_rows(FormBox::unique);
 
     sizer_setup_cgrid = new wxFlexGridSizer(static_cast<int>(common.size()), 2, 2, 2);
     sizer_setup_ucgrid = new wxFlexGridSizer(static_cast<int>(unique.size()), 2, 2, 2);
