@@ -224,7 +224,7 @@ void MyNotebook::show_family(UnitFamily family)
     for (const SetupFieldSpec* spec = begin_fields(); spec != end_fields(); ++spec) {
         if (spec->form.box != FormBox::unique)
             continue;
-        const bool keep = spec->form.family == family;
+        const bool keep = spec->form.family == UnitFamily::none || spec->form.family == family;
         field_control(spec->field)->Show(keep);
         label_of(spec->field)->Show(keep);
     }
