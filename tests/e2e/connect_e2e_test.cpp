@@ -1,4 +1,6 @@
 // Connecting the real program to a simulated unit, as a technician does.
+#include <algorithm>
+
 #include "desktop.h"
 #include "e2e_session.h"
 
@@ -63,10 +65,16 @@ TEST_F(E2eTest, FindsAUnitAt2400WhenTheBaudDialogIsClosed)
             break;
     }
     EXPECT_TRUE(noise_first);
+    // At its rate it hears the online poll first, then the version request.
+    // The search may poll it more than once before its answer is read at
+    // the rate it came at: how often depends on the machine's load.
     const std::vector<std::string> heard = unit_heard();
     ASSERT_GE(heard.size(), 4u);
     EXPECT_EQ(heard[0], online_poll);
-    EXPECT_EQ(heard[1], "~VER");
+    const auto after_polls = std::find_if(heard.begin(), heard.end(),
+                                          [](const std::string& command) { return command != online_poll; });
+    ASSERT_NE(after_polls, heard.end());
+    EXPECT_EQ(*after_polls, "~VER");
 }
 
 TEST_F(E2eTest, ConnectsToAMavrodekUnit)
