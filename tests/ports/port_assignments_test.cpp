@@ -33,6 +33,8 @@ TEST(PortAssignmentsText, TakesTheComKeysOfThePortsSection)
          "/dev/serial/by-id/a b\\c\"d", 0},
         {"after an unknown section", "[Other]\nX=1\n[Ports]\nCOM4=/dev/ttyS9\n", 4, "/dev/ttyS9", 1},
         {"an empty value assigns nothing", "[Ports]\nCOM5=\n", 5, "", 0},
+        // As an editor may save it, and as wxFileConfig still reads it.
+        {"after a UTF-8 byte order mark", "\xEF\xBB\xBF[Ports]\nCOM6=/dev/ttyUSB6\n", 6, "/dev/ttyUSB6", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
