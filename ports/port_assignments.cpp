@@ -93,7 +93,10 @@ PortAssignments parse_port_assignments(const std::string& text, std::vector<std:
     std::array<int, 9> given_on{};  // the line each COM key was last given on
     std::string section;
     int line_number = 0;
-    std::size_t start = 0;
+    // A byte order mark that an editor put before the first line is no part
+    // of it; wxFileConfig skips it too.
+    const std::string byte_order_mark = "\xEF\xBB\xBF";
+    std::size_t start = text.compare(0, byte_order_mark.size(), byte_order_mark) == 0 ? byte_order_mark.size() : 0;
     while (start < text.size()) {
         std::size_t end = text.find('\n', start);
         if (end == std::string::npos)
