@@ -11,6 +11,7 @@
 #include "file_text.h"
 #include "ids.h"
 #include "my_frame.h"
+#include "port_choice_dialog.h"
 #include "serial.h"
 #include "settings_file.h"
 #include "window_fixture.h"
@@ -221,6 +222,44 @@ TEST_F(PortChoiceTest, AssignDialogShowsItsChoicesAndTellsThePicks)
     expected.device[1] = "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A12345-if00-port0";
     expected.device[4] = "/dev/ttyACM0";
     EXPECT_EQ(dialog.chosen().device, expected.device);
+}
+
+}  // namespace
+
+namespace {
+
+// Assign Devices from the port choice may make a row longer (an adapter's
+// maker, model and serial number): the dialog grows so that it is read whole.
+TEST_F(PortChoiceTest, ARowMadeLongerByAnAssignmentIsShownWhole)
+{
+    const std::string adapter_row = "3  /dev/ttyUSB0  FTDI FT232R USB UART, serial A12345, in the left socket";
+    bool assigned = false;
+    const auto rows = [&] {
+        wxArrayString now;
+        for (char digit = '1'; digit <= '9'; ++digit)
+            now.Add(wxString(digit) + "  /dev/ttyS" + wxString(static_cast<char>(digit - 1)) + "  (not present)");
+        if (assigned)
+            now[2] = adapter_row;
+        return now;
+    };
+    PortChoiceDialog choice(nullptr, "Select the COM port", "Select COM Port", rows, [&](wxWindow*) {
+        assigned = true;
+        return true;
+    });
+    wxWindow* button = choice.FindWindow(ID_ASSIGN_DEVICES);
+    ASSERT_NE(button, nullptr);
+    wxCommandEvent press(wxEVT_BUTTON, ID_ASSIGN_DEVICES);
+    press.SetEventObject(button);
+    button->GetEventHandler()->ProcessEvent(press);
+
+    wxListBox* list = nullptr;
+    for (wxWindow* child : choice.GetChildren()) {
+        if (auto* found = dynamic_cast<wxListBox*>(child))
+            list = found;
+    }
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->GetString(2).utf8_string(), adapter_row);
+    EXPECT_GE(list->GetClientSize().x, list->GetTextExtent(adapter_row).x);
 }
 
 }  // namespace
