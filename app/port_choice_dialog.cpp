@@ -31,4 +31,9 @@ void PortChoiceDialog::OnAssign(wxCommandEvent&)
     const wxArrayString now = rows();
     for (unsigned row = 0; row < now.size() && row < m_listbox->GetCount(); ++row)
         m_listbox->SetString(row, now[row]);
+    // A row may now be longer (an adapter's maker, model and serial
+    // number): the dialog grows to show it whole, as it would at its start.
+    m_listbox->InvalidateBestSize();
+    GetSizer()->SetSizeHints(this);
+    Fit();
 }
