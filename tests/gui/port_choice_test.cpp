@@ -263,3 +263,24 @@ TEST_F(PortChoiceTest, ARowMadeLongerByAnAssignmentIsShownWhole)
 }
 
 }  // namespace
+
+namespace {
+
+// Tab goes from the rows to Assign Devices, which stands between them and
+// the OK and Cancel buttons.
+TEST_F(PortChoiceTest, TabGoesFromTheRowsToAssignDevices)
+{
+    PortChoiceDialog choice(nullptr, "Select the COM port", "Select COM Port",
+                            [] { return wxArrayString(9, std::vector<wxString>(9, "row").data()); },
+                            [](wxWindow*) { return false; });
+    wxListBox* list = nullptr;
+    for (wxWindow* child : choice.GetChildren()) {
+        if (auto* found = dynamic_cast<wxListBox*>(child))
+            list = found;
+    }
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(list->GetNextSibling(), nullptr);
+    EXPECT_EQ(list->GetNextSibling()->GetId(), ID_ASSIGN_DEVICES);
+}
+
+}  // namespace
