@@ -15,8 +15,10 @@ PortChoiceDialog::PortChoiceDialog(wxWindow* parent, const wxString& message, co
     // toolkit's layout; lined up with the rows, which it sets 15 pixels in.
     wxSizer* layout = GetSizer();
     const std::size_t buttons = layout->GetItemCount() - 1;
-    layout->Insert(buttons, new wxButton(this, ID_ASSIGN_DEVICES, "&Assign Devices..."), 0,
-                   wxALIGN_LEFT | wxLEFT | wxRIGHT, 15);
+    auto* assign_button = new wxButton(this, ID_ASSIGN_DEVICES, "&Assign Devices...");
+    layout->Insert(buttons, assign_button, 0, wxALIGN_LEFT | wxLEFT | wxRIGHT, 15);
+    // Made after OK and Cancel, it would come after them for Tab too.
+    assign_button->MoveAfterInTabOrder(m_listbox);
     layout->InsertSpacer(buttons, 8);
     layout->SetSizeHints(this);
     layout->Fit(this);
