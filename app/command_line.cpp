@@ -20,7 +20,7 @@ void print_help()
                 "  --list-ports  print the device each COM port opens, where that came from,\n"
                 "                whether it is present and what it is, then the serial\n"
                 "                devices present that no COM port opens\n"
-                "  --help        print this help\n"
+                "  -h, --help    print this help\n"
                 "  --version     print the program's version\n"
                 "\n"
                 "COM port n opens the device named by the environment variable QUORVEX_COM<n>\n"
@@ -37,15 +37,17 @@ int answer_without_window(int argc, char** argv)
     if (argc < 2)
         return -1;
     const char* const option = argv[1];
-    const bool ours = std::strcmp(option, "--list-ports") == 0 || std::strcmp(option, "--help") == 0 ||
-                      std::strcmp(option, "--version") == 0;
+    // "-h" as every Linux program takes it; the toolkit would answer it
+    // with a usage of its own that knows nothing of ours.
+    const bool help = std::strcmp(option, "--help") == 0 || std::strcmp(option, "-h") == 0;
+    const bool ours = std::strcmp(option, "--list-ports") == 0 || help || std::strcmp(option, "--version") == 0;
     if (!ours)
         return -1;  // the toolkit's own options, such as --display
     if (argc > 2) {
         std::fprintf(stderr, "quorvex: %s takes no other argument\n", option);
         return 2;
     }
-    if (std::strcmp(option, "--help") == 0)
+    if (help)
         print_help();
     else if (std::strcmp(option, "--version") == 0)
         std::printf("quorvex %s (VENTRIX/MAVRODEK setup utility V %s)\n", QUORVEX_VERSION, app_version_text);

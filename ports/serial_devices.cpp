@@ -6,6 +6,8 @@
 #include <memory>
 #include <sys/stat.h>
 
+#include "printable.h"
+
 namespace {
 
 const std::string by_id_folder = "/dev/serial/by-id/";
@@ -63,7 +65,7 @@ std::string usb_description(udev_device* device, udev_device* usb)
                       text_of(udev_device_get_sysattr_value(usb, "idProduct"));
     if (!serial.empty())
         description += ", serial " + serial;
-    return description;
+    return printable_text(description);
 }
 
 // Name order with numbers by value: ttyUSB2 before ttyUSB10.

@@ -12,6 +12,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "printable.h"
+
 namespace {
 
 // Far more than nine device paths: anything larger is not ours.
@@ -38,7 +40,19 @@ void tell_once(const std::string& problem)
     static std::set<std::string> told;
     std::lock_guard<std::mutex> lock(told_mutex);
     if (told.insert(problem).second)
-        std::fprintf(stderr, "quorvex: %s\n", problem.c_str());
+        std::fprintf(stderr, "quorvex: %s\n", printable_text(problem).c_str());
+}
+
+// The mode of the file being replaced, so that one the account made private
+// stays so; a new file gets what the account's umask allows.
+mode_t new_file_mode(const std::string& file)
+{
+    struct stat info {};
+    if (stat(file.c_str(), &info) == 0)
+        return info.st_mode & 07777;
+    const mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
 }
 
 std::string system_reason(const std::string& what, int error)
@@ -59,7 +73,9 @@ bool make_folders(const std::string& folder, std::string* error)
     const std::size_t slash = folder.find_last_of('/');
     if (slash != std::string::npos && slash > 0 && !make_folders(folder.substr(0, slash), error))
         return false;
-    if (mkdir(folder.c_str(), 0755) != 0 && errno != EEXIST) {
+    // Only the account reads its settings, as for every folder of its own
+    // configuration.
+    if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
         *error = system_reason(folder, errno);
         return false;
     }
@@ -155,8 +171,13 @@ PortAssignments load_port_assignments()
     }
     std::vector<std::string> problems;
     const PortAssignments assignments = parse_port_assignments(text, &problems);
-    for (const std::string& each : problems)
-        tell_once(path + ": " + each + "; ignored");
+    // A file that is not a settings file at all would give a line for each
+    // of its lines: the first few say enough.
+    const std::size_t told_alone = 3;
+    for (std::size_t i = 0; i < problems.size() && i < told_alone; ++i)
+        tell_once(path + ": " + problems[i] + "; ignored");
+    if (problems.size() > told_alone)
+        tell_once(path + ": " + std::to_string(problems.size() - told_alone) + " more lines that are not assignments; ignored");
     return assignments;
 }
 
@@ -179,7 +200,7 @@ bool save_port_assignments(const PortAssignments& assignments, std::string* erro
         *error = system_reason(folder, errno);
         return false;
     }
-    bool saved = fchmod(fd, 0644) == 0 && write_all(fd, format_port_assignments(assignments)) && fsync(fd) == 0;
+    bool saved = fchmod(fd, new_file_mode(file)) == 0 && write_all(fd, format_port_assignments(assignments)) && fsync(fd) == 0;
     int failure = errno;
     if (close(fd) != 0 && saved) {
         saved = false;

@@ -116,6 +116,9 @@ TEST_F(CommandLineTest, HelpAndVersionNeedNoDisplayEither)
     EXPECT_EQ(output.rfind("Usage: quorvex [--list-ports | --help | --version]\n", 0), 0u) << output;
     EXPECT_NE(output.find("QUORVEX_COM<n>"), std::string::npos);
     EXPECT_NE(output.find(config.settings_file()), std::string::npos) << output;
+    std::string short_help;
+    ASSERT_EQ(run({"-h"}, &short_help), 0) << short_help;
+    EXPECT_EQ(short_help, output);
 
     ASSERT_EQ(run({"--version"}, &output), 0) << output;
     EXPECT_EQ(output, "quorvex " QUORVEX_VERSION " (VENTRIX/MAVRODEK setup utility V 1.00)\n");

@@ -1,5 +1,6 @@
 // The settings file on disk: where it is, the order of the environment, the
 // file and the default, what a bad file does, and how it is replaced.
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -129,6 +130,23 @@ TEST_F(SettingsFileTest, ABadFileIsToldOnceOnStandardErrorAndItsGoodLinesStillCo
                         "line 4: not a KEY=VALUE line; ignored\n");
 }
 
+// Whatever the file holds, standard error gets a few lines of plain text:
+// no terminal escape from the file reaches it.
+TEST_F(SettingsFileTest, AFileOfAnythingIsToldInAFewPrintableLines)
+{
+    std::string text = "[Ports]\nCOM\x1b]0;taken\x07=/dev/ttyUSB0\n";
+    for (int line = 0; line < 200; ++line)
+        text += "noise " + std::to_string(line) + "\n";
+    write_file(config.settings_file(), text);
+    testing::internal::CaptureStderr();
+    load_port_assignments();
+    const std::string told = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 4) << told;
+    EXPECT_EQ(told.find('\x1b'), std::string::npos) << told;
+    EXPECT_NE(told.find("unknown key COM\\x1B]0;taken\\x07 "), std::string::npos) << told;
+    EXPECT_NE(told.find("198 more lines that are not assignments; ignored"), std::string::npos) << told;
+}
+
 // In place of the file: nothing that can make the program wait or fail.
 TEST_F(SettingsFileTest, WhatIsNoFileIsToldAndNoAssignmentUsed)
 {
@@ -183,6 +201,16 @@ TEST_F(SettingsFileTest, SavingMakesTheFoldersAndReplacesTheFileWhole)
     EXPECT_NE(after.st_ino, before.st_ino);
     EXPECT_EQ(folder_names(fs::path(config.settings_file()).parent_path()),
               std::vector<std::string>{"quorvex.conf"});
+
+    // The folder made is the account's alone; a file the account made
+    // private stays private when replaced.
+    struct stat folder {};
+    ASSERT_EQ(stat(fs::path(config.settings_file()).parent_path().c_str(), &folder), 0);
+    EXPECT_EQ(folder.st_mode & 0777, 0700u);
+    ASSERT_EQ(chmod(config.settings_file().c_str(), 0600), 0);
+    ASSERT_TRUE(save_port_assignments(first, &error)) << error;
+    ASSERT_EQ(stat(config.settings_file().c_str(), &after), 0);
+    EXPECT_EQ(after.st_mode & 0777, 0600u);
 }
 
 TEST_F(SettingsFileTest, ASaveThatFailsMidwayLeavesTheOldFileAndNoTrace)
