@@ -15,12 +15,20 @@ void MyFrame::OnAssignDevices(wxCommandEvent&)
 
 bool MyFrame::assign_devices(wxWindow* parent)
 {
-    AssignDevicesDialog dialog(parent, assign_choices(load_port_assignments(), scan_serial_devices()),
-                               settings_file_path());
+    const PortAssignments shown = load_port_assignments();
+    AssignDevicesDialog dialog(parent, assign_choices(shown, scan_serial_devices()), settings_file_path());
     if (dialog.ShowModal() != wxID_OK)
         return false;
+    // Only the ports changed here are saved over what the file holds now:
+    // another window of the program may have saved its own meanwhile.
+    const PortAssignments chosen = dialog.chosen();
+    PortAssignments saved = load_port_assignments();
+    for (std::size_t port = 0; port < saved.device.size(); ++port) {
+        if (chosen.device[port] != shown.device[port])
+            saved.device[port] = chosen.device[port];
+    }
     std::string error;
-    if (!save_port_assignments(dialog.chosen(), &error)) {
+    if (!save_port_assignments(saved, &error)) {
         wxMessageBox("The COM port assignments were not saved:\n" + system_text(error), "Assign Devices",
                      wxOK | wxICON_ERROR, parent);
         return false;

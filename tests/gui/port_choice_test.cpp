@@ -173,6 +173,21 @@ TEST_F(PortChoiceTest, AssignDevicesSavesOnOkAndChangesNothingOnCancel)
     kept.device[0] = gone_adapter;
     kept.device[2] = "/dev/ttyUSB9";
     EXPECT_EQ(read_file(settings_file_path()), format_port_assignments(kept));
+
+    // Another window of the program saves COM5 while this one's dialog is
+    // open: OK saves only the port changed here, over what the file holds.
+    dialogs.expect([&](wxDialog& dialog) {
+        PortAssignments other = kept;
+        other.device[4] = "/dev/ttyUSB7";
+        save_settings(format_port_assignments(other));
+        dynamic_cast<AssignDevicesDialog&>(dialog).picker('1')->SetSelection(0);  // back to the default
+        return wxID_OK;
+    });
+    give(ID_ASSIGN_DEVICES);
+    PortAssignments both;
+    both.device[2] = "/dev/ttyUSB9";
+    both.device[4] = "/dev/ttyUSB7";
+    EXPECT_EQ(read_file(settings_file_path()), format_port_assignments(both));
 }
 
 TEST_F(PortChoiceTest, AnAssignmentThatCannotBeSavedIsSaidInABox)
