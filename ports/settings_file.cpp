@@ -100,13 +100,23 @@ bool write_all(int fd, const std::string& text)
 // kept elsewhere stays there.
 std::string replaced_file(const std::string& path)
 {
-    struct stat info {};
-    if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
-        return path;
-    char target[PATH_MAX];
-    if (realpath(path.c_str(), target) == nullptr)
-        return path;
-    return target;
+    // Followed link by link, so that a link whose file is still to be made
+    // (a dotfiles folder, say) gets it made where it points.
+    std::string file = path;
+    for (int hop = 0; hop < 40; ++hop) {
+        struct stat info {};
+        if (lstat(file.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+            return file;
+        char target[PATH_MAX];
+        const ssize_t length = readlink(file.c_str(), target, sizeof target);
+        if (length <= 0 || static_cast<std::size_t>(length) >= sizeof target)
+            return path;
+        std::string next(target, static_cast<std::size_t>(length));
+        if (next[0] != '/')
+            next = file.substr(0, file.find_last_of('/') + 1) + next;
+        file = next;
+    }
+    return path;  // links in a circle: the link itself is replaced
 }
 
 const std::string no_file = "no file";

@@ -263,6 +263,14 @@ TEST_F(SettingsFileTest, ALinkedSettingsFileIsReplacedWhereItIs)
     EXPECT_TRUE(fs::is_symlink(config.settings_file()));
     EXPECT_EQ(read_file(kept), format_port_assignments(assignments));
     EXPECT_EQ(com_device_path('4'), "/dev/ttyUSB3");
+
+    // A link to a file not made yet, in a folder not made yet, relative.
+    const std::string later = config.path() + "/dotfiles/quorvex/quorvex.conf";
+    fs::remove(config.settings_file());
+    fs::create_symlink("../dotfiles/quorvex/quorvex.conf", config.settings_file());
+    ASSERT_TRUE(save_port_assignments(assignments, &error)) << error;
+    EXPECT_TRUE(fs::is_symlink(config.settings_file()));
+    EXPECT_EQ(read_file(later), format_port_assignments(assignments));
 }
 
 }  // namespace
