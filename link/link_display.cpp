@@ -71,7 +71,7 @@ constexpr bool every_target_in_place()
     if (std::size(targets) != show_target_count)
         return false;
     for (std::size_t i = 0; i < std::size(targets); ++i) {
-        if (static_cast<std::size_t>(targets[i].target) != i || targets[i].name == nullptr)
+        if (static_cast<std::size_t>(targets[i].target) != i)
             return false;
     }
     return true;

@@ -214,7 +214,7 @@ constexpr Show no_row = Show::status_text;
 using MT = SerialThread::MessageType;
 
 // Tested in this order; the first whose beginning the line has acts on it.
-constexpr ReplyKind reply_kinds[] = {
+const ReplyKind reply_kinds[] = {
     {"~ONLINE", nullptr, nullptr, Show::set_online, false, nullptr, true, MT::msg_ONLINE},
     {"~MASTER,", parsed<&remcal::parse_master>,
      [](const remcal& c, const wxString&, Changes& out) {
@@ -254,23 +254,6 @@ constexpr ReplyKind reply_kinds[] = {
     {"~SETUPD=", setup_parsed<block_SETUPD>, setup_shown<block_SETUPD>, Show::set_setupD, false, "SETUPD", true,
      MT::msg_SETUPD},
 };
-
-// What decodes shows what it decoded, and only what decodes has a status
-// or a row that waits for the model's word.
-constexpr bool every_reply_kind_complete()
-{
-    for (const ReplyKind& kind : reply_kinds) {
-        const bool decodes = kind.decode != nullptr;
-        if (decodes != (kind.show_decoded != nullptr))
-            return false;
-        if (!decodes && (kind.got_name != nullptr || kind.raw_row_if_taken))
-            return false;
-        if (kind.raw_row == no_row && kind.raw_row_if_taken)
-            return false;
-    }
-    return true;
-}
-static_assert(every_reply_kind_complete(), "each reply kind decodes and shows, or does neither");
 
 bool is_version_line(const wxString& line)
 {
@@ -332,6 +315,22 @@ ReplyDispatcher::Outcome ReplyDispatcher::dispatch(const wxString& line)
     }
     out.hand_to(display);
     return outcome;
+}
+
+// What decodes shows what it decoded, and only what decodes has a status
+// or a row that waits for the model's word.
+bool ReplyDispatcher::every_reply_kind_complete()
+{
+    for (const ReplyKind& kind : reply_kinds) {
+        const bool decodes = kind.decode != nullptr;
+        if (decodes != (kind.show_decoded != nullptr))
+            return false;
+        if (!decodes && (kind.got_name != nullptr || kind.raw_row_if_taken))
+            return false;
+        if (kind.raw_row == no_row && kind.raw_row_if_taken)
+            return false;
+    }
+    return true;
 }
 
 void ReplyDispatcher::forget_setup()

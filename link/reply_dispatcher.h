@@ -33,6 +33,11 @@ public:
     // and every field of the setup form is shown blank.
     void forget_setup();
 
+    // Every entry of the reply table is whole: a kind that decodes shows
+    // what it decoded, and only a kind that decodes has a status text or a
+    // row shown only for a line the model took.
+    static bool every_reply_kind_complete();
+
 private:
     remcal& cal;
     LinkDisplay& display;

@@ -312,6 +312,8 @@ namespace {
 // is its display changes and the flag it names for the thread to raise.
 TEST(ReplyDispatcherAlone, NamesEachRepliesFlagAndWhetherTheModelTookIt)
 {
+    EXPECT_TRUE(ReplyDispatcher::every_reply_kind_complete());
+
     struct Case {
         std::string line;
         bool recognised;
