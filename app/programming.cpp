@@ -88,7 +88,7 @@ bool MyFrame::refuse_for_unit_on_line(const wxString& nothing_done)
         wxMutexLocker lock(da_cal->get_mutex());
         for (int block = 0; block < setup_block_count && unread == nullptr; ++block) {
             if (family_has_block(unit.family, SetupBlock(block)) && !da_cal->setup_block_read(SetupBlock(block)))
-                unread = block_spec(SetupBlock(block)).name;
+                unread = block_info(SetupBlock(block)).name;
         }
     }
     if (unread != nullptr) {

@@ -73,15 +73,15 @@ wxStaticText* MyNotebook::new_text(wxWindow* page, const char* text)
 namespace {
 
 // The fields of one box of the form, in the order of its rows.
-std::vector<const SetupFieldSpec*> form_rows(FormBox box)
+std::vector<const SetupFieldInfo*> form_rows(FormBox box)
 {
-    std::vector<const SetupFieldSpec*> rows;
-    for (const SetupFieldSpec* spec = begin_fields(); spec != end_fields(); ++spec) {
-        if (spec->form.box == box)
-            rows.push_back(spec);
+    std::vector<const SetupFieldInfo*> rows;
+    for (const SetupFieldInfo* entry = begin_fields(); entry != end_fields(); ++entry) {
+        if (entry->form.box == box)
+            rows.push_back(entry);
     }
     std::sort(rows.begin(), rows.end(),
-              [](const SetupFieldSpec* a, const SetupFieldSpec* b) { return a->form.row < b->form.row; });
+              [](const SetupFieldInfo* a, const SetupFieldInfo* b) { return a->form.row < b->form.row; });
     return rows;
 }
 
@@ -96,12 +96,12 @@ void MyNotebook::build_setup_page()
     // before its control: the order of building is the order of Tab.
     const remcal& cal = *da_cal;
     for (FormBox box : {FormBox::common, FormBox::unique}) {
-        for (const SetupFieldSpec* spec : form_rows(box)) {
-            const std::size_t index = field_index(spec->field);
+        for (const SetupFieldInfo* entry : form_rows(box)) {
+            const std::size_t index = field_index(entry->field);
             if (box == FormBox::unique)
-                field_labels[index] = new_text(pane_1, spec->form.caption);
-            if (spec->value == FieldValue::code)
-                field_controls[index] = new_choice(cal.*spec->choices);
+                field_labels[index] = new_text(pane_1, entry->form.caption);
+            if (entry->value == FieldValue::code)
+                field_controls[index] = new_choice(cal.*entry->choices);
             else
                 field_controls[index] = new wxTextCtrl(pane_1, wxID_ANY, wxEmptyString);
         }
@@ -154,7 +154,7 @@ wxTextCtrl* MyNotebook::text_of(SetupField field) const
 }
 
 // A static member, so that its entries may name the notebook's rows.
-const MyNotebook::ListRowSpec MyNotebook::list_rows[] = {
+const MyNotebook::ListRow MyNotebook::list_rows[] = {
     {&MyNotebook::online_label, "?ONLINE"},   {&MyNotebook::master1_label, "?MASTER"},
     {&MyNotebook::master2_label, "?MASTER2"}, {&MyNotebook::master3_label, "?MASTER3"},
     {&MyNotebook::analog_label, "?ANALOG"},   {&MyNotebook::digital_label, "?DIGITAL"},
@@ -167,7 +167,7 @@ const MyNotebook::ListRowSpec MyNotebook::list_rows[] = {
 
 void MyNotebook::build_list_page()
 {
-    for (const ListRowSpec& row : list_rows)
+    for (const ListRow& row : list_rows)
         this->*row.member = new_text(pane_2, row.placeholder);
 }
 
@@ -239,15 +239,15 @@ void MyNotebook::AddUnSetupPair(wxSizer* da_sizer, wxWindow* da_label, wxWindow*
 // their rows.
 void MyNotebook::build_field_rows()
 {
-    const std::vector<const SetupFieldSpec*> common = form_rows(FormBox::common);
-    const std::vector<const SetupFieldSpec*> unique = form_rows(FormBox::unique);
+    const std::vector<const SetupFieldInfo*> common = form_rows(FormBox::common);
+    const std::vector<const SetupFieldInfo*> unique = form_rows(FormBox::unique);
 
     sizer_setup_cgrid = new wxFlexGridSizer(static_cast<int>(common.size()), 2, 2, 2);
     sizer_setup_ucgrid = new wxFlexGridSizer(static_cast<int>(unique.size()), 2, 2, 2);
-    for (const SetupFieldSpec* spec : common)
-        AddSetupPair(sizer_setup_cgrid, spec->form.caption, field_control(spec->field));
-    for (const SetupFieldSpec* spec : unique)
-        AddUnSetupPair(sizer_setup_ucgrid, label_of(spec->field), field_control(spec->field));
+    for (const SetupFieldInfo* entry : common)
+        AddSetupPair(sizer_setup_cgrid, entry->form.caption, field_control(entry->field));
+    for (const SetupFieldInfo* entry : unique)
+        AddUnSetupPair(sizer_setup_ucgrid, label_of(entry->field), field_control(entry->field));
 }
 
 void MyNotebook::do_layout()
@@ -266,7 +266,7 @@ void MyNotebook::do_layout()
 
     // "list": the online row first, then the fifteen reply and command rows.
     stat_sizer = new wxBoxSizer(wxVERTICAL);
-    for (const ListRowSpec& row : list_rows)
+    for (const ListRow& row : list_rows)
         stat_sizer->Add(this->*row.member, 0, 0, 0);
 
     // "diag": readings, version, raw inputs.

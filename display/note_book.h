@@ -183,11 +183,11 @@ private:
 
     // The "list" page's rows, top to bottom, with the text each shows until
     // its first line comes.
-    struct ListRowSpec {
+    struct ListRow {
         wxStaticText* MyNotebook::*member;
         const char* placeholder;
     };
-    static const ListRowSpec list_rows[];
+    static const ListRow list_rows[];
     wxChoice* choice_of(SetupField field) const;
     wxTextCtrl* text_of(SetupField field) const;
     wxStaticText* label_of(SetupField field) const { return field_labels[field_index(field)]; }

@@ -89,7 +89,7 @@ void MyNotebook::set_field(const DisplayChange& change)
     wxWindow* control = field_control(change.field);
     if (control == nullptr)
         return;  // a field the form does not show
-    if (field_spec(change.field).value == FieldValue::code)
+    if (field_info(change.field).value == FieldValue::code)
         select_entry(static_cast<wxChoice*>(control), change.number);
     else
         static_cast<wxTextCtrl*>(control)->ChangeValue(change.text);  // replaces what the operator may be typing
@@ -99,14 +99,14 @@ FieldValues MyNotebook::form_values() const
 {
     FieldValues values{};
     values.fill(-1);
-    for (const SetupFieldSpec* spec = begin_fields(); spec != end_fields(); ++spec) {
-        const wxWindow* control = field_control(spec->field);
+    for (const SetupFieldInfo* entry = begin_fields(); entry != end_fields(); ++entry) {
+        const wxWindow* control = field_control(entry->field);
         if (control == nullptr)
             continue;
-        int& value = values[field_index(spec->field)];
-        if (spec->value == FieldValue::code)
+        int& value = values[field_index(entry->field)];
+        if (entry->value == FieldValue::code)
             value = selected_entry(static_cast<const wxChoice*>(control));
-        else if (spec->value == FieldValue::tenths)
+        else if (entry->value == FieldValue::tenths)
             value = form_tenths(form_decimal(static_cast<const wxTextCtrl*>(control)->GetValue()));
         else
             value = form_int(static_cast<const wxTextCtrl*>(control)->GetValue());
@@ -119,18 +119,18 @@ namespace {
 // The highest value a text field's write-command field carries in its
 // width: the fuel levels in tenths, the K-factors in tens of pulses, the
 // rest as they are.
-int highest_sent(const SetupFieldSpec& spec)
+int highest_sent(const SetupFieldInfo& entry)
 {
     int highest = 1;
-    for (int digit = 0; digit < spec.reply.width; ++digit)
+    for (int digit = 0; digit < entry.reply.width; ++digit)
         highest *= 10;
     --highest;
-    return spec.value == FieldValue::tens ? highest * 10 + 9 : highest;
+    return entry.value == FieldValue::tens ? highest * 10 + 9 : highest;
 }
 
-wxString range_text(const SetupFieldSpec& spec, int highest)
+wxString range_text(const SetupFieldInfo& entry, int highest)
 {
-    if (spec.value == FieldValue::tenths)
+    if (entry.value == FieldValue::tenths)
         return "0.0 to " + field_codec::tenths_text(highest);
     return wxString::Format("0 to %d", highest);
 }
@@ -150,28 +150,28 @@ bool MyNotebook::find_unsendable_number(UnsendableNumber* found, int unit_left_o
             return std::min(unit_right_offset, 0);
         return 0;
     };
-    std::vector<const SetupFieldSpec*> fields;
-    for (const SetupFieldSpec* spec = begin_fields(); spec != end_fields(); ++spec) {
-        if (spec->value != FieldValue::code && spec->form.box != FormBox::none)
-            fields.push_back(spec);
+    std::vector<const SetupFieldInfo*> fields;
+    for (const SetupFieldInfo* entry = begin_fields(); entry != end_fields(); ++entry) {
+        if (entry->value != FieldValue::code && entry->form.box != FormBox::none)
+            fields.push_back(entry);
     }
     std::sort(fields.begin(), fields.end(),
-              [](const SetupFieldSpec* a, const SetupFieldSpec* b) {
+              [](const SetupFieldInfo* a, const SetupFieldInfo* b) {
                   return std::make_pair(a->form.box, a->form.row) < std::make_pair(b->form.box, b->form.row);
               });
-    for (const SetupFieldSpec* spec : fields) {
-        const bool decimal = spec->value == FieldValue::tenths;
-        const wxString typed = text_of(spec->field)->GetValue();
+    for (const SetupFieldInfo* entry : fields) {
+        const bool decimal = entry->value == FieldValue::tenths;
+        const wxString typed = text_of(entry->field)->GetValue();
         const bool readable = decimal ? reads_whole_decimal(typed) : reads_whole_int(typed);
         const int value = decimal ? form_tenths(form_decimal(typed)) : form_int(typed);
-        const int highest = highest_sent(*spec);
-        const int unit_value = spec->value == FieldValue::number ? units_own(spec->field) : 0;
+        const int highest = highest_sent(*entry);
+        const int unit_value = entry->value == FieldValue::number ? units_own(entry->field) : 0;
         const bool kept = unit_value < 0 && value == unit_value;
         if (!readable || ((value < 0 || value > highest) && !kept)) {
-            wxString range = range_text(*spec, highest);
+            wxString range = range_text(*entry, highest);
             if (unit_value < 0)
                 range << wxString::Format(", or the unit's own %d, which it keeps", unit_value);
-            *found = {spec->form.caption, typed, decimal, readable, range};
+            *found = {entry->form.caption, typed, decimal, readable, range};
             return true;
         }
     }
@@ -221,12 +221,12 @@ void MyNotebook::set_unit_type(bool is_mavrodek)
 void MyNotebook::show_family(UnitFamily family)
 {
     uncommon_box->SetLabel(family_name(family) + " Unique Config");
-    for (const SetupFieldSpec* spec = begin_fields(); spec != end_fields(); ++spec) {
-        if (spec->form.box != FormBox::unique)
+    for (const SetupFieldInfo* entry = begin_fields(); entry != end_fields(); ++entry) {
+        if (entry->form.box != FormBox::unique)
             continue;
-        const bool keep = spec->form.family == UnitFamily::none || spec->form.family == family;
-        field_control(spec->field)->Show(keep);
-        label_of(spec->field)->Show(keep);
+        const bool keep = entry->form.family == UnitFamily::none || entry->form.family == family;
+        field_control(entry->field)->Show(keep);
+        label_of(entry->field)->Show(keep);
     }
     pane_1->Layout();
     pane_1->Refresh();

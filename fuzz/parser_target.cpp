@@ -21,9 +21,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::unique_ptr<wxString> report(cal.get_config("PN 1", "SN 1"));
     // Every setup field written back as the form would hold it.
     FieldValues held{};
-    for (const SetupFieldSpec* spec = begin_fields(); spec != end_fields(); ++spec) {
-        const int value = cal.setup_value(spec->field);
-        held[field_index(spec->field)] = spec->value == FieldValue::tens ? value * 10 : value;
+    for (const SetupFieldInfo* entry = begin_fields(); entry != end_fields(); ++entry) {
+        const int value = cal.setup_value(entry->field);
+        held[field_index(entry->field)] = entry->value == FieldValue::tens ? value * 10 : value;
     }
     for (int block = 0; block < setup_block_count; ++block)
         (void)cal.write_command(SetupBlock(block), held);

@@ -7,13 +7,13 @@ namespace {
 // What a change to a target carries besides the target.
 enum class Payload : unsigned char { text, number, number_and_text, field };
 
-struct TargetSpec {
+struct TargetInfo {
     Show target;
     const char* name;  // the notebook setter, or "status_text", "spy_append"
     Payload payload;
 };
 
-constexpr TargetSpec targets[] = {
+constexpr TargetInfo targets[] = {
     {Show::status_text, "status_text", Payload::number_and_text},
     {Show::spy_append, "spy_append", Payload::text},
     {Show::set_unit_type, "set_unit_type", Payload::number},
@@ -78,7 +78,7 @@ constexpr bool every_target_in_place()
 }
 static_assert(every_target_in_place(), "one entry per display target, in the order of Show");
 
-const TargetSpec& target_spec(Show target)
+const TargetInfo& target_info(Show target)
 {
     return targets[static_cast<std::size_t>(target)];
 }
@@ -107,9 +107,9 @@ wxString open_failure_message(const OpenFailure& failure)
 
 wxString describe(const DisplayChange& change)
 {
-    const TargetSpec& spec = target_spec(change.target);
-    wxString out = spec.name;
-    switch (spec.payload) {
+    const TargetInfo& entry = target_info(change.target);
+    wxString out = entry.name;
+    switch (entry.payload) {
     case Payload::text:
         out << '(' << change.text << ')';
         break;
@@ -120,7 +120,7 @@ wxString describe(const DisplayChange& change)
         out << ' ' << change.number << " (" << change.text << ')';
         break;
     case Payload::field: {
-        const SetupFieldSpec& field = field_spec(change.field);
+        const SetupFieldInfo& field = field_info(change.field);
         out << field.name;
         if (field.value == FieldValue::code)
             out << ' ' << change.number;

@@ -128,25 +128,25 @@ int whole_part(float value)
 
 // The form's value of a field as the model holds it. A field whose last
 // reply did not convert is not the unit's value: the form shows nothing.
-DisplayChange field_change(const remcal& cal, const SetupFieldSpec& spec)
+DisplayChange field_change(const remcal& cal, const SetupFieldInfo& entry)
 {
-    const bool unread = (cal.unread_fields(spec.reply.block) & field_bit(spec)) != 0;
-    if (spec.value == FieldValue::code)
-        return field_choice_change(spec.field, unread ? -1 : cal.setup_value(spec.field));
-    return field_text_change(spec.field, unread ? wxString() : field_text(spec, cal.setup_value(spec.field)));
+    const bool unread = (cal.unread_fields(entry.reply.block) & field_bit(entry)) != 0;
+    if (entry.value == FieldValue::code)
+        return field_choice_change(entry.field, unread ? -1 : cal.setup_value(entry.field));
+    return field_text_change(entry.field, unread ? wxString() : field_text(entry, cal.setup_value(entry.field)));
 }
 
 // The form's fields that a reply of `block` fills, in the table's order,
 // then those it shows again from another block.
 void fill_form(const remcal& cal, SetupBlock block, Changes& out)
 {
-    for (const SetupFieldSpec* spec = begin_fields(); spec != end_fields(); ++spec) {
-        if (spec->reply.block == block && spec->form.box != FormBox::none)
-            out.add(field_change(cal, *spec));
+    for (const SetupFieldInfo* entry = begin_fields(); entry != end_fields(); ++entry) {
+        if (entry->reply.block == block && entry->form.box != FormBox::none)
+            out.add(field_change(cal, *entry));
     }
-    for (const SetupFieldSpec* spec = begin_fields(); spec != end_fields(); ++spec) {
-        if (spec->shown_again_after == block && spec->form.box != FormBox::none)
-            out.add(field_change(cal, *spec));
+    for (const SetupFieldInfo* entry = begin_fields(); entry != end_fields(); ++entry) {
+        if (entry->shown_again_after == block && entry->form.box != FormBox::none)
+            out.add(field_change(cal, *entry));
     }
 }
 
@@ -175,7 +175,7 @@ bool setup_parsed(remcal& cal, const wxString& line, wxString* refusal)
 {
     bool (remcal::*const parsers[])(const wxString&) = {&remcal::parse_setup, &remcal::parse_setup2,
                                                         &remcal::parse_setupD};
-    *refusal = wxString(block_spec(block).name) + " parse fail";
+    *refusal = wxString(block_info(block).name) + " parse fail";
     return (cal.*parsers[block])(line);
 }
 

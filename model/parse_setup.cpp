@@ -10,15 +10,15 @@
 namespace {
 
 // The fields of a block's reply, by their place in it.
-std::vector<const SetupFieldSpec*> reply_fields(SetupBlock block, bool with_calibration)
+std::vector<const SetupFieldInfo*> reply_fields(SetupBlock block, bool with_calibration)
 {
-    std::vector<const SetupFieldSpec*> fields;
-    for (const SetupFieldSpec* spec = begin_fields(); spec != end_fields(); ++spec) {
-        if (spec->reply.block == block && (with_calibration || !spec->calibration))
-            fields.push_back(spec);
+    std::vector<const SetupFieldInfo*> fields;
+    for (const SetupFieldInfo* entry = begin_fields(); entry != end_fields(); ++entry) {
+        if (entry->reply.block == block && (with_calibration || !entry->calibration))
+            fields.push_back(entry);
     }
     std::sort(fields.begin(), fields.end(),
-              [](const SetupFieldSpec* a, const SetupFieldSpec* b) { return a->reply.number < b->reply.number; });
+              [](const SetupFieldInfo* a, const SetupFieldInfo* b) { return a->reply.number < b->reply.number; });
     return fields;
 }
 
@@ -29,32 +29,32 @@ std::vector<const SetupFieldSpec*> reply_fields(SetupBlock block, bool with_cali
 // the calibration codes sends five-character fields where they would stand.
 bool remcal::matches_reply_layout(const wxString& line, SetupBlock block) const
 {
-    const SetupBlockSpec& spec = block_spec(block);
+    const SetupBlockInfo& entry = block_info(block);
     std::vector<int> widths;
-    for (const SetupFieldSpec* field : reply_fields(block, has_OAT_cal))
+    for (const SetupFieldInfo* field : reply_fields(block, has_OAT_cal))
         widths.push_back(field->reply.width);
     if (!has_OAT_cal)
-        widths.insert(widths.end(), static_cast<std::size_t>(spec.unread_fields_without_cal), 5);
+        widths.insert(widths.end(), static_cast<std::size_t>(entry.unread_fields_without_cal), 5);
 
-    std::size_t column = wxString(spec.reply_prefix).length();
+    std::size_t column = wxString(entry.reply_prefix).length();
     std::vector<std::size_t> commas;
     for (int width : widths) {
         column += static_cast<std::size_t>(width);
         commas.push_back(column++);
     }
     commas.pop_back();  // the last field ends the line
-    return field_codec::matches_template(line, column - 1, spec.reply_prefix, commas);
+    return field_codec::matches_template(line, column - 1, entry.reply_prefix, commas);
 }
 
 unsigned remcal::store_reply_fields(const wxString& line, SetupBlock block, bool calibration)
 {
     unsigned misses = 0;
-    for (const SetupFieldSpec* spec = begin_fields(); spec != end_fields(); ++spec) {
-        if (spec->reply.block != block || spec->calibration != calibration)
+    for (const SetupFieldInfo* entry = begin_fields(); entry != end_fields(); ++entry) {
+        if (entry->reply.block != block || entry->calibration != calibration)
             continue;
-        const std::size_t first = reply_column(*spec);
-        const std::size_t width = static_cast<std::size_t>(spec->reply.width);
-        const ModelSlot& slot = spec->slot;
+        const std::size_t first = reply_column(*entry);
+        const std::size_t width = static_cast<std::size_t>(entry->reply.width);
+        const ModelSlot& slot = entry->slot;
         bool converted;
         if (slot.code != nullptr)
             converted = field_codec::store_code(line, first, width, &(this->*slot.code));
@@ -63,14 +63,14 @@ unsigned remcal::store_reply_fields(const wxString& line, SetupBlock block, bool
         else
             converted = field_codec::store_int(line, first, width, &(this->*slot.pair)[slot.side]);
         if (!converted)
-            misses |= field_bit(*spec);
+            misses |= field_bit(*entry);
     }
     return misses;
 }
 
 int remcal::setup_value(SetupField field) const
 {
-    const ModelSlot& slot = field_spec(field).slot;
+    const ModelSlot& slot = field_info(field).slot;
     if (slot.code != nullptr)
         return this->*slot.code;
     if (slot.whole != nullptr)

@@ -79,7 +79,7 @@ public:
 
     // Every setup field: where it travels, how it is held, shown and
     // reported (setup_fields.h).
-    static const SetupFieldSpec field_table[setup_field_count];
+    static const SetupFieldInfo field_table[setup_field_count];
     // The value of a setup field as the model holds it: a code, or a number
     // (tens for the K-factors, tenths for the fuel levels).
     int setup_value(SetupField field) const;

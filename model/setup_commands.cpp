@@ -12,9 +12,9 @@ namespace {
 // What the command carries for the form's value: the form's K-factors are
 // in pulses per gallon, the unit's in tens. The dash test looks at the value
 // before the division, so 0 to 9 give 00000.
-int written_value(const SetupFieldSpec& spec, int form_value)
+int written_value(const SetupFieldInfo& entry, int form_value)
 {
-    if (spec.value == FieldValue::tens && form_value >= 0)
+    if (entry.value == FieldValue::tens && form_value >= 0)
         return form_value / 10;
     return form_value;
 }
@@ -23,21 +23,21 @@ int written_value(const SetupFieldSpec& spec, int form_value)
 
 wxString remcal::write_command(SetupBlock block, const FieldValues& form_values) const
 {
-    std::vector<const SetupFieldSpec*> fields;
-    for (const SetupFieldSpec* spec = begin_fields(); spec != end_fields(); ++spec) {
-        if (spec->write.block == block && spec->write.number > 0 && (has_OAT_cal || !spec->calibration))
-            fields.push_back(spec);
+    std::vector<const SetupFieldInfo*> fields;
+    for (const SetupFieldInfo* entry = begin_fields(); entry != end_fields(); ++entry) {
+        if (entry->write.block == block && entry->write.number > 0 && (has_OAT_cal || !entry->calibration))
+            fields.push_back(entry);
     }
     std::sort(fields.begin(), fields.end(),
-              [](const SetupFieldSpec* a, const SetupFieldSpec* b) { return a->write.number < b->write.number; });
+              [](const SetupFieldInfo* a, const SetupFieldInfo* b) { return a->write.number < b->write.number; });
 
-    const SetupBlockSpec& command = block_spec(block);
+    const SetupBlockInfo& command = block_info(block);
     wxString line = command.write_prefix;
     for (std::size_t i = 0; i < fields.size(); ++i) {
         if (i > 0)
             line += ",";
-        const SetupFieldSpec& spec = *fields[i];
-        line += field_codec::write_field(written_value(spec, form_values[field_index(spec.field)]), spec.reply.width);
+        const SetupFieldInfo& entry = *fields[i];
+        line += field_codec::write_field(written_value(entry, form_values[field_index(entry.field)]), entry.reply.width);
     }
     // Software without calibration codes takes a fixed tail instead, one
     // field longer than its reply carries.

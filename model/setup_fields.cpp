@@ -35,7 +35,7 @@ constexpr SetupBlock none = setup_block_count;
 constexpr FormPlace not_on_form = {FormBox::none, UnitFamily::none, 0, nullptr};
 constexpr ReportPlace not_reported = {0, nullptr, UnitFamily::none};
 
-const SetupBlockSpec blocks[] = {
+const SetupBlockInfo blocks[] = {
     {block_SETUP, "SETUP", "~SETUP=", "~EESET=", 0, nullptr},
     {block_SETUP2, "SETUP2", "~SETUP2=", "~EESET2=", 3, "---,-----,-----,-----"},
     {block_SETUPD, "SETUPD", "~SETUPD=", "~EESETD=", 0, nullptr},
@@ -46,7 +46,7 @@ static_assert(std::size(blocks) == setup_block_count, "every setup block has its
 
 // A static member of the model, so that its entries may name the model's
 // private members.
-const SetupFieldSpec remcal::field_table[setup_field_count] = {
+const SetupFieldInfo remcal::field_table[setup_field_count] = {
     // The K-factors and offsets travel in the first reply but are written
     // with the fuel block; the unit keeps the K-factors in tens of pulses.
     {SetupField::LKFac, "LKFac", {block_SETUP, 4, 5}, false, none, {block_SETUPD, 4}, FieldValue::tens, nullptr,
@@ -127,32 +127,32 @@ const SetupFieldSpec remcal::field_table[setup_field_count] = {
      {15, "Low fuel Warning", UnitFamily::mavrodek}},
 };
 
-const SetupBlockSpec& block_spec(SetupBlock block)
+const SetupBlockInfo& block_info(SetupBlock block)
 {
     return blocks[block];
 }
 
-const SetupFieldSpec* begin_fields() { return std::begin(remcal::field_table); }
-const SetupFieldSpec* end_fields() { return std::end(remcal::field_table); }
+const SetupFieldInfo* begin_fields() { return std::begin(remcal::field_table); }
+const SetupFieldInfo* end_fields() { return std::end(remcal::field_table); }
 
-const SetupFieldSpec& field_spec(SetupField field)
+const SetupFieldInfo& field_info(SetupField field)
 {
     return remcal::field_table[field_index(field)];
 }
 
-std::size_t reply_column(const SetupFieldSpec& spec)
+std::size_t reply_column(const SetupFieldInfo& entry)
 {
-    std::size_t column = wxString(block_spec(spec.reply.block).reply_prefix).length();
-    for (const SetupFieldSpec* other = begin_fields(); other != end_fields(); ++other) {
-        if (other->reply.block == spec.reply.block && other->reply.number < spec.reply.number)
+    std::size_t column = wxString(block_info(entry.reply.block).reply_prefix).length();
+    for (const SetupFieldInfo* other = begin_fields(); other != end_fields(); ++other) {
+        if (other->reply.block == entry.reply.block && other->reply.number < entry.reply.number)
             column += static_cast<std::size_t>(other->reply.width) + 1;
     }
     return column;
 }
 
-wxString field_text(const SetupFieldSpec& spec, int held)
+wxString field_text(const SetupFieldInfo& entry, int held)
 {
-    switch (spec.value) {
+    switch (entry.value) {
     case FieldValue::code:
     case FieldValue::number:
         return wxString::Format("%d", held);

@@ -20,7 +20,7 @@ class remcal;
 // "~EESET=", "~EESET2=" and "~EESETD=" write them.
 enum SetupBlock { block_SETUP, block_SETUP2, block_SETUPD, setup_block_count };
 
-struct SetupBlockSpec {
+struct SetupBlockInfo {
     SetupBlock block;
     const char* name;          // "SETUP2": in status texts and messages
     const char* reply_prefix;  // "~SETUP2="
@@ -31,7 +31,7 @@ struct SetupBlockSpec {
     int unread_fields_without_cal;
     const char* write_tail_without_cal;
 };
-const SetupBlockSpec& block_spec(SetupBlock block);
+const SetupBlockInfo& block_info(SetupBlock block);
 
 // The order is the order in which the dispatcher fills the form from a reply.
 enum class SetupField : unsigned char {
@@ -92,7 +92,7 @@ struct ReportPlace {
     UnitFamily family;  // none: reported for both families
 };
 
-struct SetupFieldSpec {
+struct SetupFieldInfo {
     SetupField field;
     const char* name;  // the form's setter is set_<name>
     ReplyPlace reply;
@@ -110,9 +110,9 @@ struct SetupFieldSpec {
 };
 
 // The table, in SetupField order.
-const SetupFieldSpec* begin_fields();
-const SetupFieldSpec* end_fields();
-const SetupFieldSpec& field_spec(SetupField field);
+const SetupFieldInfo* begin_fields();
+const SetupFieldInfo* end_fields();
+const SetupFieldInfo& field_info(SetupField field);
 
 // Values of every field, indexed by SetupField.
 using FieldValues = std::array<int, setup_field_count>;
@@ -120,11 +120,11 @@ using FieldValues = std::array<int, setup_field_count>;
 inline std::size_t field_index(SetupField field) { return static_cast<std::size_t>(field); }
 
 // The column of the field's first character in its reply line.
-std::size_t reply_column(const SetupFieldSpec& spec);
+std::size_t reply_column(const SetupFieldInfo& entry);
 
 // The bit of the field in remcal::unread_fields(): bit n - 1 for field n.
-inline unsigned field_bit(const SetupFieldSpec& spec) { return 1u << (spec.reply.number - 1); }
+inline unsigned field_bit(const SetupFieldInfo& entry) { return 1u << (entry.reply.number - 1); }
 
 // The text a text field of the form shows for a value as the model holds
 // it: "%d", "%d0" or one decimal of tenths. For a code, the code in digits.
-wxString field_text(const SetupFieldSpec& spec, int held);
+wxString field_text(const SetupFieldInfo& entry, int held);

@@ -83,12 +83,12 @@ wxString report_time_now()
 
 // A field's value as the report prints it: a code as its table's text, a
 // number right-aligned in five places, a fuel level with one decimal.
-wxString report_text(const remcal& cal, const SetupFieldSpec& spec)
+wxString report_text(const remcal& cal, const SetupFieldInfo& entry)
 {
-    const int held = cal.setup_value(spec.field);
-    switch (spec.value) {
+    const int held = cal.setup_value(entry.field);
+    switch (entry.value) {
     case FieldValue::code:
-        return row_text(cal.*spec.choices, static_cast<unsigned char>(held));
+        return row_text(cal.*entry.choices, static_cast<unsigned char>(held));
     case FieldValue::number:
         return wxString::Format("%5d", held);
     case FieldValue::tens:
@@ -100,15 +100,15 @@ wxString report_text(const remcal& cal, const SetupFieldSpec& spec)
 }
 
 // The fields the report prints for the family, in the report's order.
-std::vector<const SetupFieldSpec*> report_fields(UnitFamily family)
+std::vector<const SetupFieldInfo*> report_fields(UnitFamily family)
 {
-    std::vector<const SetupFieldSpec*> fields;
-    for (const SetupFieldSpec* spec = begin_fields(); spec != end_fields(); ++spec) {
-        if (spec->report.row > 0 && (spec->report.family == UnitFamily::none || spec->report.family == family))
-            fields.push_back(spec);
+    std::vector<const SetupFieldInfo*> fields;
+    for (const SetupFieldInfo* entry = begin_fields(); entry != end_fields(); ++entry) {
+        if (entry->report.row > 0 && (entry->report.family == UnitFamily::none || entry->report.family == family))
+            fields.push_back(entry);
     }
     std::sort(fields.begin(), fields.end(),
-              [](const SetupFieldSpec* a, const SetupFieldSpec* b) { return a->report.row < b->report.row; });
+              [](const SetupFieldInfo* a, const SetupFieldInfo* b) { return a->report.row < b->report.row; });
     return fields;
 }
 
@@ -133,8 +133,8 @@ wxString* remcal::get_config(wxString part_num, wxString serial_num) const
     wxString& r = *report;
     r += bld_html_cfg("Part Number", typed_html(part_num));
     r += bld_html_cfg("Serial Number", typed_html(serial_num));
-    for (const SetupFieldSpec* spec : report_fields(unit_family))
-        r += bld_html_cfg(spec->report.label, report_text(*this, *spec));
+    for (const SetupFieldInfo* entry : report_fields(unit_family))
+        r += bld_html_cfg(entry->report.label, report_text(*this, *entry));
     // Only the Tavmor probe is calibrated, whatever the unit's software.
     if (row_text(OATTypes, OAT_type) == "Tavmor")
         r += bld_html_cfg("OAT Calibration",

@@ -2,7 +2,7 @@
 // each phase of connecting and of programming and plugged back, noise, a
 // megabyte without a line end, a reply of the other family, "~WRITTEN" and
 // "~ERROR" together, and the window closed while the unit floods the line.
-// Each time: no crash, nothing the operator cannot end, the specified
+// Each time: no crash, nothing the operator cannot end, the program's own
 // messages, and a program that works again once the line is back.
 #include <algorithm>
 #include <iostream>

@@ -75,7 +75,7 @@ TEST_F(NotebookTest, SetupControlsAreBuiltInTheOrderOfTheFormsRows)
     const std::vector<wxWindow*> built(children.begin(), children.end());
     std::ptrdiff_t last = -1;
     for (const Row& row : rows) {
-        SCOPED_TRACE(field_spec(row.field).name);
+        SCOPED_TRACE(field_info(row.field).name);
         const auto control = std::find(built.begin(), built.end(), nb->field_control(row.field));
         ASSERT_NE(control, built.end());
         const std::ptrdiff_t at = control - built.begin();
@@ -350,14 +350,14 @@ TEST_F(NotebookTest, EveryDisplayTargetReachesItsOwnPlace)
     // Every field of the form takes its value and gives it back as Send
     // reads it.
     apply_to_notebook(*nb, DisplayChange{Show::fit_form, wxString(), offer_all_airframes | offer_no_fuel | offer_OAT_cal});
-    for (const SetupFieldSpec* spec = begin_fields(); spec != end_fields(); ++spec) {
-        if (spec->form.box == FormBox::none)
+    for (const SetupFieldInfo* entry = begin_fields(); entry != end_fields(); ++entry) {
+        if (entry->form.box == FormBox::none)
             continue;
-        const bool code = spec->value == FieldValue::code;
-        EXPECT_TRUE(apply_to_notebook(*nb, code ? field_choice_change(spec->field, 1)
-                                                : field_text_change(spec->field, "42")));
-        const int expected = code ? 1 : spec->value == FieldValue::tenths ? 420 : 42;
-        EXPECT_EQ(nb->form_values()[field_index(spec->field)], expected) << spec->name;
+        const bool code = entry->value == FieldValue::code;
+        EXPECT_TRUE(apply_to_notebook(*nb, code ? field_choice_change(entry->field, 1)
+                                                : field_text_change(entry->field, "42")));
+        const int expected = code ? 1 : entry->value == FieldValue::tenths ? 420 : 42;
+        EXPECT_EQ(nb->form_values()[field_index(entry->field)], expected) << entry->name;
     }
 }
 

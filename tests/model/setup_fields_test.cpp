@@ -29,46 +29,46 @@ TEST(SetupFields, EveryEntryIsCompleteAndInPlace)
     std::vector<int> common_rows, unique_rows;
     std::vector<int> report_rows;
     std::size_t index = 0;
-    for (const SetupFieldSpec* spec = begin_fields(); spec != end_fields(); ++spec, ++index) {
-        const std::string name = spec->name != nullptr ? spec->name : "";
+    for (const SetupFieldInfo* entry = begin_fields(); entry != end_fields(); ++entry, ++index) {
+        const std::string name = entry->name != nullptr ? entry->name : "";
         SCOPED_TRACE(name);
-        EXPECT_EQ(field_index(spec->field), index) << "entries stand in SetupField order";
+        EXPECT_EQ(field_index(entry->field), index) << "entries stand in SetupField order";
         EXPECT_FALSE(name.empty());
         EXPECT_TRUE(names.insert(name).second) << "names are the form's setters: one each";
 
-        EXPECT_GT(spec->reply.width, 0);
-        reply_numbers[spec->reply.block].push_back(spec->reply.number);
-        if (spec->write.number > 0) {
-            write_numbers[spec->write.block].push_back(spec->write.number);
-            EXPECT_TRUE(spec->reply.block == spec->write.block || spec->write.block == block_SETUPD)
+        EXPECT_GT(entry->reply.width, 0);
+        reply_numbers[entry->reply.block].push_back(entry->reply.number);
+        if (entry->write.number > 0) {
+            write_numbers[entry->write.block].push_back(entry->write.number);
+            EXPECT_TRUE(entry->reply.block == entry->write.block || entry->write.block == block_SETUPD)
                 << "a field is written with its own block, or with the fuel block";
         }
 
-        const ModelSlot& slot = spec->slot;
+        const ModelSlot& slot = entry->slot;
         const int slots = (slot.code != nullptr) + (slot.whole != nullptr) + (slot.pair != nullptr);
         EXPECT_EQ(slots, 1) << "one model member holds the field";
-        EXPECT_EQ(slot.code != nullptr, spec->value == FieldValue::code) << "codes live in 8-bit members";
+        EXPECT_EQ(slot.code != nullptr, entry->value == FieldValue::code) << "codes live in 8-bit members";
 
-        if (spec->form.box != FormBox::none) {
-            EXPECT_NE(spec->form.caption, nullptr);
-            EXPECT_EQ(spec->value == FieldValue::code, spec->choices != nullptr)
+        if (entry->form.box != FormBox::none) {
+            EXPECT_NE(entry->form.caption, nullptr);
+            EXPECT_EQ(entry->value == FieldValue::code, entry->choices != nullptr)
                 << "a code is shown as a choice, a number as a text field";
-            (spec->form.box == FormBox::unique ? unique_rows : common_rows).push_back(spec->form.row);
+            (entry->form.box == FormBox::unique ? unique_rows : common_rows).push_back(entry->form.row);
         }
-        if (spec->choices != nullptr) {
-            EXPECT_GT((cal.*spec->choices)->GetCount(), 0u);
+        if (entry->choices != nullptr) {
+            EXPECT_GT((cal.*entry->choices)->GetCount(), 0u);
         }
-        if (spec->report.row > 0) {
-            EXPECT_NE(spec->report.label, nullptr);
-            EXPECT_TRUE(spec->value != FieldValue::code || spec->choices != nullptr);
-            report_rows.push_back(spec->report.row);
+        if (entry->report.row > 0) {
+            EXPECT_NE(entry->report.label, nullptr);
+            EXPECT_TRUE(entry->value != FieldValue::code || entry->choices != nullptr);
+            report_rows.push_back(entry->report.row);
         }
     }
     EXPECT_EQ(index, setup_field_count);
     for (const auto& [block, numbers] : reply_numbers)
-        expect_one_to_n(numbers, std::string("reply of ") + block_spec(SetupBlock(block)).name);
+        expect_one_to_n(numbers, std::string("reply of ") + block_info(SetupBlock(block)).name);
     for (const auto& [block, numbers] : write_numbers)
-        expect_one_to_n(numbers, std::string("write of ") + block_spec(SetupBlock(block)).name);
+        expect_one_to_n(numbers, std::string("write of ") + block_info(SetupBlock(block)).name);
     expect_one_to_n(report_rows, "report");
 
     // The unique box shows one family's rows at a time, in one grid: rows of
@@ -86,7 +86,7 @@ TEST(SetupFields, ReplyColumnsFollowFromTheWidths)
         {SetupField::fuelFull, 17}, {SetupField::baro, 23},
     };
     for (const auto& [field, column] : cases)
-        EXPECT_EQ(reply_column(field_spec(field)), column) << field_spec(field).name;
+        EXPECT_EQ(reply_column(field_info(field)), column) << field_info(field).name;
 }
 
 }  // namespace
