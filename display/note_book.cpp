@@ -75,14 +75,8 @@ namespace {
 // The fields of one box of the form, in the order of its rows.
 std::vector<const SetupFieldInfo*> form_rows(FormBox box)
 {
-    std::vector<const SetupFieldInfo*> rows;
-    for (const SetupFieldInfo* entry = begin_fields(); entry != end_fields(); ++entry) {
-        if (entry->form.box == box)
-            rows.push_back(entry);
-    }
-    std::sort(rows.begin(), rows.end(),
-              [](const SetupFieldInfo* a, const SetupFieldInfo* b) { return a->form.row < b->form.row; });
-    return rows;
+    return fields_in_order([box](const SetupFieldInfo& entry) { return entry.form.box == box; },
+                           [](const SetupFieldInfo& entry) { return entry.form.row; });
 }
 
 }  // namespace

@@ -150,15 +150,9 @@ bool MyNotebook::find_unsendable_number(UnsendableNumber* found, int unit_left_o
             return std::min(unit_right_offset, 0);
         return 0;
     };
-    std::vector<const SetupFieldInfo*> fields;
-    for (const SetupFieldInfo* entry = begin_fields(); entry != end_fields(); ++entry) {
-        if (entry->value != FieldValue::code && entry->form.box != FormBox::none)
-            fields.push_back(entry);
-    }
-    std::sort(fields.begin(), fields.end(),
-              [](const SetupFieldInfo* a, const SetupFieldInfo* b) {
-                  return std::make_pair(a->form.box, a->form.row) < std::make_pair(b->form.box, b->form.row);
-              });
+    const std::vector<const SetupFieldInfo*> fields = fields_in_order(
+        [](const SetupFieldInfo& entry) { return entry.value != FieldValue::code && entry.form.box != FormBox::none; },
+        [](const SetupFieldInfo& entry) { return std::make_pair(entry.form.box, entry.form.row); });
     for (const SetupFieldInfo* entry : fields) {
         const bool decimal = entry->value == FieldValue::tenths;
         const wxString typed = text_of(entry->field)->GetValue();

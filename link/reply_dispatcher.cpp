@@ -255,19 +255,10 @@ const ReplyKind reply_kinds[] = {
      MT::msg_SETUPD},
 };
 
-bool is_version_line(const wxString& line)
-{
-    for (const UnitFamilyTraits* family = begin_families(); family != end_families(); ++family) {
-        if (line.StartsWith(family->version_prefix))
-            return true;
-    }
-    return false;
-}
-
 const ReplyKind* kind_of(const wxString& line)
 {
     for (const ReplyKind& kind : reply_kinds) {
-        if (kind.prefix == nullptr ? is_version_line(line) : line.StartsWith(kind.prefix))
+        if (kind.prefix == nullptr ? family_of_version_line(line) != UnitFamily::none : line.StartsWith(kind.prefix))
             return &kind;
     }
     return nullptr;

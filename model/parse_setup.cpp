@@ -12,14 +12,11 @@ namespace {
 // The fields of a block's reply, by their place in it.
 std::vector<const SetupFieldInfo*> reply_fields(SetupBlock block, bool with_calibration)
 {
-    std::vector<const SetupFieldInfo*> fields;
-    for (const SetupFieldInfo* entry = begin_fields(); entry != end_fields(); ++entry) {
-        if (entry->reply.block == block && (with_calibration || !entry->calibration))
-            fields.push_back(entry);
-    }
-    std::sort(fields.begin(), fields.end(),
-              [](const SetupFieldInfo* a, const SetupFieldInfo* b) { return a->reply.number < b->reply.number; });
-    return fields;
+    return fields_in_order(
+        [&](const SetupFieldInfo& entry) {
+            return entry.reply.block == block && (with_calibration || !entry.calibration);
+        },
+        [](const SetupFieldInfo& entry) { return entry.reply.number; });
 }
 
 }  // namespace

@@ -5,25 +5,11 @@
 
 using field_codec::text_at;
 
-namespace {
-
-// The family whose version line this is; none for any other line.
-UnitFamily family_of_line(const wxString& line)
-{
-    for (const UnitFamilyTraits* traits = begin_families(); traits != end_families(); ++traits) {
-        if (line.StartsWith(traits->version_prefix))
-            return traits->family;
-    }
-    return UnitFamily::none;
-}
-
-}  // namespace
-
 wxString remcal::parse_ver(const wxString& in_str)
 {
     unit_version = in_str;
 
-    const UnitFamily family = family_of_line(in_str);
+    const UnitFamily family = family_of_version_line(in_str);
     if (family != UnitFamily::none) {
         unit_family = family;
         unit_type = family_name(family);

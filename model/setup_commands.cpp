@@ -23,13 +23,11 @@ int written_value(const SetupFieldInfo& entry, int form_value)
 
 wxString remcal::write_command(SetupBlock block, const FieldValues& form_values) const
 {
-    std::vector<const SetupFieldInfo*> fields;
-    for (const SetupFieldInfo* entry = begin_fields(); entry != end_fields(); ++entry) {
-        if (entry->write.block == block && entry->write.number > 0 && (has_OAT_cal || !entry->calibration))
-            fields.push_back(entry);
-    }
-    std::sort(fields.begin(), fields.end(),
-              [](const SetupFieldInfo* a, const SetupFieldInfo* b) { return a->write.number < b->write.number; });
+    const std::vector<const SetupFieldInfo*> fields = fields_in_order(
+        [&](const SetupFieldInfo& entry) {
+            return entry.write.block == block && entry.write.number > 0 && (has_OAT_cal || !entry.calibration);
+        },
+        [](const SetupFieldInfo& entry) { return entry.write.number; });
 
     const SetupBlockInfo& command = block_info(block);
     wxString line = command.write_prefix;

@@ -7,8 +7,10 @@
 // here (and, for the form, nothing more unless code names its control).
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
+#include <vector>
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
@@ -113,6 +115,21 @@ struct SetupFieldInfo {
 const SetupFieldInfo* begin_fields();
 const SetupFieldInfo* end_fields();
 const SetupFieldInfo& field_info(SetupField field);
+
+// The entries `keep` accepts, ordered by the number `place` gives each (a
+// place in a reply, a command, a box or the report).
+template <typename Keep, typename Place>
+std::vector<const SetupFieldInfo*> fields_in_order(Keep keep, Place place)
+{
+    std::vector<const SetupFieldInfo*> fields;
+    for (const SetupFieldInfo* entry = begin_fields(); entry != end_fields(); ++entry) {
+        if (keep(*entry))
+            fields.push_back(entry);
+    }
+    std::stable_sort(fields.begin(), fields.end(),
+                     [&](const SetupFieldInfo* a, const SetupFieldInfo* b) { return place(*a) < place(*b); });
+    return fields;
+}
 
 // Values of every field, indexed by SetupField.
 using FieldValues = std::array<int, setup_field_count>;

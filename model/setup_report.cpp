@@ -102,14 +102,11 @@ wxString report_text(const remcal& cal, const SetupFieldInfo& entry)
 // The fields the report prints for the family, in the report's order.
 std::vector<const SetupFieldInfo*> report_fields(UnitFamily family)
 {
-    std::vector<const SetupFieldInfo*> fields;
-    for (const SetupFieldInfo* entry = begin_fields(); entry != end_fields(); ++entry) {
-        if (entry->report.row > 0 && (entry->report.family == UnitFamily::none || entry->report.family == family))
-            fields.push_back(entry);
-    }
-    std::sort(fields.begin(), fields.end(),
-              [](const SetupFieldInfo* a, const SetupFieldInfo* b) { return a->report.row < b->report.row; });
-    return fields;
+    return fields_in_order(
+        [&](const SetupFieldInfo& entry) {
+            return entry.report.row > 0 && (entry.report.family == UnitFamily::none || entry.report.family == family);
+        },
+        [](const SetupFieldInfo& entry) { return entry.report.row; });
 }
 
 }  // namespace

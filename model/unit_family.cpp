@@ -1,6 +1,5 @@
 #include "unit_family.h"
 
-#include <iterator>
 
 namespace {
 
@@ -14,9 +13,6 @@ const UnitFamilyTraits unknown_family = {UnitFamily::none, "", "", false, true};
 
 }  // namespace
 
-const UnitFamilyTraits* begin_families() { return std::begin(families); }
-const UnitFamilyTraits* end_families() { return std::end(families); }
-
 const UnitFamilyTraits& family_traits(UnitFamily family)
 {
     for (const UnitFamilyTraits& traits : families) {
@@ -24,6 +20,15 @@ const UnitFamilyTraits& family_traits(UnitFamily family)
             return traits;
     }
     return unknown_family;
+}
+
+UnitFamily family_of_version_line(const wxString& line)
+{
+    for (const UnitFamilyTraits& traits : families) {
+        if (line.StartsWith(traits.version_prefix))
+            return traits.family;
+    }
+    return UnitFamily::none;
 }
 
 UnitFamily family_named(const wxString& name)

@@ -19,13 +19,12 @@ struct UnitFamilyTraits {
     bool offers_no_fuel;         // its engines choice has the entry "No fuel"
 };
 
-// The known families, in the order a version line is tested against them.
-const UnitFamilyTraits* begin_families();
-const UnitFamilyTraits* end_families();
-
 // The traits of `family`; for UnitFamily::none a family with no name that
 // has none of the features.
 const UnitFamilyTraits& family_traits(UnitFamily family);
+
+// The family whose version line `line` begins as; none for any other line.
+UnitFamily family_of_version_line(const wxString& line);
 
 // The family whose name is exactly `name` (case matters); none otherwise.
 UnitFamily family_named(const wxString& name);
