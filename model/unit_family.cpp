@@ -1,6 +1,5 @@
 #include "unit_family.h"
 
-
 namespace {
 
 // A MAVRODEK line is tested first.
