@@ -191,15 +191,11 @@ void MyNotebook::set_eesetD(wxString in) { show_row(EESETD_label, in); }
 void MyNotebook::fit_to_unit(int offer)
 {
     const remcal& cal = *da_cal;
-    // Software before 0.85 knows the first 26 airframes, up to the one
-    // before "Antonov12".
-    const std::size_t airframes = (offer & offer_all_airframes) != 0 ? cal.SSECTypes->GetCount() : 26;
-    keep_entries(SSEC_choice, *cal.SSECTypes, airframes);
-    const std::size_t engines = (offer & offer_no_fuel) != 0 ? cal.engineTypes->GetCount() : 2;
-    keep_entries(engines_choice, *cal.engineTypes, engines);
+    keep_entries(SSEC_choice, *cal.SSECTypes, offered_entries(cal, SetupField::SSEC, offer));
+    keep_entries(engines_choice, *cal.engineTypes, offered_entries(cal, SetupField::engines, offer));
     const bool has_cal = (offer & offer_OAT_cal) != 0;
     for (wxChoice* cal_choice : {OAT_A_choice, OAT_B_choice, OAT_C_choice}) {
-        keep_entries(cal_choice, *cal.OATCal, has_cal ? cal.OATCal->GetCount() : std::size_t{0});
+        keep_entries(cal_choice, *cal.OATCal, offered_entries(cal, SetupField::OAT_A, offer));
         cal_choice->SetBackgroundColour(has_cal ? wxNullColour : *wxLIGHT_GREY);
     }
 }

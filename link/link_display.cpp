@@ -131,15 +131,3 @@ wxString describe(const DisplayChange& change)
     }
     return out;
 }
-
-int form_offer(UnitFamily family, int seq, int rev, bool has_OAT_cal)
-{
-    int offer = 0;
-    if (seq == 0 && rev >= 85)
-        offer |= offer_all_airframes;
-    if (family_traits(family).offers_no_fuel)
-        offer |= offer_no_fuel;
-    if (has_OAT_cal)
-        offer |= offer_OAT_cal;
-    return offer;
-}

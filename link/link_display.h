@@ -12,6 +12,7 @@
 #include "serial_port.h"
 #include "setup_fields.h"
 #include "unit_family.h"
+#include "unit_rules.h"
 
 // The display a change goes to: a status-line field, the raw-traffic page,
 // the form's unit type, a field of the setup form, or one of the notebook's
@@ -39,14 +40,6 @@ enum class Show : unsigned char {
 };
 constexpr std::size_t show_target_count = static_cast<std::size_t>(Show::set_gain_d) + 1;
 
-// What the setup form's choices offer the unit identified: the bits of a
-// fit_form change.
-enum FormOffer : int {
-    offer_all_airframes = 1,  // the last five airframes: VENTRIX software 0.85 and later
-    offer_no_fuel = 2,        // the engines entry "No fuel": every unit but a MAVRODEK
-    offer_OAT_cal = 4,        // the three OAT calibration choices
-};
-int form_offer(UnitFamily family, int seq, int rev, bool has_OAT_cal);
 
 // One display change: a text for the text displays, a number for the status
 // field, a choice's entry or the unit type, and the field of a setup_field

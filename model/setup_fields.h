@@ -97,6 +97,9 @@ struct ReportPlace {
 struct SetupFieldInfo {
     SetupField field;
     const char* name;  // the form's setter is set_<name>
+    // The field's name in setup files, which technicians keep: never change
+    // one. A field no command writes is not in the files.
+    const char* file_key;
     ReplyPlace reply;
     // Only in the layout of software with the OAT calibration codes.
     bool calibration;

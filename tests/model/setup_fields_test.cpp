@@ -24,7 +24,7 @@ void expect_one_to_n(std::vector<int> numbers, const std::string& what)
 TEST(SetupFields, EveryEntryIsCompleteAndInPlace)
 {
     remcal cal;
-    std::set<std::string> names;
+    std::set<std::string> names, file_keys;
     std::map<int, std::vector<int>> reply_numbers, write_numbers;
     std::vector<int> common_rows, unique_rows;
     std::vector<int> report_rows;
@@ -35,6 +35,10 @@ TEST(SetupFields, EveryEntryIsCompleteAndInPlace)
         EXPECT_EQ(field_index(entry->field), index) << "entries stand in SetupField order";
         EXPECT_FALSE(name.empty());
         EXPECT_TRUE(names.insert(name).second) << "names are the form's setters: one each";
+        const std::string key = entry->file_key != nullptr ? entry->file_key : "";
+        EXPECT_TRUE(!key.empty() && key.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789_") == std::string::npos)
+            << "setup files name the field \"" << key << "\"";
+        EXPECT_TRUE(file_keys.insert(key).second) << "a setup file's names are one each";
 
         EXPECT_GT(entry->reply.width, 0);
         reply_numbers[entry->reply.block].push_back(entry->reply.number);

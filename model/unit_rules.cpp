@@ -1,5 +1,7 @@
 #include "unit_rules.h"
 
+#include "remcal.h"
+
 wxString software_refusal(UnitFamily family, int seq, int rev)
 {
     if (family == UnitFamily::ventrix) {
@@ -31,4 +33,38 @@ wxString programming_refusal(UnitFamily family, int seq, int lorout, int engine,
     if (family == UnitFamily::mavrodek && lorout == 5)
         return "The 'Bendix D' Nav Output Type is not valid for Mavrodek";
     return wxEmptyString;
+}
+
+int form_offer(UnitFamily family, int seq, int rev, bool has_OAT_cal)
+{
+    int offer = 0;
+    if (seq == 0 && rev >= 85)
+        offer |= offer_all_airframes;
+    if (family_traits(family).offers_no_fuel)
+        offer |= offer_no_fuel;
+    if (has_OAT_cal)
+        offer |= offer_OAT_cal;
+    return offer;
+}
+
+std::size_t offered_entries(const remcal& tables, SetupField field, int offer)
+{
+    const SetupFieldInfo& entry = field_info(field);
+    if (entry.choices == nullptr)
+        return 0;
+    const std::size_t all = (tables.*entry.choices)->GetCount();
+    switch (field) {
+    case SetupField::SSEC:
+        // Software before 0.85 knows the first 26 airframes, up to the one
+        // before "Antonov12".
+        return (offer & offer_all_airframes) != 0 ? all : 26;
+    case SetupField::engines:
+        return (offer & offer_no_fuel) != 0 ? all : 2;
+    case SetupField::OAT_A:
+    case SetupField::OAT_B:
+    case SetupField::OAT_C:
+        return (offer & offer_OAT_cal) != 0 ? all : 0;
+    default:
+        return all;
+    }
 }
