@@ -5,6 +5,7 @@
 #include <wx/sizer.h>
 
 #include "app_icon.h"
+#include "block_write.h"
 #include "ids.h"
 #include "main.h"
 #include "note_book.h"
@@ -131,6 +132,7 @@ void MyFrame::stop_link()
     link_display->close();
     if (thread_running)
         da_s_thread->Delete();
+    block_awaited.reset();
     delete da_s_thread;
     da_s_thread = nullptr;
 }

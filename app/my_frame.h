@@ -10,6 +10,7 @@
 
 #include "unit_family.h"
 
+class BlockWrite;
 class MyNotebook;
 class SerialThread;
 class WindowLinkDisplay;
@@ -104,7 +105,6 @@ private:
     // or print it), as a box shown to the operator ending in
     // `nothing_done`; false when it can.
     bool refuse_for_unit_on_line(const wxString& nothing_done);
-    bool block_is_out() const;
     void queue_setup_request();
     // What the model knows of the unit, read under its lock.
     struct UnitIdentity {
@@ -139,9 +139,9 @@ private:
     // software checks, and the last whose unit was refused.
     unsigned checked_connection = 0;
     unsigned refused_connection = 0;
-    // Setup writes the serial thread had sent when the block now awaited
-    // was queued: its answer counts only once the count has moved on.
-    unsigned writes_before_block = 0;
+    // The block of Send's round now awaited: its answer counts only once it
+    // has gone out.
+    std::unique_ptr<BlockWrite> block_awaited;
 
     wxDECLARE_EVENT_TABLE();
 };

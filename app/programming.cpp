@@ -7,6 +7,7 @@
 #include <wx/msgdlg.h>
 #include <wx/utils.h>
 
+#include "block_write.h"
 #include "my_frame.h"
 #include "note_book.h"
 #include "remcal.h"
@@ -143,8 +144,7 @@ void MyFrame::OnProgram(wxCommandEvent&)
 
     // The first block waits for the unit to answer this poll: a "~WRITTEN"
     // still owed for a cancelled round arrives before that answer.
-    da_s_thread->new_poll();
-    da_s_thread->SerialOutAppend(SerialThread::online_poll);
+    queue_round_poll(*da_s_thread);
     auto da_prog = std::make_unique<wxProgressDialog>("QUORVEX programming progress",
                                                       "The 1st setup command is being sent", 100, this,
                                                       wxPD_CAN_ABORT | wxPD_ELAPSED_TIME | wxPD_AUTO_HIDE);
@@ -154,10 +154,8 @@ void MyFrame::OnProgram(wxCommandEvent&)
         return;
     for (std::size_t i = 0; i < blocks.size(); ++i) {
         const WriteBlock& block = blocks[i];
-        da_s_thread->new_write();
-        writes_before_block = da_s_thread->setup_writes_sent();
         (nbook->*block.step->show)(block.line);
-        da_s_thread->SerialOutAppend(block.line);
+        block_awaited = std::make_unique<BlockWrite>(*da_s_thread, block.line);
         const bool written = wait_for_written(da_prog.get(), block.step->name, block.step->progress_start,
                                                 block.step->progress_max);
         if (stopped)
@@ -165,7 +163,7 @@ void MyFrame::OnProgram(wxCommandEvent&)
         if (!written) {
             // A block still waiting for the port must not go out later,
             // when nobody waits for its answer.
-            da_s_thread->withdraw_line(block.line);
+            block_awaited->withdraw();
             // The setup is read back whatever the third block's answer.
             if (i < 2)
                 return;
@@ -174,20 +172,12 @@ void MyFrame::OnProgram(wxCommandEvent&)
     queue_setup_request();
 }
 
-// The block awaited has gone out: the replies flagged since are its own.
-bool MyFrame::block_is_out() const
-{
-    return da_s_thread->setup_writes_sent() != writes_before_block;
-}
-
 bool MyFrame::wait_for_written(wxProgressDialog* da_prog, const char* in_prefix, int da_start, int da_max)
 {
     const wxString writing_suffix = " being saved by the unit";
     int progress_percent = da_start;
     wxString da_msg = wxString(in_prefix) + " sent to the unit";
-    const auto reported = [this](SerialThread::MessageType type) {
-        return block_is_out() && da_s_thread->got_msg_type(type);
-    };
+    const auto reported = [this](SerialThread::MessageType type) { return block_awaited->answered(type); };
     return poll_link({*da_prog, progress_percent, da_max, 1000,
                       [&] { return reported(SerialThread::msg_WRITTEN); },
                       [&] {

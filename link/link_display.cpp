@@ -95,14 +95,18 @@ DisplayChange field_choice_change(SetupField field, int entry)
     return DisplayChange{Show::setup_field, wxString(), entry, field};
 }
 
+wxString open_failure_reason(const OpenFailure& failure)
+{
+    wxString reason = wxString(failure.device) + ": " + wxString(failure.reason);
+    if (failure.access_denied)
+        reason << "\n\nThis account may not use the device. To give it access, add it to the "
+                  "group dialout:\n    sudo usermod -aG dialout $USER\nthen log out and in again.";
+    return reason;
+}
+
 wxString open_failure_message(const OpenFailure& failure)
 {
-    wxString message = open_failure_question;
-    message << "\n\n" << wxString(failure.device) << ": " << wxString(failure.reason);
-    if (failure.access_denied)
-        message << "\n\nThis account may not use the device. To give it access, add it to the "
-                   "group dialout:\n    sudo usermod -aG dialout $USER\nthen log out and in again.";
-    return message;
+    return wxString(open_failure_question) + "\n\n" + open_failure_reason(failure);
 }
 
 wxString describe(const DisplayChange& change)

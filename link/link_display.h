@@ -60,9 +60,12 @@ DisplayChange field_choice_change(SetupField field, int entry);
 inline const char* const open_failure_caption = "COM Port open failure!";
 inline const char* const open_failure_question = "COM Port Open Failed!\nHit OK to Try Again\nHit Cancel to Terminate";
 
+// What went wrong: the device and the system's reason ("/dev/ttyUSB0: in
+// use by another program"), and for an account without access how to get
+// it.
+wxString open_failure_reason(const OpenFailure& failure);
 // The question's whole text: open_failure_question, then, after a blank
-// line, the device and the system's reason ("/dev/ttyUSB0: in use by another
-// program"), and for an account without access how to get it.
+// line, open_failure_reason.
 wxString open_failure_message(const OpenFailure& failure);
 
 // "set_IAS(IAS < 100 knots)", "status_text 0 (COM port open)",

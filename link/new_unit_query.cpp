@@ -137,3 +137,9 @@ void SerialThread::new_poll()
 {
     clear_flags(1u << msg_ONLINE);
 }
+
+void SerialThread::forget_setup()
+{
+    clear_flags((1u << msg_SETUP) | (1u << msg_SETUP2) | (1u << msg_SETUPD));
+    forget_unit_setup();
+}

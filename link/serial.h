@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <wx/arrstr.h>
 #include <wx/string.h>
 #include <wx/thread.h>
@@ -51,6 +52,11 @@ public:
     // One pass of the loop: the open request, one query step, then reading
     // until the unit is quiet. Entry runs it; tests call it directly.
     void run_pass();
+
+    // Every open from now on opens the device at `path` instead of the COM
+    // port's (the port number of a request then only names nothing): for
+    // the command line, which is given a device. Set before Run().
+    void use_device(std::string path) { own_device = std::move(path); }
 
     // Registers a request to (re)open COM port `in_port` ('1' to '9') at
     // `in_rate` baud; a negative rate asks the thread to find the rate.
@@ -105,6 +111,11 @@ public:
     // queued after this call, and the unit answers in order, so every reply
     // to what was sent before that poll has arrived by then.
     void new_poll();
+    // The setup is to be read again: no block counts as read and the three
+    // setup flags are down. Call it once the answer to a poll queued after
+    // the last request or write has arrived (new_poll), so that only the
+    // replies to requests queued after this call count.
+    void forget_setup();
 
     // Setup-write lines ("~EESET=", "~EESET2=", "~EESETD=") written to the
     // port so far. The loop clears the write flags just before it writes
@@ -202,6 +213,7 @@ private:
     char port_number = '1';         // under port_mutex
     int request_baud_rate = 0;      // under port_mutex
     char open_port_number = '1';    // port of the open request taken, serial thread only
+    std::string own_device;         // use_device's; empty: the COM port's device
 
     std::atomic<unsigned> setup_writes{0};
     std::atomic<unsigned> connections{0};

@@ -31,10 +31,10 @@ const char* const stop_str[] = {"1", "1.5", "2"};
 int SerialThread::open_port(char da_port, int ask_baud)
 {
     const char digit = com_port_digit(da_port);
-    const std::string portName = std::string("COM") + digit;
+    const std::string portName = own_device.empty() ? std::string("COM") + digit : own_device;
     close_port();
 
-    const std::string device = com_device_path(digit);
+    const std::string device = own_device.empty() ? com_device_path(digit) : own_device;
     OpenFailure failure;
     bool opened;
     bool configured = false;
@@ -51,8 +51,10 @@ int SerialThread::open_port(char da_port, int ask_baud)
         }
     }
     if (!opened) {
-        std::fprintf(stderr, "quorvex: cannot open %s (%s): %s\n", portName.c_str(),
-                     device.c_str(), failure.reason.c_str());
+        // A program that named the device itself tells the failure its own way.
+        if (own_device.empty())
+            std::fprintf(stderr, "quorvex: cannot open %s (%s): %s\n", portName.c_str(), device.c_str(),
+                         failure.reason.c_str());
         return da_display->ask_retry_open(failure) ? 1 : -1;
     }
     if (configured) {

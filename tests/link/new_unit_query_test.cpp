@@ -50,6 +50,32 @@ protected:
     MavrodekQuery() : NewUnitQuery(unit_at(9600, "MAVRODEK")) {}
 };
 
+// Reading the setup again after a round of writes: nothing read before
+// counts, and only the setup's flags go down.
+TEST_F(MavrodekQuery, ForgettingTheSetupLeavesNoBlockReadUntilItsReplyComesAgain)
+{
+    open_at(9600);
+    ASSERT_TRUE(pump_until([&] { return query_done(); }));
+    link->forget_setup();
+    for (const SerialThread::MessageType type :
+         {SerialThread::msg_SETUP, SerialThread::msg_SETUP2, SerialThread::msg_SETUPD})
+        EXPECT_FALSE(link->got_msg_type(type)) << type;
+    EXPECT_TRUE(link->got_msg_type(SerialThread::msg_ONLINE));
+    EXPECT_TRUE(link->got_msg_type(SerialThread::msg_VERSION));
+    const auto read = [&](SetupBlock block) {
+        wxMutexLocker lock(cal.get_mutex());
+        return cal.setup_block_read(block);
+    };
+    for (const SetupBlock block : {block_SETUP, block_SETUP2, block_SETUPD})
+        EXPECT_FALSE(read(block)) << block;
+    EXPECT_EQ(display.last_field_text(SetupField::fuelFull), "");
+
+    link->SerialOutAppend("~SETUP2\r\n");
+    ASSERT_TRUE(pump_until([&] { return link->got_msg_type(SerialThread::msg_SETUP2); }));
+    EXPECT_TRUE(read(block_SETUP2));
+    EXPECT_FALSE(read(block_SETUP));
+}
+
 TEST_F(MavrodekQuery, AsksAMavrodekUnitForItsOwnSetupBlockToo)
 {
     open_at(9600);

@@ -233,6 +233,28 @@ TEST_F(SerialLoop, AnyOtherPortCharacterOpensCOM1)
     }
 }
 
+// A program given the device itself opens it whatever the COM port's route
+// says, and names it where the COM port would stand.
+TEST_F(SerialLoop, AGivenDeviceIsOpenedInsteadOfTheComPorts)
+{
+    setenv("QUORVEX_COM1", "/dev/quorvex-missing", 1);
+    link->use_device(unit.line().device());
+    link->RequestOpen('1', 4800);
+    link->run_pass();
+    ASSERT_TRUE(link->is_port_open());
+    EXPECT_EQ(display.last_text(Show::status_text, 4), unit.line().device() + ":4800:8:N:1");
+    ASSERT_TRUE(pump_until([&] { return unit.commands().size() == 1; }));
+    EXPECT_EQ(unit.command_rates(), std::vector<int>{4800});
+
+    // A device that cannot open is the program's to report: the question
+    // names it, and nothing goes to standard error.
+    link->use_device("/dev/quorvex-missing");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(link->open_port('1', 9600), 1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(display.open_failures().back().device, "/dev/quorvex-missing");
+}
+
 // The question is about the device and the system's reason, as the port
 // gave them.
 TEST_F(SerialLoop, AFailedOpenAsksTheOperatorWithTheReasonAndShowsNothingElse)

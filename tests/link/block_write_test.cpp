@@ -1,0 +1,49 @@
+// A round's setup-write block: answered only by what the unit said after it
+// went out, and taken back when nobody waits for it any more.
+#include <algorithm>
+
+#include <gtest/gtest.h>
+
+#include "block_write.h"
+#include "link_fixture.h"
+
+namespace {
+
+class RoundOfWrites : public LinkFixture {};
+
+TEST_F(RoundOfWrites, ABlockCountsOnlyTheAnswersThatCameAfterItWentOut)
+{
+    unit.behaviour().write_answer = {};  // answers come from the test
+    open_at(9600);
+    ASSERT_TRUE(pump_until([&] { return link->got_msg_type(SerialThread::msg_ONLINE); }));
+
+    queue_round_poll(*link);
+    EXPECT_FALSE(link->got_msg_type(SerialThread::msg_ONLINE));
+    ASSERT_TRUE(pump_until([&] { return link->got_msg_type(SerialThread::msg_ONLINE); }));
+
+    link->proc_line("~WRITTEN");  // owed for an earlier round
+    BlockWrite block(*link, "~EESET=00,01,00,02,00,04\r\n");
+    EXPECT_FALSE(block.answered(SerialThread::msg_WRITTEN));
+    ASSERT_TRUE(pump_until([&] { return block.is_out(); }, false));
+    EXPECT_FALSE(block.answered(SerialThread::msg_WRITTEN));
+    for (const SerialThread::MessageType type : {SerialThread::msg_ERROR, SerialThread::msg_WRITTEN}) {
+        link->proc_line(type == SerialThread::msg_ERROR ? "~ERROR" : "~WRITTEN");
+        EXPECT_TRUE(block.answered(type)) << type;
+    }
+}
+
+TEST_F(RoundOfWrites, AWithdrawnBlockNeverGoesOut)
+{
+    BlockWrite block(*link, "~EESET2=05,1,2,1,04,1,03,00,12\r\n");  // the port is closed: it waits
+    link->run_pass();
+    block.withdraw();
+    open_at(9600);
+    pump_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(block.is_out());
+    EXPECT_EQ(unit.count("~EESET2=05,1,2,1,04,1,03,00,12"), 0);
+    const std::vector<std::string> shown = display.texts(Show::spy_append);
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "// not sent, withdrawn: ~EESET2=05,1,2,1,04,1,03,00,12"),
+              shown.end());
+}
+
+}  // namespace
