@@ -7,20 +7,6 @@
 #include "field_codec.h"
 #include "remcal.h"
 
-namespace {
-
-// What the command carries for the form's value: the form's K-factors are
-// in pulses per gallon, the unit's in tens. The dash test looks at the value
-// before the division, so 0 to 9 give 00000.
-int written_value(const SetupFieldInfo& entry, int form_value)
-{
-    if (entry.value == FieldValue::tens && form_value >= 0)
-        return form_value / 10;
-    return form_value;
-}
-
-}  // namespace
-
 wxString remcal::write_command(SetupBlock block, const FieldValues& form_values) const
 {
     const std::vector<const SetupFieldInfo*> fields = fields_in_order(
@@ -35,7 +21,7 @@ wxString remcal::write_command(SetupBlock block, const FieldValues& form_values)
         if (i > 0)
             line += ",";
         const SetupFieldInfo& entry = *fields[i];
-        line += field_codec::write_field(written_value(entry, form_values[field_index(entry.field)]), entry.reply.width);
+        line += field_codec::write_field(unit_value_of_form(entry, form_values[field_index(entry.field)]), entry.reply.width);
     }
     // Software without calibration codes takes a fixed tail instead, one
     // field longer than its reply carries.

@@ -140,6 +140,13 @@ const SetupFieldInfo& field_info(SetupField field)
     return remcal::field_table[field_index(field)];
 }
 
+int unit_value_of_form(const SetupFieldInfo& entry, int form_value)
+{
+    if (entry.value == FieldValue::tens && form_value >= 0)
+        return form_value / 10;
+    return form_value;
+}
+
 std::size_t reply_column(const SetupFieldInfo& entry)
 {
     std::size_t column = wxString(block_info(entry.reply.block).reply_prefix).length();

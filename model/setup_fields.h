@@ -139,6 +139,12 @@ using FieldValues = std::array<int, setup_field_count>;
 
 inline std::size_t field_index(SetupField field) { return static_cast<std::size_t>(field); }
 
+// The value the unit holds for the form's value of a field: the form's
+// K-factors are in pulses per gallon, the unit's in tens. The dash test
+// looks at the value before the division, so 0 to 9 give 0, and a negative
+// value (no value on the form) stays negative.
+int unit_value_of_form(const SetupFieldInfo& entry, int form_value);
+
 // The column of the field's first character in its reply line.
 std::size_t reply_column(const SetupFieldInfo& entry);
 

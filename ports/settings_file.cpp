@@ -13,11 +13,12 @@
 #include <unistd.h>
 
 #include "printable.h"
+#include "whole_file.h"
 
 namespace {
 
 // Far more than nine device paths: anything larger is not ours.
-constexpr off_t largest_file = 64 * 1024;
+constexpr std::size_t largest_file = 64 * 1024;
 
 std::string home_folder()
 {
@@ -119,38 +120,6 @@ std::string replaced_file(const std::string& path)
     return path;  // links in a circle: the link itself is replaced
 }
 
-const std::string no_file = "no file";
-
-// The file's text, or why there is none to read: `no_file` when it does not
-// exist. Never waits: a named pipe in its place is refused, not read.
-std::string read_settings(const std::string& path, std::string* text)
-{
-    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return errno == ENOENT ? no_file : std::string(std::strerror(errno));
-    struct stat info {};
-    std::string problem;
-    if (fstat(fd, &info) != 0)
-        problem = std::strerror(errno);
-    else if (!S_ISREG(info.st_mode))
-        problem = "not a file";
-    else if (info.st_size > largest_file)
-        problem = "too large for a settings file";
-    char buffer[4096];
-    while (problem.empty()) {
-        const ssize_t got = read(fd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            problem = std::strerror(errno);
-        if (got <= 0)
-            break;
-        text->append(buffer, static_cast<std::size_t>(got));
-    }
-    close(fd);
-    return problem;
-}
-
 }  // namespace
 
 std::string settings_file_path()
@@ -172,13 +141,14 @@ PortAssignments load_port_assignments()
     const std::string path = settings_file_path();
     if (path.empty())
         return PortAssignments();
-    std::string text;
-    const std::string problem = read_settings(path, &text);
-    if (!problem.empty()) {
-        if (problem != no_file)
-            tell_once(path + ": " + problem + "; no COM port assignment used");
+    const FileReading file = read_small_file(path, largest_file);
+    if (!file.ok) {
+        if (!file.missing)
+            tell_once(path + ": " + (file.too_large ? std::string("too large for a settings file") : file.problem) +
+                      "; no COM port assignment used");
         return PortAssignments();
     }
+    const std::string& text = file.text;
     std::vector<std::string> problems;
     const PortAssignments assignments = parse_port_assignments(text, &problems);
     // A file that is not a settings file at all would give a line for each

@@ -1,0 +1,18 @@
+// Reading a small text file whole: settings and setup files. Plain POSIX,
+// never waiting on what is not a file.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+struct FileReading {
+    bool ok = false;
+    bool missing = false;    // there is no such file
+    bool too_large = false;  // more than the bytes allowed
+    std::string text;
+    std::string problem;   // why it was not read: "not a file", the system's reason
+};
+
+// The file's bytes when it is a regular file of at most `max_bytes`. A
+// named pipe or a device in its place is refused, not read.
+FileReading read_small_file(const std::string& path, std::size_t max_bytes);
