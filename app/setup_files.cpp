@@ -88,7 +88,7 @@ void MyFrame::OnSaveSetup(wxCommandEvent&)
         wxMessageBox(error + "\n" + nothing_done, "Setup not saved", wxOK | wxICON_ERROR, this);
         return;
     }
-    SetStatusText("Setup saved to " + wxFileName(path).GetFullName(), 0);
+    SetStatusText("Setup file saved", 0);
 }
 
 void MyFrame::OnOpenSetup(wxCommandEvent&)
@@ -125,5 +125,6 @@ void MyFrame::OnOpenSetup(wxCommandEvent&)
     for (const SetupFieldInfo* entry : setup_file_fields(reading.file.family, reading.file.calibration))
         nbook->set_field(field_value_change(entry->field, reading.file.values[field_index(entry->field)]));
     nbook->ChangeSelection(setup_page);
-    SetStatusText("Setup of " + name + " on the form: Send writes it to the unit", 0);
+    // Field 0 is narrow: the operator knows the file just picked.
+    SetStatusText("Setup file loaded", 0);
 }
