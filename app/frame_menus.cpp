@@ -49,6 +49,9 @@ void drop_unnamed_accelerators(wxMenuItem* item)
 wxMenuBar* MyFrame::build_menu_bar()
 {
     auto* file_menu = new wxMenu;
+    file_menu->Append(ID_OPEN_SETUP, "&Open Setup...\tCtrl-O", "Put a setup file on the form");
+    file_menu->Append(ID_SAVE_SETUP, "&Save Setup...\tCtrl-S", "Save the form's setup to a file");
+    file_menu->AppendSeparator();
     file_menu->Append(ID_PRINT, "&Print\tCtrl-P", "Print");
     file_menu->Append(wxID_EXIT, "E&xit\tAlt-X", "Quit this program");
 

@@ -31,6 +31,8 @@ public:
     void OnOnline(wxCommandEvent& event);
     void OnRequest(wxCommandEvent& event);
     void OnProgram(wxCommandEvent& event);
+    void OnSaveSetup(wxCommandEvent& event);
+    void OnOpenSetup(wxCommandEvent& event);
     void OnDiag(wxCommandEvent& event);
     void OnSpy(wxCommandEvent& event);
     void OnFreq(wxCommandEvent& event);
@@ -61,6 +63,11 @@ public:
     bool wait_for_written(wxProgressDialog* da_prog, const char* in_prefix, int da_start, int da_max);
 
     MyNotebook* notebook() const { return nbook; }
+    // Picks the file for Save Setup (`save`) or Open Setup: a path, or empty
+    // for none. The file dialog by default; GTK's file chooser cannot be
+    // answered without a person, so the window's tests put their own here.
+    using SetupFileChooser = std::function<wxString(bool save, const wxString& suggested_name)>;
+    void set_setup_file_chooser(SetupFileChooser chooser) { setup_file_chooser = std::move(chooser); }
     SerialThread* serial_thread() const { return da_s_thread; }
     remcal* model() const { return da_cal; }
     // The COM port digit the connect sequence asked for, and the Port menu's.
@@ -101,11 +108,6 @@ private:
     // The software checks for the unit on the present connection: its
     // refusal text, empty when it passes (and is then counted as checked).
     wxString check_unit_software();
-    // Why the setup shown cannot be taken for the unit's now (to write it
-    // or print it), as a box shown to the operator ending in
-    // `nothing_done`; false when it can.
-    bool refuse_for_unit_on_line(const wxString& nothing_done);
-    void queue_setup_request();
     // What the model knows of the unit, read under its lock.
     struct UnitIdentity {
         UnitFamily family;
@@ -114,6 +116,19 @@ private:
         int rev;
         bool has_OAT_cal;
     };
+    // Why the setup shown cannot be taken for the unit's now (to write it
+    // or print it), as a box shown to the operator ending in
+    // `nothing_done`; false when it can.
+    bool refuse_for_unit_on_line(const wxString& nothing_done);
+    // Why the form's setup would not go into the unit as it is (its rules,
+    // numbers its fuel block cannot carry), as a box ending in
+    // `nothing_done`; false when it would.
+    bool refuse_form_for_unit(const UnitIdentity& unit, const wxString& nothing_done);
+    // The notebook's pages, in their order.
+    enum Page { setup_page = 0, list_page = 1, diag_page = 2, spy_page = 3 };
+    // The setup files' dialogs: a path, or empty when the operator cancelled.
+    wxString choose_setup_file(bool save, const wxString& suggested_name);
+    void queue_setup_request();
     UnitIdentity unit_identity() const;
     UnitFamily unit_family() const { return unit_identity().family; }
 
@@ -132,6 +147,7 @@ private:
     std::unique_ptr<WindowLinkDisplay> link_display;
     bool thread_running = false;
     bool stopped = false;
+    SetupFileChooser setup_file_chooser;
 
     // The connect sequence is running: it checks the unit itself.
     bool connecting = false;

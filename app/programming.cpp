@@ -104,20 +104,19 @@ bool MyFrame::refuse_for_unit_on_line(const wxString& nothing_done)
     return false;
 }
 
-void MyFrame::OnProgram(wxCommandEvent&)
+// The form's choices against the unit's rules, and its numbers against what
+// the fuel block can carry: the box for the first that fails, ending in
+// `nothing_done`; false when the form can go to the unit as it is.
+bool MyFrame::refuse_form_for_unit(const UnitIdentity& unit, const wxString& nothing_done)
 {
-    if (refuse_for_unit_on_line("Nothing has been sent to the unit."))
-        return;
     const int lorout = nbook->get_lorOut();
     const int engine = nbook->get_engines();
     const int barotype = nbook->get_altim();
-    const UnitIdentity unit = unit_identity();
     const wxString refusal = programming_refusal(unit.family, unit.seq, lorout, engine, barotype);
     if (!refusal.empty()) {
         wxMessageBox(refusal, "Invalid selection", wxOK | wxICON_NONE, this);
-        return;
+        return true;
     }
-    const bool fuel_block = has_fuel_block(unit.family);
     int unit_offset[2];
     {
         wxMutexLocker lock(da_cal->get_mutex());
@@ -125,7 +124,7 @@ void MyFrame::OnProgram(wxCommandEvent&)
         unit_offset[1] = da_cal->getOffset(1);
     }
     MyNotebook::UnsendableNumber unsendable;
-    if (fuel_block && nbook->find_unsendable_number(&unsendable, unit_offset[0], unit_offset[1])) {
+    if (has_fuel_block(unit.family) && nbook->find_unsendable_number(&unsendable, unit_offset[0], unit_offset[1])) {
         // Read in part, "60,5" would go out as 60.0 and "abc" as 0; a value
         // wider than its field would make the unit refuse the whole block
         // after the others were written.
@@ -137,9 +136,19 @@ void MyFrame::OnProgram(wxCommandEvent&)
                                                      unsendable.caption, unsendable.text,
                                                      unsendable.decimal ? "Type digits, with '.' as the decimal point."
                                                                         : "Type a whole number.");
-        wxMessageBox(what + "\nNothing has been sent to the unit.", "Invalid number", wxOK | wxICON_NONE, this);
-        return;
+        wxMessageBox(what + "\n" + nothing_done, "Invalid number", wxOK | wxICON_NONE, this);
+        return true;
     }
+    return false;
+}
+
+void MyFrame::OnProgram(wxCommandEvent&)
+{
+    if (refuse_for_unit_on_line("Nothing has been sent to the unit."))
+        return;
+    const UnitIdentity unit = unit_identity();
+    if (refuse_form_for_unit(unit, "Nothing has been sent to the unit."))
+        return;
     const std::vector<WriteBlock> blocks = blocks_from_form(*nbook, *da_cal, unit.family);
 
     // The first block waits for the unit to answer this poll: a "~WRITTEN"

@@ -11,7 +11,6 @@
 #include "serial.h"
 
 namespace {
-enum Page { diag_page = 2, spy_page = 3 };
 }
 
 MyFrame::UnitIdentity MyFrame::unit_identity() const

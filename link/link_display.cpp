@@ -95,6 +95,14 @@ DisplayChange field_choice_change(SetupField field, int entry)
     return DisplayChange{Show::setup_field, wxString(), entry, field};
 }
 
+DisplayChange field_value_change(SetupField field, int held)
+{
+    const SetupFieldInfo& entry = field_info(field);
+    if (entry.value == FieldValue::code)
+        return field_choice_change(field, held);
+    return field_text_change(field, field_text(entry, held));
+}
+
 wxString open_failure_reason(const OpenFailure& failure)
 {
     wxString reason = wxString(failure.device) + ": " + wxString(failure.reason);

@@ -55,6 +55,8 @@ struct DisplayChange {
 // (-1: none shown).
 DisplayChange field_text_change(SetupField field, const wxString& text);
 DisplayChange field_choice_change(SetupField field, int entry);
+// The setup_field change that shows `held`, a value as the unit holds it.
+DisplayChange field_value_change(SetupField field, int held);
 
 // The question put when a COM port cannot be opened.
 inline const char* const open_failure_caption = "COM Port open failure!";

@@ -131,9 +131,11 @@ int whole_part(float value)
 DisplayChange field_change(const remcal& cal, const SetupFieldInfo& entry)
 {
     const bool unread = (cal.unread_fields(entry.reply.block) & field_bit(entry)) != 0;
+    if (!unread)
+        return field_value_change(entry.field, cal.setup_value(entry.field));
     if (entry.value == FieldValue::code)
-        return field_choice_change(entry.field, unread ? -1 : cal.setup_value(entry.field));
-    return field_text_change(entry.field, unread ? wxString() : field_text(entry, cal.setup_value(entry.field)));
+        return field_choice_change(entry.field, -1);
+    return field_text_change(entry.field, wxString());
 }
 
 // The form's fields that a reply of `block` fills, in the table's order,

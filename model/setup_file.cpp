@@ -356,6 +356,18 @@ wxString setup_file_refusal(const SetupFile& file, const SetupTarget& unit, cons
     return wxString();
 }
 
+SetupTarget setup_target_of_unit(const remcal& cal)
+{
+    SetupTarget unit;
+    unit.family = cal.get_unit_family();
+    unit.seq = cal.get_unit_sw_seq();
+    unit.rev = cal.get_unit_sw_rev();
+    unit.calibration = cal.has_OAT_cal;
+    unit.own_offset[0] = cal.getOffset(0);
+    unit.own_offset[1] = cal.getOffset(1);
+    return unit;
+}
+
 SetupFile setup_file_of_unit(const remcal& cal)
 {
     SetupFile file;

@@ -80,6 +80,9 @@ struct SetupTarget {
     bool calibration = true;   // its software carries the OAT calibration codes
     int own_offset[2] = {0, 0};  // its offsets now, left and right
 };
+// The unit identified, as the model holds it. Caller holds the model's lock.
+SetupTarget setup_target_of_unit(const remcal& cal);
+
 // Why the file cannot go into that unit, naming the line; empty when it
 // can. The family, the calibration codes, every code's entry among the
 // choices this unit's software knows, and a negative offset (written as

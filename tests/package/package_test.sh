@@ -39,7 +39,8 @@ for file in usr/bin/quorvex usr/bin/quorvex-unitsim \
             usr/share/icons/hicolor/48x48/apps/$app_id.png \
             usr/share/icons/hicolor/256x256/apps/$app_id.png \
             usr/share/icons/hicolor/scalable/apps/$app_id.svg \
-            usr/share/man/man1/quorvex.1.gz usr/share/man/man1/quorvex-unitsim.1.gz; do
+            usr/share/man/man1/quorvex.1.gz usr/share/man/man1/quorvex-unitsim.1.gz \
+            usr/share/man/man5/quorvex-setup.5.gz; do
     [ -s "$root/$file" ] || fail "the package lacks /$file"
 done
 file "$root/usr/share/icons/hicolor/48x48/apps/$app_id.png" | grep -q "48 x 48" || fail "the 48 px icon is not 48 px"
@@ -47,6 +48,7 @@ file "$root/usr/share/icons/hicolor/48x48/apps/$app_id.png" | grep -q "48 x 48" 
 desktop-file-validate "$root/usr/share/applications/$app_id.desktop" || fail "desktop-file-validate"
 appstreamcli validate --no-net "$root/usr/share/metainfo/$app_id.metainfo.xml" || fail "appstreamcli validate"
 zcat "$root/usr/share/man/man1/quorvex.1.gz" | grep -q '^\.TH QUORVEX 1' || fail "the man page does not read"
+zcat "$root/usr/share/man/man5/quorvex-setup.5.gz" | grep -q '^\.TH QUORVEX-SETUP 5' || fail "the setup file man page does not read"
 
 # The menu entry starts the installed program by name, with our icon.
 exec_line=$(grep '^Exec=' "$root/usr/share/applications/$app_id.desktop" | cut -d= -f2-)

@@ -1,0 +1,130 @@
+// MyFrame: File > Save Setup... and Open Setup.... Save writes what Send
+// would write into a setup file; Open checks a file whole against the unit
+// on the line and only then puts it on the form, where the operator sees it
+// before Send writes it.
+#include <wx/filedlg.h>
+#include <wx/filename.h>
+#include <wx/log.h>
+#include <wx/msgdlg.h>
+#include <wx/wfstream.h>
+
+#include "link_display.h"
+#include "my_frame.h"
+#include "note_book.h"
+#include "remcal.h"
+#include "setup_file.h"
+#include "whole_file.h"
+
+namespace {
+
+const char* const setup_wildcard = "QUORVEX setup files (*.setup)|*.setup|All files (*)|*";
+
+// "MAVRODEK-93.10.80.setup": what the unit's texts allow of a file name.
+wxString suggested_file_name(const SetupFile& file)
+{
+    wxString name = family_name(file.family) + "-" + file.software;
+    for (wxString::iterator it = name.begin(); it != name.end(); ++it) {
+        const wxUniChar ch = *it;
+        if (!(ch.IsAscii() && (wxIsalnum(ch) || ch == '.' || ch == '-' || ch == '_')))
+            *it = '_';
+    }
+    return name + ".setup";
+}
+
+// Written beside the file and renamed over it: a failure leaves the old
+// file as it was.
+bool write_whole(const wxString& path, const std::string& text, wxString* error)
+{
+    wxLogNull quiet;  // the box below says what went wrong
+    wxTempFileOutputStream out(path);
+    if (!out.IsOk() || !out.WriteAll(text.data(), text.size()) || !out.Commit()) {
+        out.Discard();
+        *error = path + " could not be written: check that the folder exists and that you may write in it.";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+wxString MyFrame::choose_setup_file(bool save, const wxString& suggested_name)
+{
+    if (setup_file_chooser)
+        return setup_file_chooser(save, suggested_name);
+    wxFileDialog dialog(this, save ? "Save Setup" : "Open Setup", wxEmptyString, suggested_name, setup_wildcard,
+                        save ? wxFD_SAVE | wxFD_OVERWRITE_PROMPT : wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    if (dialog.ShowModal() != wxID_OK)
+        return wxString();
+    return dialog.GetPath();
+}
+
+void MyFrame::OnSaveSetup(wxCommandEvent&)
+{
+    const wxString nothing_done = "Nothing has been saved.";
+    if (refuse_for_unit_on_line(nothing_done))
+        return;
+    const UnitIdentity unit = unit_identity();
+    if (refuse_form_for_unit(unit, nothing_done))
+        return;
+    const FieldValues form = nbook->form_values();
+    SetupFile file;
+    {
+        wxMutexLocker lock(da_cal->get_mutex());
+        file = setup_file_of_form(*da_cal, form);
+    }
+    for (const SetupFieldInfo* entry : setup_file_fields(file.family, file.calibration)) {
+        if (entry->value == FieldValue::code && file.values[field_index(entry->field)] < 0) {
+            wxMessageBox(wxString::Format("%s has no choice selected.\n%s", wxString(entry->form.caption).Trim(false),
+                                          nothing_done),
+                         "Incomplete setup", wxOK | wxICON_NONE, this);
+            return;
+        }
+    }
+    const wxString path = choose_setup_file(true, suggested_file_name(file));
+    if (path.empty())
+        return;
+    wxString error;
+    if (!write_whole(path, setup_file_text(file, *da_cal), &error)) {
+        wxMessageBox(error + "\n" + nothing_done, "Setup not saved", wxOK | wxICON_ERROR, this);
+        return;
+    }
+    SetStatusText("Setup file saved", 0);
+}
+
+void MyFrame::OnOpenSetup(wxCommandEvent&)
+{
+    const wxString nothing_done = "The form has not been changed.";
+    if (refuse_for_unit_on_line(nothing_done))
+        return;
+    const wxString path = choose_setup_file(false, wxEmptyString);
+    if (path.empty())
+        return;
+    const wxString name = wxFileName(path).GetFullName();
+    const FileReading read = read_small_file(path.utf8_string(), setup_file_max_bytes);
+    if (!read.ok) {
+        wxMessageBox(wxString::Format("%s cannot be read: %s.\n%s", name, wxString::FromUTF8(read.problem),
+                                      nothing_done),
+                     "Setup file refused", wxOK | wxICON_NONE, this);
+        return;
+    }
+    const SetupFileReading reading = read_setup_file(read.text, *da_cal);
+    wxString refusal = reading.error;
+    if (reading.ok) {
+        SetupTarget target;
+        {
+            wxMutexLocker lock(da_cal->get_mutex());
+            target = setup_target_of_unit(*da_cal);
+        }
+        refusal = setup_file_refusal(reading.file, target, *da_cal);
+    }
+    if (!refusal.empty()) {
+        wxMessageBox(wxString::Format("%s, %s\n%s", name, refusal, nothing_done), "Setup file refused",
+                     wxOK | wxICON_NONE, this);
+        return;
+    }
+    for (const SetupFieldInfo* entry : setup_file_fields(reading.file.family, reading.file.calibration))
+        nbook->set_field(field_value_change(entry->field, reading.file.values[field_index(entry->field)]));
+    nbook->ChangeSelection(setup_page);
+    // Field 0 is narrow: the operator knows the file just picked.
+    SetStatusText("Setup file loaded", 0);
+}
