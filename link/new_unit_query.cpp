@@ -6,7 +6,6 @@
 
 namespace {
 
-constexpr long long online_wait_ms = 8000;
 constexpr long long reply_wait_ms = 10000;
 constexpr long long setupD_wait_ms = 15000;
 
@@ -23,11 +22,13 @@ bool SerialThread::query_new_unit()
         if (got_msg_type(msg_ONLINE)) {
             query_ask(q_VER, "~VER\r\n");
         } else if (query_time.Time() > online_wait_ms) {
-            const std::uint32_t rate = baudRate;
-            baudRate = rate == 1200 ? 9600 : rate / 2;
-            close_port();
-            if (open_port(open_port_number, get_baud()) == -1)
-                return false;  // the timer still shows a time-out: the next step tries the next rate
+            if (!rate_held) {
+                const std::uint32_t rate = baudRate;
+                baudRate = rate == 1200 ? 9600 : rate / 2;
+                close_port();
+                if (open_port(open_port_number, get_baud()) == -1)
+                    return false;  // the timer still shows a time-out: the next step tries the next rate
+            }
             getOnline();
             query_time.Start();
         }

@@ -53,6 +53,13 @@ public:
     // until the unit is quiet. Entry runs it; tests call it directly.
     void run_pass();
 
+    // The new-unit query never leaves the rate of the open request: at each
+    // online time-out it polls again at that rate instead of trying the
+    // next. For a program told the unit's rate. Set before Run().
+    void hold_rate() { rate_held = true; }
+    // How long the query waits for the unit to answer its online poll.
+    static constexpr long long online_wait_ms = 8000;
+
     // Every open from now on opens the device at `path` instead of the COM
     // port's (the port number of a request then only names nothing): for
     // the command line, which is given a device. Set before Run().
@@ -214,6 +221,7 @@ private:
     int request_baud_rate = 0;      // under port_mutex
     char open_port_number = '1';    // port of the open request taken, serial thread only
     std::string own_device;         // use_device's; empty: the COM port's device
+    bool rate_held = false;         // hold_rate's
 
     std::atomic<unsigned> setup_writes{0};
     std::atomic<unsigned> connections{0};

@@ -165,6 +165,23 @@ TEST_F(UnitAt2400, BaudSearchMovesToTheUnitsRate)
               (Strings{"COM1:9600:8:N:1", "COM1:4800:8:N:1", "COM1:2400:8:N:1"}));
 }
 
+// A program told the rate: the query polls again at that rate, never at
+// another.
+TEST_F(UnitAt2400, AHeldRateIsPolledAgainAndNeverLeft)
+{
+    link->hold_rate();
+    open_at(9600);
+    ASSERT_TRUE(until_commands(1));
+    for (int time_out = 0; time_out < 4; ++time_out) {
+        clock.advance(SerialThread::online_wait_ms + 1);
+        ASSERT_TRUE(until_commands(static_cast<std::size_t>(time_out) + 2));
+    }
+    EXPECT_EQ(unit.command_rates(), std::vector<int>(5, 9600));
+    EXPECT_EQ(unit.commands(), Strings(5, poll_command));
+    EXPECT_EQ(link->get_baud(), 9600);
+    EXPECT_EQ(display.texts(Show::status_text, 4), Strings{"COM1:9600:8:N:1"});
+}
+
 class UnitAt9600OpenedAt1200 : public NewUnitQuery {};
 
 TEST_F(UnitAt9600OpenedAt1200, TheSearchWrapsFrom1200To9600)
