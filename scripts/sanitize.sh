@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the model, the COM ports' devices, the link and the window with a
-# sanitizer and runs their tests and the fuzz corpora under it:
+# Builds the model, the COM ports' devices, the link, the command line and
+# the window with a sanitizer and runs their tests and the fuzz corpora
+# under it:
 #
 #   ./scripts/sanitize.sh address   AddressSanitizer + UndefinedBehaviorSanitizer
 #   ./scripts/sanitize.sh thread    ThreadSanitizer
@@ -35,7 +36,7 @@ corpora=()
 for corpus in fuzz/corpus/*/; do
     corpora+=("$(basename "$corpus")")
 done
-targets=(model_tests ports_tests link_tests gui_tests)
+targets=(model_tests ports_tests link_tests cli_tests gui_tests)
 for corpus in "${corpora[@]}"; do
     targets+=("fuzz_${corpus}_replay")
 done
@@ -54,6 +55,8 @@ echo "== $kind: ports"
 "${run[@]}" "$build/tests/ports/ports_tests" --gtest_brief=1
 echo "== $kind: link"
 "${run[@]}" "$build/tests/link/link_tests" --gtest_brief=1
+echo "== $kind: command line"
+"${run[@]}" "$build/tests/cli/cli_tests" --gtest_brief=1
 echo "== $kind: window"
 xvfb-run -a -s "-screen 0 1280x1024x24" "${run[@]}" "$build/tests/gui/gui_tests" --gtest_brief=1
 echo "== $kind: fuzz corpora"

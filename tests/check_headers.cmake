@@ -1,7 +1,8 @@
 # Fails when a file in DIR includes a wxWidgets header outside wxBase: the
-# model and the link must run without a display.
+# model, the link and the command line must run without a display.
 cmake_minimum_required(VERSION 3.25)
-set(allowed arrstr.h defs.h string.h thread.h wxcrt.h wxcrtvararg.h)
+# init.h starts wxBase alone, for a program without a window.
+set(allowed arrstr.h defs.h init.h string.h thread.h wxcrt.h wxcrtvararg.h)
 file(GLOB sources ${DIR}/*.h ${DIR}/*.cpp)
 set(bad "")
 foreach(source IN LISTS sources)

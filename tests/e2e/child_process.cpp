@@ -59,7 +59,7 @@ pid_t spawn(const std::vector<std::string>& argv, const std::map<std::string, st
 }  // namespace
 
 ChildProcess::ChildProcess(const std::vector<std::string>& argv, const std::map<std::string, std::string>& extra_env,
-                           const std::string& output_path, const std::string& work_dir)
+                           const std::string& output_path, const std::string& work_dir, const std::string& error_path)
 {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -67,7 +67,11 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv, const std::map<
         posix_spawn_file_actions_addchdir_np(&actions, work_dir.c_str());
     const std::string target = output_path.empty() ? "/dev/null" : output_path;
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, target.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    if (error_path.empty())
+        posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    else
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, error_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
     pid = spawn(argv, extra_env, &actions);
     posix_spawn_file_actions_destroy(&actions);
 }

@@ -12,9 +12,11 @@ class ChildProcess {
 public:
     // Starts `argv` with the current environment plus `extra_env`, its
     // standard output and error going to `output_path` (nowhere if empty),
-    // in the folder `work_dir` (the current one if empty).
+    // in the folder `work_dir` (the current one if empty). Its standard
+    // error goes to `error_path` instead when that is given.
     ChildProcess(const std::vector<std::string>& argv, const std::map<std::string, std::string>& extra_env = {},
-                 const std::string& output_path = std::string(), const std::string& work_dir = std::string());
+                 const std::string& output_path = std::string(), const std::string& work_dir = std::string(),
+                 const std::string& error_path = std::string());
     ~ChildProcess();  // ends it if still running
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;

@@ -47,7 +47,8 @@ std::string ProgramSession::start(const std::vector<std::string>& sim_args, cons
     const std::string problem = start_unit(sim_args);
     if (!problem.empty())
         return problem;
-    start_program();
+    if (options.with_program)
+        start_program();
     return std::string();
 }
 

@@ -33,6 +33,9 @@ public:
         // COM3 is assigned in the settings file, as Assign Devices saves
         // it, instead of by QUORVEX_COM3.
         bool com3_in_settings = false;
+        // The program is started too; without it, the unit alone, for
+        // another program the test runs itself.
+        bool with_program = true;
     };
     // Starts the simulated unit with `sim_args`, then the program. COM3 is
     // a link to the unit's device that follows it when the adapter is

@@ -33,13 +33,14 @@ done
 root="$scratch/root"
 dpkg-deb -x "$deb" "$root"
 app_id=org.quorvex.Quorvex
-for file in usr/bin/quorvex usr/bin/quorvex-unitsim \
+for file in usr/bin/quorvex usr/bin/quorvex-cli usr/bin/quorvex-unitsim \
             usr/share/applications/$app_id.desktop \
             usr/share/metainfo/$app_id.metainfo.xml \
             usr/share/icons/hicolor/48x48/apps/$app_id.png \
             usr/share/icons/hicolor/256x256/apps/$app_id.png \
             usr/share/icons/hicolor/scalable/apps/$app_id.svg \
-            usr/share/man/man1/quorvex.1.gz usr/share/man/man1/quorvex-unitsim.1.gz \
+            usr/share/man/man1/quorvex.1.gz usr/share/man/man1/quorvex-cli.1.gz \
+            usr/share/man/man1/quorvex-unitsim.1.gz \
             usr/share/man/man5/quorvex-setup.5.gz; do
     [ -s "$root/$file" ] || fail "the package lacks /$file"
 done
@@ -48,6 +49,7 @@ file "$root/usr/share/icons/hicolor/48x48/apps/$app_id.png" | grep -q "48 x 48" 
 desktop-file-validate "$root/usr/share/applications/$app_id.desktop" || fail "desktop-file-validate"
 appstreamcli validate --no-net "$root/usr/share/metainfo/$app_id.metainfo.xml" || fail "appstreamcli validate"
 zcat "$root/usr/share/man/man1/quorvex.1.gz" | grep -q '^\.TH QUORVEX 1' || fail "the man page does not read"
+zcat "$root/usr/share/man/man1/quorvex-cli.1.gz" | grep -q '^\.TH QUORVEX-CLI 1' || fail "the command line's man page does not read"
 zcat "$root/usr/share/man/man5/quorvex-setup.5.gz" | grep -q '^\.TH QUORVEX-SETUP 5' || fail "the setup file man page does not read"
 
 # The menu entry starts the installed program by name, with our icon.
@@ -65,6 +67,8 @@ fi
 # What needs no display answers without one.
 env -u DISPLAY -u WAYLAND_DISPLAY XDG_CONFIG_HOME="$scratch/config" "$root/usr/bin/quorvex" --version |
     grep -q "^quorvex " || fail "quorvex --version"
+env -u DISPLAY -u WAYLAND_DISPLAY XDG_CONFIG_HOME="$scratch/config" "$root/usr/bin/quorvex-cli" --version |
+    grep -q "^quorvex-cli " || fail "quorvex-cli --version"
 env -u DISPLAY -u WAYLAND_DISPLAY XDG_CONFIG_HOME="$scratch/config" "$root/usr/bin/quorvex" --list-ports |
     grep -q "^COM9 " || fail "quorvex --list-ports"
 

@@ -1,0 +1,242 @@
+// BenchSession: opening the port, identifying the unit and reading its
+// setup, and the waits all of its steps share.
+#include "bench_session.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "block_write.h"
+#include "exit_status.h"
+#include "remcal.h"
+#include "unit_rules.h"
+
+namespace {
+
+// How often a wait looks at the flags when the link hands nothing over.
+constexpr int poll_ms = 20;
+
+std::string seconds(long long ms)
+{
+    return std::to_string((ms + 999) / 1000) + " s";
+}
+
+std::string text_of(const wxString& text)
+{
+    return text.ToStdString(wxConvISO8859_1);
+}
+
+}  // namespace
+
+BenchSession::BenchSession(SerialThread& serial, ConsoleDisplay& shown_on, remcal& model, const LinkClock& time,
+                           Hooks with, BenchLimits within)
+    : link(serial), display(shown_on), cal(model), clock(time), hooks(std::move(with)), limits(within)
+{
+}
+
+BenchSession::~BenchSession() = default;
+
+void BenchSession::progress(const std::string& text) const
+{
+    if (hooks.progress)
+        hooks.progress(text);
+}
+
+BenchSession::Waited BenchSession::wait(const Wait& what)
+{
+    Stopwatch waited(clock);
+    waited.Start();
+    for (;;) {
+        display.apply_pending();
+        if (hooks.stop_signal() != 0)
+            return Waited::stopped;
+        if (what.arrived())
+            return Waited::arrived;
+        if (what.needs_open_port && !link.is_port_open())
+            return Waited::port_closed;
+        if (what.each_poll && what.each_poll())
+            return Waited::timed_out;
+        if (what.limit_ms >= 0 && waited.Time() > what.limit_ms)
+            return Waited::timed_out;
+        hooks.idle(poll_ms);
+    }
+}
+
+BenchOutcome BenchSession::failed(Waited how, const std::string& awaited, long long limit_ms) const
+{
+    switch (how) {
+    case Waited::arrived: break;
+    case Waited::timed_out: return {exit_no_unit, "no answer: waited " + seconds(limit_ms) + " for " + awaited};
+    case Waited::port_closed:
+        return {exit_no_unit, "the port closed while waiting for " + awaited + ": the serial device has gone"};
+    case Waited::stopped: {
+        const int signal_number = hooks.stop_signal();
+        return {exit_for_signal(signal_number),
+                "stopped (" + std::string(strsignal(signal_number)) + ") while waiting for " + awaited};
+    }
+    }
+    return {};
+}
+
+wxString BenchSession::request_of(SetupBlock block)
+{
+    return wxString("~") + block_info(block).name + "\r\n";
+}
+
+BenchOutcome BenchSession::identify(char port, int rate)
+{
+    // As the window does on the new-unit command: the serial thread's loop
+    // is running.
+    const auto posted = [this] {
+        const std::vector<int> commands = display.posted_commands();
+        return std::find(commands.begin(), commands.end(), new_unit_command) != commands.end();
+    };
+    Waited how = wait({posted, -1, false, nullptr});
+    if (how != Waited::arrived)
+        return failed(how, "the serial link to start", -1);
+
+    link.RequestOpen(port, rate);
+    progress("opening the port");
+    how = wait({[this] { return !link.is_open_request_pending(); }, -1, false, nullptr});
+    if (how != Waited::arrived)
+        return failed(how, "the port to open", -1);
+    if (!link.is_port_open()) {
+        const std::vector<OpenFailure> failures = display.open_failures();
+        return {exit_no_unit, failures.empty() ? "the port did not open"
+                                               : "cannot open " + text_of(open_failure_reason(failures.back()))};
+    }
+
+    BenchOutcome outcome = wait_online(rate);
+    if (!outcome.ok())
+        return outcome;
+
+    progress("reading the unit's version");
+    how = wait({[this] { return link.got_msg_type(SerialThread::msg_VERSION); }, limits.reply_ms, true, nullptr});
+    if (how != Waited::arrived)
+        return failed(how, "the unit's version", limits.reply_ms);
+    if (link.identified_connection() != link.connection())
+        return {exit_unit, "the unit's version line did not read: " + text_of(display.status_text(0))};
+    wxString refusal;
+    {
+        wxMutexLocker lock(cal.get_mutex());
+        refusal = software_refusal(cal.get_unit_family(), cal.get_unit_sw_seq(), cal.get_unit_sw_rev());
+    }
+    if (!refusal.empty())
+        return {exit_unit, text_of(refusal)};
+    return {};
+}
+
+// With a rate given, the link holds it (SerialThread::hold_rate) and the
+// wait ends at the query's first online time-out. While searching, the
+// query moves to the next rate at each time-out, closing the port and
+// opening it again; the wait ends at the time-out that brings it back to
+// the rate it began at, every rate tried.
+BenchOutcome BenchSession::wait_online(int rate)
+{
+    const int first_rate = link.get_baud();
+    int trying = first_rate;
+    const std::size_t failures_before = display.open_failures().size();
+    const auto looking_at = [this](int baud) {
+        progress("waiting for the unit to answer at " + std::to_string(baud) + " baud");
+    };
+    looking_at(first_rate);
+    Wait online;
+    online.arrived = [this] { return link.got_msg_type(SerialThread::msg_ONLINE); };
+    if (rate > 0) {
+        online.limit_ms = SerialThread::online_wait_ms;
+    } else {
+        online.needs_open_port = false;
+        online.each_poll = [&] {
+            if (display.open_failures().size() != failures_before)
+                return true;
+            const int now = link.get_baud();
+            if (now == trying)
+                return false;
+            trying = now;
+            looking_at(now);
+            return now == first_rate;
+        };
+    }
+    const Waited how = wait(online);
+    if (how == Waited::arrived)
+        return {};
+    const std::vector<OpenFailure> failures = display.open_failures();
+    if (failures.size() != failures_before)
+        return {exit_no_unit, "cannot open " + text_of(open_failure_reason(failures.back()))};
+    if (how == Waited::timed_out) {
+        return {exit_no_unit, rate > 0 ? "no unit answered at " + std::to_string(rate) + " baud within " +
+                                             seconds(SerialThread::online_wait_ms)
+                                       : std::string("no unit answered at 9600, 4800, 2400 or 1200 baud")};
+    }
+    return failed(how, "the unit to answer", -1);
+}
+
+std::vector<SetupBlock> BenchSession::unit_blocks() const
+{
+    wxMutexLocker lock(cal.get_mutex());
+    std::vector<SetupBlock> blocks = {block_SETUP, block_SETUP2};
+    if (has_fuel_block(cal.get_unit_family()))
+        blocks.push_back(block_SETUPD);
+    return blocks;
+}
+
+BenchOutcome BenchSession::read_setup()
+{
+    return wait_setup_blocks(unit_blocks(), false);
+}
+
+// Each block's reply within the time limit of the one before it: the query
+// (or, when `ask_again`, this wait) asks again for a reply that does not
+// come.
+BenchOutcome BenchSession::wait_setup_blocks(const std::vector<SetupBlock>& blocks, bool ask_again)
+{
+    static const SerialThread::MessageType flags[] = {SerialThread::msg_SETUP, SerialThread::msg_SETUP2,
+                                                      SerialThread::msg_SETUPD};
+    for (const SetupBlock block : blocks) {
+        const std::string name = block_info(block).name;
+        progress("reading the unit's " + name + " block");
+        Stopwatch asked(clock);
+        asked.Start();
+        Wait reply;
+        reply.arrived = [this, block] { return link.got_msg_type(flags[block]); };
+        reply.limit_ms = limits.reply_ms;
+        if (ask_again) {
+            reply.each_poll = [&] {
+                if (asked.Time() > limits.ask_again_ms) {
+                    link.SerialOutAppend(request_of(block));
+                    asked.Start();
+                }
+                return false;
+            };
+        }
+        const Waited how = wait(reply);
+        if (how != Waited::arrived)
+            return failed(how, "the unit's " + name + " block", limits.reply_ms);
+        wxMutexLocker lock(cal.get_mutex());
+        if (!cal.setup_block_read(block))
+            return {exit_unit, "the unit's " + name + " reply did not read whole"};
+    }
+    return {};
+}
+
+std::string BenchSession::identity_text() const
+{
+    wxMutexLocker lock(cal.get_mutex());
+    wxString software = cal.get_uSWVer();
+    wxString date = cal.get_uSWDat();
+    return "family: " + text_of(cal.get_uType()) + "\nsoftware: " + text_of(software.Trim().Trim(false)) +
+           "\ndate: " + text_of(date.Trim().Trim(false)) + "\n";
+}
+
+SetupFile BenchSession::setup_read() const
+{
+    wxMutexLocker lock(cal.get_mutex());
+    return setup_file_of_unit(cal);
+}
+
+void BenchSession::stop()
+{
+    if (block_awaited)
+        block_awaited->withdraw();
+    block_awaited.reset();
+    link.close_port();
+}

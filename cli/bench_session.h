@@ -1,0 +1,121 @@
+// The command line's conversation with the unit, in plain C++ that tests
+// drive: open the port and identify the unit (the serial thread's new-unit
+// query asks, this only waits for its replies), read its setup, and write a
+// setup file into it as the window's Send does. Every wait polls the reply
+// flags on the main thread, applying the link's display changes between
+// polls, until what it waits for has come, its time limit has passed, the
+// port has closed (an adapter pulled out) or the operator has interrupted.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "console_display.h"
+#include "link_clock.h"
+#include "serial.h"
+#include "setup_file.h"
+
+class BlockWrite;
+class remcal;
+
+// How a step ended: exit_ok, or the exit status and why.
+struct BenchOutcome {
+    int status = 0;
+    std::string message;  // for standard error, when status is not 0
+    bool ok() const { return status == 0; }
+};
+
+// Time limits, in milliseconds. The new-unit query waits 8 s for the
+// unit's answer at each rate and asks again for the version or a setup
+// block after 10 s (15 s for the fuel block); a bench gives up on a unit
+// that has not answered by then.
+struct BenchLimits {
+    long long reply_ms = 40000;          // the version, and each setup block after the one before
+    long long ask_again_ms = 10000;      // the setup read back: a request not answered is asked again
+    long long block_written_ms = 30000;  // a round's poll, and each block until reported saved
+};
+
+class BenchSession {
+public:
+    // The commands the serial thread posts: once its loop runs, and behind
+    // every version line accepted (SerialThread::announce_versions).
+    static constexpr int new_unit_command = 1;
+    static constexpr int version_command = 2;
+
+    struct Hooks {
+        // Waits up to `ms` for the link to hand something over (tests
+        // serve their unit here).
+        std::function<void(int ms)> idle;
+        // The number of the signal that asks the program to stop, 0 while
+        // none has come.
+        std::function<int()> stop_signal;
+        // What is awaited now, for an operator watching a terminal.
+        std::function<void(const std::string&)> progress;
+    };
+
+    // All of them outlive the session; `link` is running.
+    BenchSession(SerialThread& link, ConsoleDisplay& display, remcal& cal, const LinkClock& clock, Hooks hooks,
+                 BenchLimits limits = BenchLimits());
+    ~BenchSession();
+    BenchSession(const BenchSession&) = delete;
+    BenchSession& operator=(const BenchSession&) = delete;
+
+    // Opens COM port `port` (or the link's own device) at `rate` baud, or
+    // searching the rate when it is negative, and waits until the unit's
+    // version line has been read and its software is one the program
+    // supports. A link given a rate holds it (SerialThread::hold_rate).
+    BenchOutcome identify(char port, int rate);
+    // Then waits until every setup block of the unit's family has been read
+    // whole.
+    BenchOutcome read_setup();
+
+    // The unit's identity as its version line gave it: "family: ...",
+    // "software: ..." and "date: ..." lines.
+    std::string identity_text() const;
+    // The setup read.
+    SetupFile setup_read() const;
+
+    // Writes `file` into the unit identified and read, the window's round of
+    // writes, then reads the setup back: ok only when the unit holds the
+    // file's setup. Refuses, sending nothing, a file that cannot go into
+    // this unit or breaks one of its programming rules.
+    BenchOutcome write_setup(const SetupFile& file);
+
+    // Nothing more goes out: a block still queued is taken back and the
+    // port is closed. After a step that did not end ok, and before the
+    // program ends.
+    void stop();
+
+private:
+    enum class Waited { arrived, timed_out, port_closed, stopped };
+    struct Wait {
+        std::function<bool()> arrived;
+        long long limit_ms = -1;  // from the wait's start; negative: none
+        bool needs_open_port = true;
+        // Asked at every poll that found nothing arrived, and may act (ask
+        // again): true gives up as at a time-out.
+        std::function<bool()> each_poll;
+    };
+    Waited wait(const Wait& what);
+    // `limit_ms`: the wait's time limit, for the message of a time-out.
+    BenchOutcome failed(Waited how, const std::string& awaited, long long limit_ms) const;
+    // The request for the block's reply: "~SETUP2\r\n".
+    static wxString request_of(SetupBlock block);
+    BenchOutcome wait_online(int rate);
+    BenchOutcome wait_setup_blocks(const std::vector<SetupBlock>& blocks, bool ask_again);
+    BenchOutcome refusal_of(const SetupFile& file) const;
+    BenchOutcome write_blocks(const std::vector<wxString>& lines, const std::vector<SetupBlock>& blocks);
+    BenchOutcome read_back(const SetupFile& file);
+    std::vector<SetupBlock> unit_blocks() const;
+    void progress(const std::string& text) const;
+
+    SerialThread& link;
+    ConsoleDisplay& display;
+    remcal& cal;
+    const LinkClock& clock;
+    Hooks hooks;
+    BenchLimits limits;
+    // The block of a round now awaited.
+    std::unique_ptr<BlockWrite> block_awaited;
+};

@@ -1,0 +1,33 @@
+// quorvex-cli: a unit's identity and setup from a test bench's terminal or
+// script, with no window and no display.
+#include <cstdio>
+#include <string>
+#include <vector>
+#include <wx/init.h>
+
+#include "cli_options.h"
+#include "cli_run.h"
+#include "exit_status.h"
+
+int main(int argc, char** argv)
+{
+    const CliParse parse = parse_cli(std::vector<std::string>(argv + 1, argv + argc));
+    switch (parse.what) {
+    case CliParse::help:
+        std::fputs(cli_usage, stdout);
+        return std::fflush(stdout) == 0 ? exit_ok : exit_usage;
+    case CliParse::version:
+        std::printf("quorvex-cli %s\n", QUORVEX_VERSION);
+        return std::fflush(stdout) == 0 ? exit_ok : exit_usage;
+    case CliParse::mistake:
+        std::fprintf(stderr, "quorvex-cli: %s\nTry 'quorvex-cli --help'.\n", parse.mistake_text.c_str());
+        return exit_usage;
+    case CliParse::run: break;
+    }
+    wxInitializer wx_base;
+    if (!wx_base.IsOk()) {
+        std::fputs("quorvex-cli: cannot start wxBase\n", stderr);
+        return exit_usage;
+    }
+    return run_cli(parse.options);
+}

@@ -1,0 +1,159 @@
+#include "cli_run.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "bench_session.h"
+#include "com_routes.h"
+#include "console_display.h"
+#include "exit_status.h"
+#include "remcal.h"
+#include "serial.h"
+#include "stop_signals.h"
+#include "whole_file.h"
+
+namespace {
+
+void say(const std::string& text)
+{
+    std::fprintf(stderr, "quorvex-cli: %s\n", text.c_str());
+}
+
+// Whether a file can be made or replaced at `path`, as far as can be told
+// before it is written: a folder the account may write in, and no folder
+// in its place.
+bool can_replace(const std::string& path, std::string* error)
+{
+    const std::size_t slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    struct stat info {};
+    if (stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+        *error = path + ": a folder, not a file";
+        return false;
+    }
+    if (access(folder.c_str(), W_OK | X_OK) != 0) {
+        *error = folder + ": " + std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+// The serial thread, stopped and freed however the run ends.
+struct LinkStopper {
+    void operator()(SerialThread* link) const
+    {
+        link->Delete();
+        delete link;
+    }
+};
+
+// Everything that can fail without the unit fails before it is asked
+// anything: the file to write must be a good setup file, the file to read
+// into must have a folder that takes it. exit_ok, or exit_usage once said
+// why.
+int check_files(const CliOptions& options, const remcal& tables, SetupFile* file)
+{
+    std::string error;
+    if (options.command == CliCommand::read && !options.file.empty() && !can_replace(options.file, &error)) {
+        say(error);
+        return exit_usage;
+    }
+    if (options.command != CliCommand::write)
+        return exit_ok;
+    const FileReading text = read_small_file(options.file, setup_file_max_bytes);
+    if (!text.ok) {
+        say(options.file + ": " + text.problem);
+        return exit_usage;
+    }
+    const SetupFileReading reading = read_setup_file(text.text, tables);
+    if (!reading.ok) {
+        say(options.file + ": " + reading.error.ToStdString(wxConvUTF8));
+        return exit_usage;
+    }
+    *file = reading.file;
+    return exit_ok;
+}
+
+// The serial thread, running, for the port the options name; null once
+// said why it could not start.
+std::unique_ptr<SerialThread, LinkStopper> start_link(const CliOptions& options, ConsoleDisplay& display,
+                                                     remcal& cal)
+{
+    auto link = std::make_unique<SerialThread>(&display, &cal, BenchSession::new_unit_command);
+    // A COM port's device is found once, as the window finds it at an open;
+    // the link then names the device in what it reports.
+    link->use_device(options.com_digit != 0 ? com_device_path(options.com_digit) : options.device);
+    if (options.baud > 0)
+        link->hold_rate();
+    link->announce_versions(BenchSession::version_command);
+    if (link->Create() != wxTHREAD_NO_ERROR || link->Run() != wxTHREAD_NO_ERROR) {
+        say("cannot start the serial thread");
+        return nullptr;
+    }
+    return std::unique_ptr<SerialThread, LinkStopper>(link.release());
+}
+
+}  // namespace
+
+int run_cli(const CliOptions& options)
+{
+    remcal cal;
+    SetupFile file;
+    if (const int problem = check_files(options, cal, &file); problem != exit_ok)
+        return problem;
+    catch_stop_signals();
+
+    ConsoleDisplay display;
+    std::unique_ptr<SerialThread, LinkStopper> link = start_link(options, display, cal);
+    if (!link)
+        return exit_no_unit;
+    const bool on_terminal = isatty(STDERR_FILENO) == 1;
+    BenchSession::Hooks hooks;
+    hooks.idle = [&display](int ms) { display.wait_for_handover(ms); };
+    hooks.stop_signal = stop_signal_caught;
+    hooks.progress = [on_terminal](const std::string& text) {
+        if (on_terminal)
+            say(text + " ...");
+    };
+    BenchSession session(*link, display, cal, steady_link_clock(), hooks);
+
+    BenchOutcome outcome = session.identify(options.com_digit != 0 ? options.com_digit : '1', options.baud);
+    std::string printed;
+    SetupFile read;
+    if (outcome.ok() && options.command == CliCommand::identify)
+        printed = session.identity_text();
+    if (outcome.ok() && options.command != CliCommand::identify)
+        outcome = session.read_setup();
+    if (outcome.ok() && options.command == CliCommand::read)
+        read = session.setup_read();
+    if (outcome.ok() && options.command == CliCommand::write)
+        outcome = session.write_setup(file);
+    session.stop();
+    link.reset();
+
+    if (!outcome.ok()) {
+        say(outcome.message);
+        return outcome.status;
+    }
+    if (options.command == CliCommand::read) {
+        printed = setup_file_text(read, cal);
+        std::string error;
+        if (!options.file.empty() && !replace_small_file(options.file, printed, &error)) {
+            say(error);
+            return exit_usage;
+        }
+        if (!options.file.empty())
+            printed.clear();
+    }
+    if (options.command == CliCommand::write && on_terminal)
+        say("the unit holds the setup of " + options.file);
+    if (std::fputs(printed.c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
+        say("cannot write the standard output");
+        return exit_usage;
+    }
+    return exit_ok;
+}

@@ -1,0 +1,261 @@
+// The command line's conversation with a scripted unit on a pseudo-terminal:
+// the serial link is driven one pass at every poll of a wait, and the clock
+// moves on by the poll's time, so that the time limits are tested without
+// waiting for them.
+#include <algorithm>
+#include <csignal>
+
+#include <gtest/gtest.h>
+
+#include "bench_session.h"
+#include "exit_status.h"
+#include "fake_clock.h"
+#include "remcal.h"
+#include "scripted_unit.h"
+
+namespace {
+
+using Strings = std::vector<std::string>;
+
+const std::string poll_command = "~~~~~~~~~~~~~~~~~~~~~~~~~?";
+
+UnitScript mavrodek()
+{
+    UnitScript script;
+    script.family = "MAVRODEK";
+    script.version = "93.10.80";
+    return script;
+}
+
+class Bench : public testing::Test {
+protected:
+    explicit Bench(UnitScript script = UnitScript()) : unit(std::move(script))
+    {
+        unit.line().point_com('1');
+        link = std::make_unique<SerialThread>(&display, &cal, BenchSession::new_unit_command, clock);
+        // As the running thread posts it once its loop starts.
+        display.post_command(BenchSession::new_unit_command);
+        BenchSession::Hooks hooks;
+        hooks.idle = [this](int ms) {
+            link->run_pass();
+            unit.serve();
+            clock.advance(ms);
+            if (on_idle)
+                on_idle();
+        };
+        hooks.stop_signal = [this] { return stop_signal; };
+        session = std::make_unique<BenchSession>(*link, display, cal, clock, hooks);
+    }
+
+    // The unit identified at 9600 baud and its setup read.
+    void read_unit()
+    {
+        link->hold_rate();
+        const BenchOutcome identified = session->identify('1', 9600);
+        ASSERT_TRUE(identified.ok()) << identified.message;
+        const BenchOutcome read = session->read_setup();
+        ASSERT_TRUE(read.ok()) << read.message;
+    }
+
+    // The commands the unit heard from the first one starting with `prefix`.
+    Strings heard_from(const std::string& prefix) const
+    {
+        const Strings& all = unit.commands();
+        const auto first = std::find_if(all.begin(), all.end(),
+                                        [&](const std::string& command) { return command.rfind(prefix, 0) == 0; });
+        return Strings(first, all.end());
+    }
+
+    FakeClock clock;
+    ConsoleDisplay display;
+    remcal cal;
+    ScriptedUnit unit;
+    std::unique_ptr<SerialThread> link;
+    std::unique_ptr<BenchSession> session;
+    std::function<void()> on_idle;
+    int stop_signal = 0;
+};
+
+class MavrodekBench : public Bench {
+protected:
+    MavrodekBench() : Bench(mavrodek()) {}
+};
+
+TEST_F(MavrodekBench, IdentifiesTheUnitAndReadsEveryBlockOfItsFamily)
+{
+    read_unit();
+    EXPECT_EQ(session->identity_text(), "family: MAVRODEK\nsoftware: 93.10.80\ndate: 01/01/01\n");
+    const SetupFile read = session->setup_read();
+    EXPECT_EQ(read.family, UnitFamily::mavrodek);
+    EXPECT_EQ(read.values[field_index(SetupField::fuelFull)], 455);
+    EXPECT_EQ(read.values[field_index(SetupField::OAT_C)], 12);
+    EXPECT_EQ(unit.commands(), (Strings{poll_command, "~VER", "~SETUP", "~SETUP2", "~SETUPD"}));
+}
+
+TEST_F(Bench, RefusesSoftwareAsTheWindowDoes)
+{
+    unit.behaviour().version = "94.60.80";
+    const BenchOutcome outcome = session->identify('1', 9600);
+    EXPECT_EQ(outcome.status, exit_unit);
+    EXPECT_EQ(outcome.message, "Quorvex Win does not support this Ventrix software\nContact Tavmor Technical Support");
+}
+
+// Told the rate, the wait ends at the query's first time-out, no other rate
+// tried; searching, once every rate has been tried.
+TEST_F(Bench, GivesUpOnAUnitThatDoesNotAnswer)
+{
+    unit.behaviour().rate = 2400;
+    link->hold_rate();
+    BenchOutcome outcome = session->identify('1', 9600);
+    EXPECT_EQ(outcome.status, exit_no_unit);
+    EXPECT_EQ(outcome.message, "no unit answered at 9600 baud within 8 s");
+    EXPECT_EQ(unit.command_rates(), std::vector<int>(unit.command_rates().size(), 9600));
+    EXPECT_LE(clock.now_ms(), SerialThread::online_wait_ms + 100);
+}
+
+TEST_F(Bench, SearchingTriesEveryRateOnceBeforeGivingUp)
+{
+    unit.behaviour().silent_to = {poll_command};
+    const BenchOutcome outcome = session->identify('1', -1);
+    EXPECT_EQ(outcome.status, exit_no_unit);
+    EXPECT_EQ(outcome.message, "no unit answered at 9600, 4800, 2400 or 1200 baud");
+    // After the pounding (four polls), the query's wait at each rate, and
+    // the poll it sent on coming back to the first.
+    const std::vector<int>& rates = unit.command_rates();
+    ASSERT_EQ(rates.size(), 9u);
+    EXPECT_EQ(std::vector<int>(rates.begin() + 4, rates.end()), (std::vector<int>{9600, 4800, 2400, 1200, 9600}));
+    EXPECT_LE(clock.now_ms(), 4 * (SerialThread::online_wait_ms + 100));
+}
+
+TEST_F(MavrodekBench, ASetupBlockThatNeverComesEndsTheReadAfterItsLimit)
+{
+    unit.behaviour().silent_to = {"~SETUPD"};
+    link->hold_rate();
+    ASSERT_TRUE(session->identify('1', 9600).ok());
+    const BenchOutcome outcome = session->read_setup();
+    EXPECT_EQ(outcome.status, exit_no_unit);
+    EXPECT_EQ(outcome.message, "no answer: waited 40 s for the unit's SETUPD block");
+    EXPECT_GE(unit.count("~SETUPD"), 3);  // the query asked again meanwhile
+}
+
+TEST_F(Bench, AReplyThatDoesNotReadWholeIsNotTakenForTheUnitsSetup)
+{
+    unit.behaviour().setup2 = "~SETUP2=05,1,2,X,04,1,03,00,12";
+    link->hold_rate();
+    ASSERT_TRUE(session->identify('1', 9600).ok());
+    const BenchOutcome outcome = session->read_setup();
+    EXPECT_EQ(outcome.status, exit_unit);
+    EXPECT_EQ(outcome.message, "the unit's SETUP2 reply did not read whole");
+}
+
+// The window's round: a poll first, each block once its predecessor is
+// reported saved, then the setup read afresh. This unit keeps its setup
+// whatever is written, so what the file changed shows as differences.
+TEST_F(MavrodekBench, WritesEachBlockOnceThenComparesTheSetupReadBack)
+{
+    read_unit();
+    SetupFile file = session->setup_read();
+    file.values[field_index(SetupField::fuelFull)] = 500;
+    file.values[field_index(SetupField::OAT_A)] = 7;
+    const BenchOutcome outcome = session->write_setup(file);
+    EXPECT_EQ(outcome.status, exit_unit);
+    EXPECT_EQ(outcome.message, "the unit does not hold the file's setup after the write:\n"
+                               "  oat_cal_a: file 7, unit 3\n"
+                               "  full_fuel: file 500, unit 455");
+    EXPECT_EQ(heard_from(poll_command).size(), unit.commands().size());
+    EXPECT_EQ(heard_from("~EESET="), (Strings{"~EESET=00,01,00,02,00,04", "~EESET2=05,1,2,1,04,1,07,00,12",
+                                              "~EESETD=03,00120,00500,00770,00760,0012,----,01", poll_command,
+                                              "~SETUP", "~SETUP2", "~SETUPD"}));
+
+    // The same setup as the unit's own goes through.
+    EXPECT_TRUE(session->write_setup(session->setup_read()).ok());
+}
+
+TEST_F(MavrodekBench, AnErrorAnswerEndsTheRoundAtThatBlock)
+{
+    read_unit();
+    unit.behaviour().write_answer = {"~ERROR"};
+    const BenchOutcome outcome = session->write_setup(session->setup_read());
+    EXPECT_EQ(outcome.status, exit_unit);
+    EXPECT_EQ(outcome.message, "the unit answered \"~ERROR\" to the SETUP block; the blocks after it were not sent");
+    EXPECT_EQ(unit.count("~EESET2=05,1,2,1,04,1,03,00,12"), 0);
+    EXPECT_EQ(heard_from("~EESET=").size(), 1u);
+}
+
+TEST_F(MavrodekBench, ABlockNeverReportedSavedEndsTheRoundAfterItsLimit)
+{
+    read_unit();
+    unit.behaviour().write_answer = {"~WRITING TO EE"};
+    const BenchOutcome outcome = session->write_setup(session->setup_read());
+    EXPECT_EQ(outcome.status, exit_no_unit);
+    EXPECT_EQ(outcome.message, "no answer: waited 30 s for the unit to report the SETUP block saved");
+    EXPECT_EQ(heard_from("~EESET=").size(), 1u);
+}
+
+// What the window refuses before its Send is refused here too, before
+// anything is written.
+TEST_F(Bench, AFileThatCannotGoIntoThisUnitSendsNothing)
+{
+    read_unit();
+    const SetupFile own = session->setup_read();
+    struct Case {
+        SetupField field;
+        int value;
+        std::string told;
+    } const cases[] = {
+        {SetupField::engines, 2, "The 'No fuel' Engines selection is only valid with 'Garmin G' Nav Output Type"},
+        {SetupField::SSEC, 30, "the unit's software does not know this choice"},
+    };
+    for (const Case& c : cases) {
+        SetupFile file = own;
+        file.values[field_index(c.field)] = c.value;
+        const BenchOutcome outcome = session->write_setup(file);
+        EXPECT_EQ(outcome.status, exit_usage);
+        EXPECT_NE(outcome.message.find(c.told), std::string::npos) << outcome.message;
+        EXPECT_NE(outcome.message.find("Nothing has been sent to the unit."), std::string::npos);
+    }
+    SetupFile other = own;
+    other.family = UnitFamily::mavrodek;
+    EXPECT_EQ(session->write_setup(other).status, exit_usage);
+    EXPECT_EQ(heard_from("~EESET").size(), 0u);
+}
+
+TEST_F(MavrodekBench, AStopSignalEndsTheWaitAndNothingGoesOutAfterIt)
+{
+    unit.behaviour().silent_to = {"~SETUP2"};
+    on_idle = [this] {
+        if (unit.count("~SETUP2") == 1)
+            stop_signal = SIGINT;
+    };
+    link->hold_rate();
+    ASSERT_TRUE(session->identify('1', 9600).ok());
+    const BenchOutcome outcome = session->read_setup();
+    EXPECT_EQ(outcome.status, 130);
+    EXPECT_EQ(outcome.message, "stopped (Interrupt) while waiting for the unit's SETUP2 block");
+    session->stop();
+    EXPECT_FALSE(link->is_port_open());
+    const std::size_t heard = unit.commands().size();
+    clock.advance(60000);
+    for (int pass = 0; pass < 5; ++pass) {
+        link->run_pass();
+        unit.serve();
+    }
+    EXPECT_EQ(unit.commands().size(), heard);
+}
+
+TEST_F(MavrodekBench, APulledAdapterEndsTheWait)
+{
+    unit.behaviour().silent_to = {"~SETUP2"};
+    on_idle = [this] {
+        if (unit.count("~SETUP2") == 1)
+            unit.line().close_master();
+    };
+    link->hold_rate();
+    ASSERT_TRUE(session->identify('1', 9600).ok());
+    const BenchOutcome outcome = session->read_setup();
+    EXPECT_EQ(outcome.status, exit_no_unit);
+    EXPECT_EQ(outcome.message,
+              "the port closed while waiting for the unit's SETUP2 block: the serial device has gone");
+}
+
+}  // namespace

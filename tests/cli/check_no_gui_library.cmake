@@ -1,0 +1,18 @@
+# Fails when PROGRAM needs a window library: the toolkit's GUI parts, GTK or
+# X11. Reads the libraries the program itself names (readelf's NEEDED).
+cmake_minimum_required(VERSION 3.25)
+execute_process(COMMAND readelf -d ${PROGRAM} OUTPUT_VARIABLE dynamic RESULT_VARIABLE failed)
+if(failed)
+  message(FATAL_ERROR "readelf could not read ${PROGRAM}")
+endif()
+string(REGEX MATCHALL "Shared library: \\[[^]]+\\]" needed "${dynamic}")
+if(NOT needed MATCHES "libwx_baseu")
+  message(FATAL_ERROR "${PROGRAM} does not name wxBase; is this the program?\n${needed}")
+endif()
+foreach(library IN LISTS needed)
+  if(library MATCHES "libwx_gtk|libwx_.*_core|libwx_.*_html|libgtk|libgdk|libX11|libwayland")
+    message(FATAL_ERROR "${PROGRAM} needs a window library: ${library}")
+  endif()
+endforeach()
+list(LENGTH needed count)
+message(STATUS "${PROGRAM} needs ${count} libraries, none of them a window library")

@@ -1,0 +1,288 @@
+// quorvex-cli as shipped against the simulated unit on its pseudo-terminal:
+// processes only, no display. What the unit heard and answered is read from
+// its log.
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "file_text.h"
+#include "program_session.h"
+#include "scratch_config.h"
+
+namespace {
+
+using Strings = std::vector<std::string>;
+
+class CliBench : public testing::Test {
+protected:
+    void TearDown() override
+    {
+        for (const std::unique_ptr<ProgramSession>& unit : units) {
+            if (HasFailure())
+                std::cerr << "--- the unit's log (" << unit->dir << "):\n" << unit->read("unit.log");
+            unit->finish(HasFailure());
+        }
+    }
+
+    // A simulated unit started with `sim_args`; it writes a block in 20 ms.
+    ProgramSession& start_unit(std::vector<std::string> sim_args)
+    {
+        sim_args.insert(sim_args.begin(), {"--write-ms", "20"});
+        units.push_back(std::make_unique<ProgramSession>());
+        ProgramSession::Options options;
+        options.with_program = false;
+        const std::string failure = units.back()->start(sim_args, options);
+        EXPECT_TRUE(failure.empty()) << failure;
+        return *units.back();
+    }
+
+    struct Run {
+        int status;
+        std::string out;
+        std::string err;
+    };
+    Run cli(const std::vector<std::string>& args, const std::map<std::string, std::string>& env = {})
+    {
+        std::vector<std::string> argv = {QUORVEX_CLI};
+        argv.insert(argv.end(), args.begin(), args.end());
+        const std::string out = file("cli.out");
+        const std::string err = file("cli.err");
+        ChildProcess program(argv, env, out, std::string(), err);
+        const int status = program.wait_exit(90s);
+        return {status, read_file(out), read_file(err)};
+    }
+
+    std::string file(const std::string& name) const { return config.path() + "/" + name; }
+
+    static std::string port_of(const ProgramSession& unit) { return unit.path("com3"); }
+
+    // The unit's log lines from the first starting with `prefix` on.
+    static Strings log_from(const ProgramSession& unit, const std::string& prefix)
+    {
+        const Strings log = unit.unit_log();
+        const auto first = std::find_if(log.begin(), log.end(),
+                                        [&](const std::string& line) { return line.rfind(prefix, 0) == 0; });
+        return Strings(first, log.end());
+    }
+
+    ScratchConfig config;
+    std::vector<std::unique_ptr<ProgramSession>> units;
+};
+
+TEST_F(CliBench, ReadFindsAUnitAtARateNotGiven)
+{
+    ProgramSession& unit = start_unit({"--rate", "2400", "--set", "loran_out=6"});
+    const Run run = cli({"--port", port_of(unit), "read", file("unit.setup")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "");  // no progress where standard error is no terminal
+    const std::string text = read_file(file("unit.setup"));
+    EXPECT_NE(text.find("\nfamily = VENTRIX\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nnav_output = 6 "), std::string::npos) << text;
+    EXPECT_EQ(unit.count_unit_log("> ~SETUP2="), 1u);
+}
+
+TEST_F(CliBench, IdentifyPrintsTheUnitOrRefusesItsSoftware)
+{
+    ProgramSession& mavrodek = start_unit({"--family", "MAVRODEK"});
+    Run run = cli({"--port", port_of(mavrodek), "--baud", "9600", "identify"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "family: MAVRODEK\nsoftware: 93.10.80\ndate: 03/14/19\n");
+
+    ProgramSession& refused = start_unit({"--version", "94.60.80"});
+    run = cli({"--port", port_of(refused), "--baud", "9600", "identify"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "quorvex-cli: Quorvex Win does not support this Ventrix software\n"
+                       "Contact Tavmor Technical Support\n");
+}
+
+// Unit A's setup written into unit B, whose setup differs in every field a
+// command writes: B then answers every setup block as A does, and a read of
+// B gives A's file. The fields no command writes are the simulated unit's
+// own on both. Both families, and software with and without the OAT
+// calibration codes (two layouts of "~SETUP2=").
+struct Layout {
+    const char* family;
+    const char* version;
+    bool calibration;
+};
+
+class CliWrite : public CliBench, public testing::WithParamInterface<Layout> {};
+
+TEST_P(CliWrite, AUnitsFileWrittenIntoAnotherMakesItAnswerAsTheFirst)
+{
+    const Layout layout = GetParam();
+    const bool mavrodek = std::string(layout.family) == "MAVRODEK";
+    std::vector<std::string> a_args = {"--family", layout.family, "--version", layout.version};
+    for (const char* value : {"fuel_units=1", "eng_type=0", "SSEC_type=3", "loran_in=5", "loran_baud=1",
+                              "loran_out=2", "altim_type=7", "fSys_type=0", "OAT_type=1", "ABC_type=0",
+                              "fDelay_type=6", "SSM_type=0"})
+        a_args.insert(a_args.end(), {"--set", value});
+    if (layout.calibration) {
+        for (const char* value : {"OAT_A_cal=5", "OAT_B_cal=9", "OAT_C_cal=1"})
+            a_args.insert(a_args.end(), {"--set", value});
+    }
+    if (mavrodek) {
+        for (const char* value : {"fEndur_type=5", "fuel_low=250", "fuel_full=800", "K_factor_L=6100",
+                                  "K_factor_R=6200", "K_offset_L=20", "baro_type=0"})
+            a_args.insert(a_args.end(), {"--set", value});
+    }
+    ProgramSession& a = start_unit(a_args);
+    ProgramSession& b = start_unit({"--family", layout.family, "--version", layout.version});
+
+    Run run = cli({"--port", port_of(a), "--baud", "9600", "read", file("a.setup")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    run = cli({"--port", port_of(b), "--baud", "9600", "write", file("a.setup")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    run = cli({"--port", port_of(b), "--baud", "9600", "read"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, read_file(file("a.setup")));
+
+    Strings blocks = {"> ~SETUP=", "> ~SETUP2="};
+    if (mavrodek)
+        blocks.push_back("> ~SETUPD=");
+    for (const std::string& block : blocks) {
+        ASSERT_EQ(b.count_unit_log(block), 3u) << block;  // before the write, after it, and the last read
+        EXPECT_NE(log_from(b, block)[0], a.last_unit_log(block)) << "B began with another " << block;
+        EXPECT_EQ(b.last_unit_log(block), a.last_unit_log(block));
+    }
+    // Each block of the family once, nothing else written.
+    EXPECT_EQ(b.count_unit_log("< ~EESET="), 1u);
+    EXPECT_EQ(b.count_unit_log("< ~EESET2="), 1u);
+    EXPECT_EQ(b.count_unit_log("< ~EESETD="), mavrodek ? 1u : 0u);
+    EXPECT_EQ(a.count_unit_log("< ~EESET"), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothFamiliesBothLayouts, CliWrite,
+                         testing::Values(Layout{"VENTRIX", "94.10.80", true}, Layout{"VENTRIX", "93.02.79", false},
+                                         Layout{"MAVRODEK", "93.10.80", true},
+                                         Layout{"MAVRODEK", "93.10.74", false}),
+                         [](const testing::TestParamInfo<Layout>& layout) {
+                             return std::string(layout.param.family) + (layout.param.calibration ? "_cal" : "_no_cal");
+                         });
+
+TEST_F(CliBench, ABlockAnsweredWithAnErrorEndsTheWriteThere)
+{
+    ProgramSession& unit = start_unit({"--family", "MAVRODEK", "--error-to", "~EESET2"});
+    ASSERT_EQ(cli({"--port", port_of(unit), "--baud", "9600", "read", file("unit.setup")}).status, 0);
+    const Run run = cli({"--port", port_of(unit), "--baud", "9600", "write", file("unit.setup")});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err,
+              "quorvex-cli: the unit answered \"~ERROR\" to the SETUP2 block; the blocks after it were not sent\n");
+    // Nothing reaches the unit after the refused block.
+    const Strings after = log_from(unit, "< ~EESET2=");
+    ASSERT_FALSE(after.empty());
+    for (std::size_t i = 1; i < after.size(); ++i)
+        EXPECT_NE(after[i].rfind("< ", 0), 0u) << after[i];
+    EXPECT_EQ(unit.count_unit_log("< ~EESETD="), 0u);
+}
+
+TEST_F(CliBench, AnAdapterPulledDuringTheWriteEndsIt)
+{
+    ProgramSession& unit = start_unit({"--family", "MAVRODEK", "--unplug-on", "~EESET2"});
+    ASSERT_EQ(cli({"--port", port_of(unit), "--baud", "9600", "read", file("unit.setup")}).status, 0);
+    const Run run = cli({"--port", port_of(unit), "--baud", "9600", "write", file("unit.setup")});
+    EXPECT_EQ(run.status, 3);
+    EXPECT_NE(run.err.find("quorvex-cli: the port closed while waiting for the unit to report the SETUP2 block "
+                           "saved: the serial device has gone\n"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(unit.count_unit_log("< ~EESETD="), 0u);
+}
+
+TEST_F(CliBench, AFileOfTheOtherFamilyWritesNothing)
+{
+    ProgramSession& ventrix = start_unit({});
+    ProgramSession& mavrodek = start_unit({"--family", "MAVRODEK"});
+    ASSERT_EQ(cli({"--port", port_of(ventrix), "--baud", "9600", "read", file("ventrix.setup")}).status, 0);
+    const Run run = cli({"--port", port_of(mavrodek), "--baud", "9600", "write", file("ventrix.setup")});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("line 4: the file is for a VENTRIX unit; the unit on the line is a MAVRODEK"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(mavrodek.count_unit_log("< ~EESET"), 0u);
+    EXPECT_EQ(mavrodek.count_unit_log("> ~SETUP2="), 1u);  // the unit was read, not written
+}
+
+TEST_F(CliBench, AMalformedFileIsRefusedBeforeThePortOpens)
+{
+    ProgramSession& unit = start_unit({});
+    std::ofstream(file("bad.setup")) << "quorvex_setup = 1\nfamily = VENTRIX\nfuel units: 1\n";
+    const Run run = cli({"--port", port_of(unit), "--baud", "9600", "write", file("bad.setup")});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "quorvex-cli: " + file("bad.setup") + ": line 3: \"fuel units: 1\" is not \"name = value\"\n");
+    EXPECT_EQ(unit.count_unit_log("< "), 0u);
+}
+
+TEST_F(CliBench, UsageErrorsAndHelp)
+{
+    Run run = cli({"--port", "COM3", "write"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "quorvex-cli: write takes a file\nTry 'quorvex-cli --help'.\n");
+    run = cli({"--port", "COM3", "read", "/quorvex-no-such-folder/unit.setup"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "quorvex-cli: /quorvex-no-such-folder: No such file or directory\n");
+
+    run = cli({"--help"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out.rfind("Usage: quorvex-cli --port PATH|COMn [--baud RATE] [--log FILE] COMMAND\n", 0), 0u);
+    EXPECT_NE(run.out.find("or auto (the default)"), std::string::npos) << run.out;
+    run = cli({"--version"});
+    EXPECT_EQ(run.out, "quorvex-cli " QUORVEX_VERSION "\n");
+}
+
+// COM port n opens what it opens in the window: the environment's device,
+// then the settings file's, then /dev/ttyS<n-1>.
+TEST_F(CliBench, ComPortsOpenAsInTheWindowAndAPortThatCannotOpenExitsThree)
+{
+    ProgramSession& unit = start_unit({});
+    std::filesystem::create_directories(file("quorvex"));
+    std::ofstream(config.settings_file()) << "[Ports]\nCOM6=" << port_of(unit) << "\n";
+    EXPECT_EQ(cli({"--port", "COM4", "--baud", "9600", "identify"}, {{"QUORVEX_COM4", port_of(unit)}}).status, 0);
+    EXPECT_EQ(cli({"--port", "COM6", "--baud", "9600", "identify"}).status, 0);
+
+    Run run = cli({"--port", "COM6", "--baud", "9600", "identify"}, {{"QUORVEX_COM6", "/dev/quorvex-missing"}});
+    EXPECT_EQ(run.status, 3);
+    EXPECT_EQ(run.err, "quorvex-cli: cannot open /dev/quorvex-missing: No such file or directory\n");
+    run = cli({"--port", file("no-device"), "identify"});
+    EXPECT_EQ(run.status, 3);
+    EXPECT_EQ(run.err, "quorvex-cli: cannot open " + file("no-device") + ": No such file or directory\n");
+}
+
+// Told the rate, the program never tries another.
+TEST_F(CliBench, AUnitSilentAtTheRateGivenEndsAtTheFirstTimeOut)
+{
+    ProgramSession& unit = start_unit({"--rate", "2400"});
+    const auto started = std::chrono::steady_clock::now();
+    const Run run = cli({"--port", port_of(unit), "--baud", "9600", "identify"});
+    EXPECT_EQ(run.status, 3);
+    EXPECT_EQ(run.err, "quorvex-cli: no unit answered at 9600 baud within 8 s\n");
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 12s);
+    for (const std::string& line : unit.unit_log()) {
+        for (const char* other : {"4800", "1200"})
+            EXPECT_EQ(line.find(std::string("bytes at ") + other), std::string::npos) << line;
+    }
+}
+
+TEST_F(CliBench, CtrlCDuringAWaitStopsCleanly)
+{
+    ProgramSession& unit = start_unit({"--silent-to", "~SETUP2"});
+    ChildProcess program({QUORVEX_CLI, "--port", port_of(unit), "--baud", "9600", "read"}, {}, file("cli.out"),
+                         std::string(), file("cli.err"));
+    ASSERT_TRUE(unit.wait_unit_log("< ~SETUP2", 10s));
+    kill(program.process_id(), SIGINT);
+    EXPECT_EQ(program.wait_exit(5s), 130);
+    EXPECT_EQ(read_file(file("cli.err")),
+              "quorvex-cli: stopped (Interrupt) while waiting for the unit's SETUP2 block\n");
+    EXPECT_EQ(read_file(file("cli.out")), "");
+    const std::size_t heard = unit.count_unit_log("< ");
+    std::this_thread::sleep_for(1500ms);
+    EXPECT_EQ(unit.count_unit_log("< "), heard);
+}
+
+}  // namespace
