@@ -45,6 +45,23 @@ bool write_whole(const wxString& path, const std::string& text, wxString* error)
     return true;
 }
 
+// The form shows the field for a unit of the family.
+bool shown_for(const SetupFieldInfo& entry, UnitFamily family)
+{
+    return entry.form.box != FormBox::unique || entry.form.family == UnitFamily::none || entry.form.family == family;
+}
+
+// A field's value as the form would show it: a choice's text or the number.
+wxString shown_value(const SetupFieldInfo& entry, int held, const remcal& tables)
+{
+    if (entry.value != FieldValue::code)
+        return field_text(entry, held);
+    const wxArrayString& choices = *(tables.*entry.choices);
+    if (held < 0 || static_cast<std::size_t>(held) >= choices.GetCount())
+        return "none";
+    return choices[static_cast<std::size_t>(held)];
+}
+
 }  // namespace
 
 wxString MyFrame::choose_setup_file(bool save, const wxString& suggested_name)
@@ -122,9 +139,26 @@ void MyFrame::OnOpenSetup(wxCommandEvent&)
                      wxOK | wxICON_NONE, this);
         return;
     }
-    for (const SetupFieldInfo* entry : setup_file_fields(reading.file.family, reading.file.calibration))
-        nbook->set_field(field_value_change(entry->field, reading.file.values[field_index(entry->field)]));
+    const FieldValues before = nbook->form_values();
+    const SetupFile& file = reading.file;
+    wxString unseen;
+    for (const SetupFieldInfo* entry : setup_file_fields(file.family, file.calibration)) {
+        const int value = file.values[field_index(entry->field)];
+        nbook->set_field(field_value_change(entry->field, value));
+        const int was = unit_value_of_form(*entry, before[field_index(entry->field)]);
+        if (shown_for(*entry, file.family) || was == value)
+            continue;
+        unseen += wxString::Format("\n    %s: %s (was %s)", entry->form.caption, shown_value(*entry, value, *da_cal),
+                                   shown_value(*entry, was, *da_cal));
+    }
     nbook->ChangeSelection(setup_page);
     // Field 0 is narrow: the operator knows the file just picked.
     SetStatusText("Setup file loaded", 0);
+    // Send writes every field of its blocks, those the family's form hides
+    // too: the operator sees here what the file changes among them.
+    if (!unseen.empty())
+        wxMessageBox(wxString::Format("%s also sets fields that the form of a %s unit does not show. "
+                                      "Send writes them with the others:%s",
+                                      name, family_name(file.family), unseen),
+                     "Fields not on the form", wxOK | wxICON_NONE, this);
 }

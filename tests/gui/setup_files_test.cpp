@@ -148,6 +148,30 @@ TEST_F(SetupFilesTest, ABadFileIsRefusedAndTheFormIsLeftAsItWas)
     }
 }
 
+// A MAVRODEK's form hides the altimeter type and K-factor table, which
+// Send writes all the same: a file that changes them says so.
+TEST_F(SetupFilesTest, FieldsTheFormHidesAreNamedWhenAFileChangesThem)
+{
+    connect_mavrodek();
+    const std::string path = folder + "/unit.setup";
+    pick_file(path);
+    give(ID_SAVE_SETUP);
+    std::string text = text_of(path);
+    write(path, text.replace(text.find("altimeter_type = 5"), 18, "altimeter_type = 7"));
+    dialogs.expect(DialogScript::ok());
+    give(ID_OPEN_SETUP);
+    ASSERT_TRUE(dialogs.all_answered()) << dialogs.describe();
+    EXPECT_EQ(last_dialog().title, "Fields not on the form");
+    EXPECT_NE(last_dialog().message.Find("Altimeter Type: Type 7 (was Type 5)"), wxNOT_FOUND) << last_dialog().message;
+    EXPECT_EQ(last_dialog().message.Find("K-Factor Table"), wxNOT_FOUND) << last_dialog().message;
+    EXPECT_EQ(nbook().get_altim(), 7);
+
+    // The same file again changes nothing hidden: no box.
+    const std::size_t boxes = dialogs.seen().size();
+    give(ID_OPEN_SETUP);
+    EXPECT_EQ(dialogs.seen().size(), boxes);
+}
+
 TEST_F(SetupFilesTest, NothingIsSavedOfAFormSendWouldRefuse)
 {
     connect_mavrodek();
