@@ -50,12 +50,7 @@ BenchOutcome BenchSession::refusal_of(const SetupFile& file) const
     wxString refusal;
     {
         wxMutexLocker lock(cal.get_mutex());
-        unit.family = cal.get_unit_family();
-        unit.seq = cal.get_unit_sw_seq();
-        unit.rev = cal.get_unit_sw_rev();
-        unit.calibration = cal.has_OAT_cal;
-        unit.own_offset[0] = cal.getOffset(0);
-        unit.own_offset[1] = cal.getOffset(1);
+        unit = setup_target_of_unit(cal);
         refusal = setup_file_refusal(file, unit, cal);
     }
     if (refusal.empty()) {

@@ -171,25 +171,28 @@ TEST_F(MavrodekBench, WritesEachBlockOnceThenComparesTheSetupReadBack)
     EXPECT_TRUE(session->write_setup(session->setup_read()).ok());
 }
 
-TEST_F(MavrodekBench, AnErrorAnswerEndsTheRoundAtThatBlock)
+// A block the unit refuses, or never reports saved, ends the round there:
+// nothing after it is sent.
+TEST_F(MavrodekBench, ABlockNotReportedSavedEndsTheRound)
 {
     read_unit();
-    unit.behaviour().write_answer = {"~ERROR"};
-    const BenchOutcome outcome = session->write_setup(session->setup_read());
-    EXPECT_EQ(outcome.status, exit_unit);
-    EXPECT_EQ(outcome.message, "the unit answered \"~ERROR\" to the SETUP block; the blocks after it were not sent");
-    EXPECT_EQ(unit.count("~EESET2=05,1,2,1,04,1,03,00,12"), 0);
-    EXPECT_EQ(heard_from("~EESET=").size(), 1u);
-}
-
-TEST_F(MavrodekBench, ABlockNeverReportedSavedEndsTheRoundAfterItsLimit)
-{
-    read_unit();
-    unit.behaviour().write_answer = {"~WRITING TO EE"};
-    const BenchOutcome outcome = session->write_setup(session->setup_read());
-    EXPECT_EQ(outcome.status, exit_no_unit);
-    EXPECT_EQ(outcome.message, "no answer: waited 30 s for the unit to report the SETUP block saved");
-    EXPECT_EQ(heard_from("~EESET=").size(), 1u);
+    struct Case {
+        Strings answer;
+        int status;
+        std::string told;
+    } const cases[] = {
+        {{"~ERROR"}, exit_unit, "the unit answered \"~ERROR\" to the SETUP block; the blocks after it were not sent"},
+        {{"~WRITING TO EE"}, exit_no_unit, "no answer: waited 30 s for the unit to report the SETUP block saved"},
+    };
+    for (const Case& c : cases) {
+        unit.behaviour().write_answer = c.answer;
+        const std::size_t heard = unit.commands().size();
+        const BenchOutcome outcome = session->write_setup(session->setup_read());
+        EXPECT_EQ(outcome.status, c.status);
+        EXPECT_EQ(outcome.message, c.told);
+        EXPECT_EQ(Strings(unit.commands().begin() + static_cast<std::ptrdiff_t>(heard), unit.commands().end()),
+                  (Strings{poll_command, "~EESET=00,01,00,02,00,04"}));
+    }
 }
 
 // What the window refuses before its Send is refused here too, before
