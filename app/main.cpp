@@ -11,6 +11,7 @@
 MyFrame* frame = nullptr;
 wxHtmlEasyPrinting* html_printer = nullptr;
 int baudRate = 9600;
+std::shared_ptr<TrafficLog> traffic_log_file;
 const char* const app_version_text = "1.00";
 
 // Before the toolkit starts: a signal from then on waits until the event
