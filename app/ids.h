@@ -37,6 +37,7 @@ enum {
     // Port > Assign Devices and its button in the port choice. Past the
     // toolkit's stock ids, so that it gets no stock label, key or help.
     ID_ASSIGN_DEVICES = wxID_HIGHEST + 1,
+    ID_SAVE_TRAFFIC,  // Spy > Save Traffic
 };
 
 static_assert(ID_NEW_UNIT == 5023 && ID_COM9 == 5038 && ID_BUTTON_1200 == 5042, "the command ids are fixed");
