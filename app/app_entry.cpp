@@ -1,5 +1,5 @@
-// The program's entry point: the options that need no window, else the
-// toolkit's GUI entry with MyApp.
+// The program's entry point: the options that need no window, the traffic
+// log, then the toolkit's GUI entry with MyApp.
 #include "command_line.h"
 #include "main.h"
 
@@ -10,6 +10,8 @@ int main(int argc, char** argv)
 {
     // Before the toolkit starts, which needs a display.
     if (const int status = answer_without_window(argc, argv); status >= 0)
+        return status;
+    if (const int status = take_log_option(&argc, argv, &traffic_log_file); status >= 0)
         return status;
     return wxEntry(argc, argv);
 }

@@ -7,16 +7,21 @@
 #include "main.h"
 #include "port_listing.h"
 #include "settings_file.h"
+#include "traffic_log.h"
 
 namespace {
 
 void print_help()
 {
     const std::string settings = settings_file_path();
-    std::printf("Usage: quorvex [--list-ports | --help | --version]\n"
+    std::printf("Usage: quorvex [--log FILE]\n"
+                "       quorvex --list-ports | --help | --version\n"
                 "Configures and diagnoses VENTRIX and MAVRODEK avionics units over an RS-232\n"
-                "line. Without an option it opens its window.\n"
+                "line. Without --list-ports, --help or --version it opens its window.\n"
                 "\n"
+                "  --log FILE    append to FILE every line sent to the unit and received from\n"
+                "                it, and the port's opening and closing, each with the local\n"
+                "                time to the millisecond\n"
                 "  --list-ports  print the device each COM port opens, where that came from,\n"
                 "                whether it is present and what it is, then the serial\n"
                 "                devices present that no COM port opens\n"
@@ -54,4 +59,43 @@ int answer_without_window(int argc, char** argv)
     else
         std::fputs(port_list_text(com_routes(load_port_assignments()), scan_serial_devices()).c_str(), stdout);
     return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
+int take_log_option(int* argc, char** argv, std::shared_ptr<TrafficLog>* log)
+{
+    const char* path = nullptr;
+    int kept = 1;
+    for (int i = 1; i < *argc; ++i) {
+        const char* const argument = argv[i];
+        const char* named = nullptr;
+        if (std::strcmp(argument, "--log") == 0) {
+            if (i + 1 == *argc) {
+                std::fprintf(stderr, "quorvex: --log needs a file\n");
+                return 2;
+            }
+            named = argv[++i];
+        } else if (std::strncmp(argument, "--log=", 6) == 0) {
+            named = argument + 6;
+        } else {
+            argv[kept++] = argv[i];
+            continue;
+        }
+        if (path != nullptr) {
+            std::fprintf(stderr, "quorvex: --log given twice\n");
+            return 2;
+        }
+        path = named;
+    }
+    if (path == nullptr)
+        return -1;
+    argv[kept] = nullptr;
+    *argc = kept;
+    std::string error;
+    std::unique_ptr<TrafficLog> opened = TrafficLog::open(path, &error);
+    if (!opened) {
+        std::fprintf(stderr, "quorvex: %s\n", error.c_str());
+        return 2;
+    }
+    *log = std::move(opened);
+    return -1;
 }

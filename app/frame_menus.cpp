@@ -70,6 +70,7 @@ wxMenuBar* MyFrame::build_menu_bar()
 
     auto* spy_menu = new wxMenu;
     spy_menu->Append(ID_SPY, "S&py\tAlt-S", "Spy - Display Raw unit output");
+    spy_menu->Append(ID_SAVE_TRAFFIC, "Save &Traffic...", "Save the raw unit output shown to a file");
 
     // Two radio groups split by a separator; the toolkit marks the first
     // item of each and moves the marks as the operator picks.

@@ -39,6 +39,7 @@ enum {
     ID_ASSIGN_DEVICES = wxID_HIGHEST + 1,
     ID_OPEN_SETUP,
     ID_SAVE_SETUP,
+    ID_SAVE_TRAFFIC,  // Spy > Save Traffic
 };
 
 static_assert(ID_NEW_UNIT == 5023 && ID_COM9 == 5038 && ID_BUTTON_1200 == 5042, "the command ids are fixed");

@@ -11,6 +11,7 @@
 MyFrame* frame = nullptr;
 wxHtmlEasyPrinting* html_printer = nullptr;
 int baudRate = 9600;
+std::shared_ptr<TrafficLog> traffic_log_file;
 const char* const app_version_text = "1.00";
 
 // Before the toolkit starts: a signal from then on waits until the event
@@ -75,6 +76,7 @@ wxBEGIN_EVENT_TABLE(MyFrame, wxFrame)
     EVT_MENU(ID_ONLINE, MyFrame::OnOnline)
     EVT_MENU(ID_DIAG, MyFrame::OnDiag)
     EVT_MENU(ID_SPY, MyFrame::OnSpy)
+    EVT_MENU(ID_SAVE_TRAFFIC, MyFrame::OnSaveTraffic)
     EVT_MENU(ID_FREQ, MyFrame::OnFreq)
     EVT_MENU(ID_NEW_UNIT, MyFrame::OnNewUnit)
     EVT_MENU(ID_UNIT_VERSION, MyFrame::OnUnitVersion)

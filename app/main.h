@@ -11,6 +11,7 @@
 #include "window_snapshot.h"
 
 class MyFrame;
+class TrafficLog;
 class wxHtmlEasyPrinting;
 
 // The one main window, once built.
@@ -20,6 +21,10 @@ extern wxHtmlEasyPrinting* html_printer;
 // The rate picked in the connect sequence's baud dialog: 9600, 4800, 2400
 // or 1200, or -1 to let the serial thread find the unit's rate.
 extern int baudRate;
+
+// The log --log opened, which the main window's serial link writes; null
+// without the option.
+extern std::shared_ptr<TrafficLog> traffic_log_file;
 
 // The program's version, shown in the title and by About.
 extern const char* const app_version_text;

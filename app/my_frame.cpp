@@ -39,6 +39,7 @@ MyFrame::MyFrame(const wxString& title, const wxString& da_version)
     da_cal = cal.release();
     da_s_thread = thread.release();
     da_s_thread->announce_versions(ID_UNIT_VERSION);
+    da_s_thread->set_traffic_log(traffic_log_file);
     if (da_s_thread->Create() != wxTHREAD_NO_ERROR) {
         wxMessageBox("Unable to spawn a serial I/O task, aborting!", "Serial Thread create faulure!",
                      wxOK | wxICON_NONE, this);

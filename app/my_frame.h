@@ -35,6 +35,7 @@ public:
     void OnOpenSetup(wxCommandEvent& event);
     void OnDiag(wxCommandEvent& event);
     void OnSpy(wxCommandEvent& event);
+    void OnSaveTraffic(wxCommandEvent& event);
     void OnFreq(wxCommandEvent& event);
     void OnNewUnit(wxCommandEvent& event);
     void OnUnitVersion(wxCommandEvent& event);
@@ -60,6 +61,10 @@ public:
     // Assign Devices over `parent`: saves the technician's choice, or says
     // why it could not. True when it saved.
     bool assign_devices(wxWindow* parent);
+    // Writes the raw-traffic page's text, as it shows, to the file `path`,
+    // replacing it whole; a failure is shown in a box naming the file and
+    // the reason. True when saved.
+    bool save_traffic(const wxString& path);
     bool wait_for_written(wxProgressDialog* da_prog, const char* in_prefix, int da_start, int da_max);
 
     MyNotebook* notebook() const { return nbook; }

@@ -4,10 +4,9 @@
 // before Send writes it.
 #include <wx/filedlg.h>
 #include <wx/filename.h>
-#include <wx/log.h>
 #include <wx/msgdlg.h>
-#include <wx/wfstream.h>
 
+#include "atomic_file.h"
 #include "link_display.h"
 #include "my_frame.h"
 #include "note_book.h"
@@ -29,20 +28,6 @@ wxString suggested_file_name(const SetupFile& file)
             *it = '_';
     }
     return name + ".setup";
-}
-
-// Written beside the file and renamed over it: a failure leaves the old
-// file as it was.
-bool write_whole(const wxString& path, const std::string& text, wxString* error)
-{
-    wxLogNull quiet;  // the box below says what went wrong
-    wxTempFileOutputStream out(path);
-    if (!out.IsOk() || !out.WriteAll(text.data(), text.size()) || !out.Commit()) {
-        out.Discard();
-        *error = path + " could not be written: check that the folder exists and that you may write in it.";
-        return false;
-    }
-    return true;
 }
 
 // The form shows the field for a unit of the family.
@@ -100,9 +85,9 @@ void MyFrame::OnSaveSetup(wxCommandEvent&)
     const wxString path = choose_setup_file(true, suggested_file_name(file));
     if (path.empty())
         return;
-    wxString error;
-    if (!write_whole(path, setup_file_text(file, *da_cal), &error)) {
-        wxMessageBox(error + "\n" + nothing_done, "Setup not saved", wxOK | wxICON_ERROR, this);
+    std::string error;
+    if (!replace_file_whole(path.utf8_string(), setup_file_text(file, *da_cal), &error)) {
+        wxMessageBox(wxString::FromUTF8(error) + "\n" + nothing_done, "Setup not saved", wxOK | wxICON_ERROR, this);
         return;
     }
     SetStatusText("Setup file saved", 0);

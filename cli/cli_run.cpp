@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "atomic_file.h"
 #include "bench_session.h"
 #include "com_routes.h"
 #include "console_display.h"
@@ -14,6 +15,7 @@
 #include "remcal.h"
 #include "serial.h"
 #include "stop_signals.h"
+#include "traffic_log.h"
 #include "whole_file.h"
 
 namespace {
@@ -81,9 +83,10 @@ int check_files(const CliOptions& options, const remcal& tables, SetupFile* file
 // The serial thread, running, for the port the options name; null once
 // said why it could not start.
 std::unique_ptr<SerialThread, LinkStopper> start_link(const CliOptions& options, ConsoleDisplay& display,
-                                                     remcal& cal)
+                                                     remcal& cal, std::shared_ptr<TrafficLog> log)
 {
     auto link = std::make_unique<SerialThread>(&display, &cal, BenchSession::new_unit_command);
+    link->set_traffic_log(std::move(log));
     // A COM port's device is found once, as the window finds it at an open;
     // the link then names the device in what it reports.
     link->use_device(options.com_digit != 0 ? com_device_path(options.com_digit) : options.device);
@@ -105,10 +108,19 @@ int run_cli(const CliOptions& options)
     SetupFile file;
     if (const int problem = check_files(options, cal, &file); problem != exit_ok)
         return problem;
+    std::shared_ptr<TrafficLog> log;
+    if (!options.log_path.empty()) {
+        std::string error;
+        log = TrafficLog::open(options.log_path, &error);
+        if (!log) {
+            say(error);
+            return exit_usage;
+        }
+    }
     catch_stop_signals();
 
     ConsoleDisplay display;
-    std::unique_ptr<SerialThread, LinkStopper> link = start_link(options, display, cal);
+    std::unique_ptr<SerialThread, LinkStopper> link = start_link(options, display, cal, log);
     if (!link)
         return exit_no_unit;
     const bool on_terminal = isatty(STDERR_FILENO) == 1;
@@ -134,6 +146,9 @@ int run_cli(const CliOptions& options)
         outcome = session.write_setup(file);
     session.stop();
     link.reset();
+    // How the session ended, after the port's last event.
+    if (log)
+        log->note(outcome.ok() ? wxString("quorvex-cli: done") : wxString::FromUTF8("quorvex-cli: " + outcome.message));
 
     if (!outcome.ok()) {
         say(outcome.message);
@@ -142,7 +157,7 @@ int run_cli(const CliOptions& options)
     if (options.command == CliCommand::read) {
         printed = setup_file_text(read, cal);
         std::string error;
-        if (!options.file.empty() && !replace_small_file(options.file, printed, &error)) {
+        if (!options.file.empty() && !replace_file_whole(options.file, printed, &error)) {
             say(error);
             return exit_usage;
         }

@@ -3,6 +3,7 @@
 
 #include "c_format.h"
 #include "reply_dispatcher.h"
+#include "traffic_log.h"
 
 const char* const SerialThread::online_poll = "~~~~~~~~~~~~~~~~~~~~~~~~~?\r\n";
 
@@ -165,6 +166,9 @@ void SerialThread::take_input(const char* in_data, std::size_t bytesXfrd)
             continue;
         }
         ++sline_count;
+        // The empty line between a CR and its LF is no line of the unit's.
+        if (traffic_log && !line_buffer.empty())
+            traffic_log->received(line_buffer);
         if (online_seen) {
             spy_append(line_buffer);
             last_input_line = line_buffer;

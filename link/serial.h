@@ -24,6 +24,7 @@
 
 class remcal;
 class ReplyDispatcher;
+class TrafficLog;
 
 class SerialThread : public wxThread {
 public:
@@ -138,6 +139,9 @@ public:
     // Posts `command_id` to the main window behind every accepted version
     // line, so that it checks the unit's software. Set before Run().
     void announce_versions(int command_id) { version_command = command_id; }
+    // Logs every line written to the port and received from it, and the
+    // port's opening, closing and going. Set before Run().
+    void set_traffic_log(std::shared_ptr<TrafficLog> log) { traffic_log = std::move(log); }
 
     // Line assembly: the bytes of one read, in order.
     void take_input(const char* in_data, std::size_t bytesXfrd);
@@ -180,6 +184,7 @@ private:
     bool write_if_open(const wxString& line);
     void show_withdrawn(const wxString& line);
     void port_gone();
+    void log_note(const wxString& text);
     // The unit on the line may be another than the one whose setup the
     // model and the form hold: no block counts as read, no field is shown.
     void forget_unit_setup();
@@ -222,6 +227,9 @@ private:
     char open_port_number = '1';    // port of the open request taken, serial thread only
     std::string own_device;         // use_device's; empty: the COM port's device
     bool rate_held = false;         // hold_rate's
+    // The open port's name and device, as the traffic log tells its events:
+    // "COM3 /dev/ttyUSB0".
+    std::string port_in_use;        // under port_mutex
 
     std::atomic<unsigned> setup_writes{0};
     std::atomic<unsigned> connections{0};
@@ -254,5 +262,6 @@ private:
     const wxString cmd_ONLINE;
     const int Quorvex_NewUnit;
     int version_command = 0;  // 0: nobody is told
+    std::shared_ptr<TrafficLog> traffic_log;  // null: nothing is logged
     std::atomic<bool> stop_requested{false};
 };

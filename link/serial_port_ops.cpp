@@ -7,21 +7,10 @@
 
 #include "c_format.h"
 #include "com_routes.h"
+#include "line_bytes.h"
+#include "traffic_log.h"
 
 namespace {
-
-// One byte per character: commands are ASCII, and anything that is not a
-// byte goes out as '?' rather than as a different command.
-std::string line_bytes(const wxString& line)
-{
-    std::string bytes;
-    bytes.reserve(line.length());
-    for (wxUniChar ch : line) {
-        const wxUint32 code = ch.GetValue();
-        bytes.push_back(code < 256 ? static_cast<char>(code) : '?');
-    }
-    return bytes;
-}
 
 const char* const parity_str[] = {"NONE", "ODD", "EVEN", "MARK", "SPAC"};
 const char* const stop_str[] = {"1", "1.5", "2"};
@@ -35,6 +24,9 @@ int SerialThread::open_port(char da_port, int ask_baud)
     close_port();
 
     const std::string device = own_device.empty() ? com_device_path(digit) : own_device;
+    // As the traffic log names the port: "COM3 /dev/ttyUSB0", or the device
+    // a program gave.
+    const std::string port_label = own_device.empty() ? portName + " " + device : device;
     OpenFailure failure;
     bool opened;
     bool configured = false;
@@ -43,6 +35,7 @@ int SerialThread::open_port(char da_port, int ask_baud)
         opened = comHandle->open(device, &failure);
         if (opened) {
             port_open = true;
+            port_in_use = port_label;
             configured = comHandle->configure(ask_baud);
             // A freshly opened port starts empty: bytes that came in before,
             // at whatever rate, must not prefix the first reply.
@@ -55,8 +48,11 @@ int SerialThread::open_port(char da_port, int ask_baud)
         if (own_device.empty())
             std::fprintf(stderr, "quorvex: cannot open %s (%s): %s\n", portName.c_str(), device.c_str(),
                          failure.reason.c_str());
+        log_note(port_label + " cannot be opened: " + failure.reason);
         return da_display->ask_retry_open(failure) ? 1 : -1;
     }
+    log_note(c_format("%s opened at %d baud%s", port_label.c_str(), ask_baud,
+                      configured ? "" : ", which it refused: it keeps its own settings"));
     if (configured) {
         show_status(4, c_format("%s:%d:%d:%c:%s", portName.c_str(), ask_baud, dataBits,
                                 parity_str[static_cast<int>(parity)][0], stop_str[static_cast<int>(stopBits)]));
@@ -79,6 +75,7 @@ void SerialThread::close_port()
         comHandle->drain();
         comHandle->close();
         port_open = false;
+        log_note(port_in_use + " closed");
     }
     show_status(0, "COM port closed");
     spy_append("// port closed");
@@ -98,6 +95,10 @@ bool SerialThread::write_if_open(const wxString& line)
         if (!comHandle->is_open())
             return false;
         result = comHandle->write(bytes.data(), bytes.size());
+        if (result != PortIo::done)
+            log_note("the write failed: " + wxString(line).Trim());
+        else if (traffic_log)
+            traffic_log->sent(line);
     }
     if (result != PortIo::done)
         show_status(0, "s_wr fail !IOPending!");
@@ -112,5 +113,15 @@ bool SerialThread::write_if_open(const wxString& line)
 void SerialThread::port_gone()
 {
     std::fprintf(stderr, "quorvex: the serial device has gone; closing the port\n");
+    {
+        wxMutexLocker lock(port_mutex);
+        log_note(port_in_use + " has gone");
+    }
     close_port();
+}
+
+void SerialThread::log_note(const wxString& text)
+{
+    if (traffic_log)
+        traffic_log->note(text);
 }

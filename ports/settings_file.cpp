@@ -1,7 +1,6 @@
 #include "settings_file.h"
 
 #include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "atomic_file.h"
 #include "printable.h"
 #include "whole_file.h"
 
@@ -44,18 +44,6 @@ void tell_once(const std::string& problem)
         std::fprintf(stderr, "quorvex: %s\n", printable_text(problem).c_str());
 }
 
-// The mode of the file being replaced, so that one the account made private
-// stays so; a new file gets what the account's umask allows.
-mode_t new_file_mode(const std::string& file)
-{
-    struct stat info {};
-    if (stat(file.c_str(), &info) == 0)
-        return info.st_mode & 07777;
-    const mode_t mask = umask(0);
-    umask(mask);
-    return 0666 & ~mask;
-}
-
 std::string system_reason(const std::string& what, int error)
 {
     return what + ": " + std::strerror(error);
@@ -81,43 +69,6 @@ bool make_folders(const std::string& folder, std::string* error)
         return false;
     }
     return true;
-}
-
-bool write_all(int fd, const std::string& text)
-{
-    std::size_t written = 0;
-    while (written < text.size()) {
-        const ssize_t wrote = write(fd, text.data() + written, text.size() - written);
-        if (wrote < 0 && errno == EINTR)
-            continue;
-        if (wrote <= 0)
-            return false;
-        written += static_cast<std::size_t>(wrote);
-    }
-    return true;
-}
-
-// The file to replace: where a link to it points, so that a settings file
-// kept elsewhere stays there.
-std::string replaced_file(const std::string& path)
-{
-    // Followed link by link, so that a link whose file is still to be made
-    // (a dotfiles folder, say) gets it made where it points.
-    std::string file = path;
-    for (int hop = 0; hop < 40; ++hop) {
-        struct stat info {};
-        if (lstat(file.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
-            return file;
-        char target[PATH_MAX];
-        const ssize_t length = readlink(file.c_str(), target, sizeof target);
-        if (length <= 0 || static_cast<std::size_t>(length) >= sizeof target)
-            return path;
-        std::string next(target, static_cast<std::size_t>(length));
-        if (next[0] != '/')
-            next = file.substr(0, file.find_last_of('/') + 1) + next;
-        file = next;
-    }
-    return path;  // links in a circle: the link itself is replaced
 }
 
 }  // namespace
@@ -168,37 +119,9 @@ bool save_port_assignments(const PortAssignments& assignments, std::string* erro
         *error = "no home folder is known, so there is no place for the settings file";
         return false;
     }
-    const std::string file = replaced_file(path);
+    const std::string file = file_behind_links(path);
     const std::string folder = file.substr(0, file.find_last_of('/'));
     if (!make_folders(folder, error))
         return false;
-
-    // Written whole beside the file, on disk, then renamed over it.
-    std::string temporary = file + ".XXXXXX";
-    const int fd = mkstemp(temporary.data());
-    if (fd < 0) {
-        *error = system_reason(folder, errno);
-        return false;
-    }
-    bool saved = fchmod(fd, new_file_mode(file)) == 0 && write_all(fd, format_port_assignments(assignments)) && fsync(fd) == 0;
-    int failure = errno;
-    if (close(fd) != 0 && saved) {
-        saved = false;
-        failure = errno;
-    }
-    if (saved && rename(temporary.c_str(), file.c_str()) != 0) {
-        saved = false;
-        failure = errno;
-    }
-    if (!saved) {
-        *error = system_reason(file, failure);
-        unlink(temporary.c_str());
-        return false;
-    }
-    // The rename itself reaches the disk with the folder.
-    if (const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
-        fsync(dir);
-        close(dir);
-    }
-    return true;
+    return replace_file_whole(file, format_port_assignments(assignments), error);
 }

@@ -1,5 +1,5 @@
-// Reading and writing a small text file whole: settings and setup files.
-// Plain POSIX, never waiting on what is not a file.
+// Reading a small text file whole: settings and setup files. Plain POSIX,
+// never waiting on what is not a file.
 #pragma once
 
 #include <cstddef>
@@ -16,10 +16,3 @@ struct FileReading {
 // The file's bytes when it is a regular file of at most `max_bytes`. A
 // named pipe or a device in its place is refused, not read.
 FileReading read_small_file(const std::string& path, std::size_t max_bytes);
-
-// Replaces `file` with `text` so that it is never found half written: the
-// text is written beside it, on the disk, then renamed over it. The file
-// keeps its mode (one the account made private stays so); a new file gets
-// what the umask allows. False with the reason in *error, the file as it
-// was.
-bool replace_small_file(const std::string& file, const std::string& text, std::string* error);

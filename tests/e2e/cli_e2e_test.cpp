@@ -5,6 +5,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include "file_text.h"
 #include "program_session.h"
 #include "scratch_config.h"
+#include "text_lines.h"
 
 namespace {
 
@@ -252,6 +254,47 @@ TEST_F(CliBench, ComPortsOpenAsInTheWindowAndAPortThatCannotOpenExitsThree)
     run = cli({"--port", file("no-device"), "identify"});
     EXPECT_EQ(run.status, 3);
     EXPECT_EQ(run.err, "quorvex-cli: cannot open " + file("no-device") + ": No such file or directory\n");
+}
+
+// The traffic log of a read and a write, appended to one file: every line
+// the unit heard and said, in order, each with its direction and a time
+// that never goes back, between the port's events.
+TEST_F(CliBench, TheTrafficLogHoldsEveryLineOfTheSessions)
+{
+    ProgramSession& unit = start_unit({"--family", "MAVRODEK"});
+    for (const char* command : {"read", "write"}) {
+        const Run run = cli({"--port", port_of(unit), "--baud", "9600", "--log", file("traffic.log"), command,
+                             file("unit.setup")});
+        ASSERT_EQ(run.status, 0) << command << ": " << run.err;
+    }
+    // What was sent and what was received, each in its order; the requests
+    // of a read back go out together, so the two directions interleave as
+    // the line's timing has it.
+    std::map<std::string, Strings> logged;  // by mark: "->" {"~VER", ...}
+    std::string last_time;
+    for (const std::string& line : lines_of(read_file(file("traffic.log")))) {
+        ASSERT_GT(line.size(), 27u) << line;
+        const std::string time = line.substr(0, 23);  // "2026-12-16 01:02:03.456"
+        EXPECT_GE(time, last_time) << line;
+        last_time = time;
+        const std::string mark = line.substr(24, 2);
+        ASSERT_TRUE(mark == "->" || mark == "<-" || mark == "--") << line;
+        logged[mark].push_back(line.substr(27));
+    }
+    std::map<std::string, Strings> crossed;  // the unit's view, turned round
+    for (const std::string& line : unit.unit_log()) {
+        if (line.rfind("< ", 0) == 0)
+            crossed["->"].push_back(line.substr(2));
+        else if (line.rfind("> ", 0) == 0)
+            crossed["<-"].push_back(line.substr(2));
+    }
+    EXPECT_EQ(logged["->"], crossed["->"]);
+    EXPECT_EQ(logged["<-"], crossed["<-"]);
+    EXPECT_EQ(std::count(logged["->"].begin(), logged["->"].end(), "~EESETD=03,00120,00455,07700,07600,0012,----,01"),
+              1);
+    const std::string opened = port_of(unit) + " opened at 9600 baud";
+    const std::string closed = port_of(unit) + " closed";
+    EXPECT_EQ(logged["--"], (Strings{opened, closed, "quorvex-cli: done", opened, closed, "quorvex-cli: done"}));
 }
 
 // Told the rate, the program never tries another.

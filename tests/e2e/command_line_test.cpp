@@ -113,7 +113,9 @@ TEST_F(CommandLineTest, HelpAndVersionNeedNoDisplayEither)
 {
     std::string output;
     ASSERT_EQ(run({"--help"}, &output), 0) << output;
-    EXPECT_EQ(output.rfind("Usage: quorvex [--list-ports | --help | --version]\n", 0), 0u) << output;
+    EXPECT_EQ(output.rfind("Usage: quorvex [--log FILE]\n       quorvex --list-ports | --help | --version\n", 0), 0u)
+        << output;
+    EXPECT_NE(output.find("  --log FILE "), std::string::npos);
     EXPECT_NE(output.find("QUORVEX_COM<n>"), std::string::npos);
     EXPECT_NE(output.find(config.settings_file()), std::string::npos) << output;
     std::string short_help;
@@ -125,6 +127,28 @@ TEST_F(CommandLineTest, HelpAndVersionNeedNoDisplayEither)
 
     EXPECT_EQ(run({"--list-ports", "COM3"}, &output), 2);
     EXPECT_EQ(output, "quorvex: --list-ports takes no other argument\n");
+}
+
+// A log that cannot be written ends the program before the toolkit starts:
+// no display is needed to be told.
+TEST_F(CommandLineTest, ALogThatCannotBeOpenedEndsTheProgramAtOnce)
+{
+    const std::string missing = config.path() + "/missing/traffic.log";
+    struct Case {
+        std::vector<std::string> options;
+        std::string told;
+    } const cases[] = {
+        {{"--log", missing}, "quorvex: cannot open " + missing + ": No such file or directory\n"},
+        {{"--log=" + config.path()}, "quorvex: cannot open " + config.path() + ": Is a directory\n"},
+        {{"--log"}, "quorvex: --log needs a file\n"},
+        {{"--log", "a.log", "--log", "b.log"}, "quorvex: --log given twice\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.told);
+        std::string output;
+        EXPECT_EQ(run(c.options, &output), 2);
+        EXPECT_EQ(output, c.told);
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include "desktop.h"
 #include "e2e_session.h"
+#include "text_lines.h"
 
 namespace {
 
@@ -49,6 +50,35 @@ TEST_F(E2eTest, AComPortAssignedOnlyInTheSettingsFileReachesTheUnit)
     ASSERT_GE(heard.size(), 2u);
     EXPECT_EQ(heard[0], online_poll);
     EXPECT_EQ(heard[1], "~VER");
+}
+
+// With --log the program logs every line the unit heard and said, in the
+// order they crossed the line, between the port's open and its close.
+TEST_F(E2eTest, TheTrafficLogHoldsWhatCrossedTheLine)
+{
+    Options options;
+    options.program_args = {"--log", "traffic.log"};
+    start({}, options);
+    connect("9600 Baud");
+    desktop::press(main_window(), "alt+x");
+    ASSERT_EQ(program->wait_exit(10s), 0);
+
+    std::vector<std::string> logged;  // "-> ~VER", without the time
+    for (const std::string& line : lines_of(read("traffic.log"))) {
+        ASSERT_GT(line.size(), 24u) << line;
+        logged.push_back(line.substr(24));
+    }
+    std::vector<std::string> crossed;  // the unit's view, turned round
+    for (const std::string& line : unit_log()) {
+        if (line.rfind("< ", 0) == 0)
+            crossed.push_back("-> " + line.substr(2));
+        else if (line.rfind("> ", 0) == 0)
+            crossed.push_back("<- " + line.substr(2));
+    }
+    ASSERT_GE(logged.size(), 2u);
+    EXPECT_EQ(logged.front(), "-- COM3 " + path("com3") + " opened at 9600 baud");
+    EXPECT_EQ(logged.back(), "-- COM3 " + path("com3") + " closed");
+    EXPECT_EQ(std::vector<std::string>(logged.begin() + 1, logged.end() - 1), crossed) << read("traffic.log");
 }
 
 TEST_F(E2eTest, FindsAUnitAt2400WhenTheBaudDialogIsClosed)

@@ -92,9 +92,10 @@ void ProgramSession::start_program()
     if (started_with.ui_dump)
         env["QUORVEX_UI_DUMP"] = path("screen.txt");
     env.insert(started_with.program_env.begin(), started_with.program_env.end());
+    std::vector<std::string> argv = {QUORVEX_PROGRAM};
+    argv.insert(argv.end(), started_with.program_args.begin(), started_with.program_args.end());
     program.reset();
-    program = std::make_unique<ChildProcess>(std::vector<std::string>{QUORVEX_PROGRAM}, env, path("program.out"),
-                                             dir);
+    program = std::make_unique<ChildProcess>(argv, env, path("program.out"), dir);
 }
 
 bool ProgramSession::line_fault(const std::string& order) const

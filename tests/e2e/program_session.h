@@ -33,6 +33,9 @@ public:
         // COM3 is assigned in the settings file, as Assign Devices saves
         // it, instead of by QUORVEX_COM3.
         bool com3_in_settings = false;
+        // The program's own options ("--log", "traffic.log"); a relative
+        // path is in the scratch folder, the program's working folder.
+        std::vector<std::string> program_args;
         // The program is started too; without it, the unit alone, for
         // another program the test runs itself.
         bool with_program = true;

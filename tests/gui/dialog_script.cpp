@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <wx/button.h>
 #include <wx/choicdlg.h>
+#include <wx/filedlg.h>
 #include <wx/msgdlg.h>
 #include <wx/textdlg.h>
 
@@ -23,6 +24,11 @@ int DialogScript::Enter(wxDialog* dialog)
         seen.selection = choice->GetSelection();
     } else if (dynamic_cast<wxTextEntryDialog*>(dialog)) {
         seen.kind = "text";
+    } else if (auto* file = dynamic_cast<wxFileDialog*>(dialog)) {
+        seen.kind = "file";
+        seen.title = file->GetMessage();  // the toolkit's title of the dialog
+        seen.message = file->GetFilename();
+        seen.style = file->GetWindowStyle();
     } else if (dynamic_cast<baud_dialog*>(dialog)) {
         seen.kind = "baud";
     } else if (dynamic_cast<AssignDevicesDialog*>(dialog)) {

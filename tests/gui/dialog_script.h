@@ -12,10 +12,10 @@
 #include <wx/modalhook.h>
 
 struct SeenDialog {
-    std::string kind;  // "message", "choice", "text", "baud", "assign" or the class name
+    std::string kind;  // "message", "choice", "text", "baud", "assign", "file" or the class name
     wxString title;
-    wxString message;  // message boxes only
-    long style = 0;    // message boxes only
+    wxString message;  // message boxes; file dialogs: the file name offered
+    long style = 0;    // message boxes and file dialogs
     int selection = -1;  // choice dialogs: the row selected when shown
 };
 

@@ -34,7 +34,10 @@ struct Menu {
 };
 
 const std::vector<Menu> expected_menus = {
-    {"&File", {{ID_PRINT, "Print", "Ctrl+P", "Print", wxITEM_NORMAL},
+    {"&File", {{ID_OPEN_SETUP, "Open Setup...", "Ctrl+O", "Put a setup file on the form", wxITEM_NORMAL},
+               {ID_SAVE_SETUP, "Save Setup...", "Ctrl+S", "Save the form's setup to a file", wxITEM_NORMAL},
+               {wxID_SEPARATOR, "", "", "", wxITEM_SEPARATOR},
+               {ID_PRINT, "Print", "Ctrl+P", "Print", wxITEM_NORMAL},
                {wxID_EXIT, "Exit", "Alt+X", "Quit this program", wxITEM_NORMAL}}},
     {"P&rogram", {{ID_PROGRAM, "Send", "Alt+S", "Send configuration", wxITEM_NORMAL},
                   {ID_REQUEST, "Request", "Alt+Q", "Request/Receive configuration", wxITEM_NORMAL},
@@ -43,7 +46,8 @@ const std::vector<Menu> expected_menus = {
     {"&Print", {{ID_PRINT, "Print", "Alt+P", "Print configuration", wxITEM_NORMAL}}},
     {"&Diag", {{ID_DIAG, "Diag", "Alt+D", "Display Diagnostics", wxITEM_NORMAL},
                {ID_FREQ, "Freq", "Alt+F", "Run Frequency Test", wxITEM_NORMAL}}},
-    {"&Spy", {{ID_SPY, "Spy", "Alt+S", "Spy - Display Raw unit output", wxITEM_NORMAL}}},
+    {"&Spy", {{ID_SPY, "Spy", "Alt+S", "Spy - Display Raw unit output", wxITEM_NORMAL},
+              {ID_SAVE_TRAFFIC, "Save Traffic...", "", "Save the raw unit output shown to a file", wxITEM_NORMAL}}},
     {"P&ort", {{ID_PORT_OPEN, "Open", "", "Open serial port", wxITEM_NORMAL},
                {ID_PORT_CLOSE, "Close", "", "Close serial port", wxITEM_NORMAL},
                {ID_ASSIGN_DEVICES, "Assign Devices...", "", "Choose the device each COM port opens", wxITEM_NORMAL},

@@ -4,32 +4,18 @@
 #pragma once
 
 #include <cstdlib>
-#include <filesystem>
-#include <stdexcept>
 #include <string>
+
+#include "scratch_folder.h"
 
 class ScratchConfig {
 public:
-    ScratchConfig()
-    {
-        char pattern[] = "/tmp/quorvex-config-XXXXXX";
-        if (mkdtemp(pattern) == nullptr)
-            throw std::runtime_error("cannot make a scratch config folder");
-        folder = pattern;
-        setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
-    }
-    ~ScratchConfig()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
-    }
-    ScratchConfig(const ScratchConfig&) = delete;
-    ScratchConfig& operator=(const ScratchConfig&) = delete;
+    ScratchConfig() : folder("quorvex-config") { setenv("XDG_CONFIG_HOME", folder.path().c_str(), 1); }
 
-    const std::string& path() const { return folder; }
+    const std::string& path() const { return folder.path(); }
     // The settings file the program reads there.
-    std::string settings_file() const { return folder + "/quorvex/quorvex.conf"; }
+    std::string settings_file() const { return folder.path() + "/quorvex/quorvex.conf"; }
 
 private:
-    std::string folder;
+    ScratchFolder folder;
 };

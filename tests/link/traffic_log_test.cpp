@@ -1,0 +1,289 @@
+// The traffic log: its entries' text, the file it appends to, and the
+// serial thread logging what really crosses the line over a pseudo-terminal.
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <regex>
+#include <sys/stat.h>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "file_text.h"
+#include "link_fixture.h"
+#include "scratch_folder.h"
+#include "text_lines.h"
+#include "traffic_log.h"
+
+namespace {
+
+using Strings = std::vector<std::string>;
+
+const std::string poll_command = "~~~~~~~~~~~~~~~~~~~~~~~~~?";
+
+struct Entry {
+    std::string stamp;  // "2026-12-16 01:02:03.456"
+    std::string mark;   // "->", "<-" or "--"
+    std::string text;
+};
+
+// The entries of a log file; a line of any other shape fails the test.
+std::vector<Entry> entries_of(const std::string& path)
+{
+    static const std::regex shape(R"((\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3}) (->|<-|--) ([ -~]*))");
+    std::vector<Entry> entries;
+    for (const std::string& line : lines_of(read_file(path))) {
+        std::smatch parts;
+        if (!std::regex_match(line, parts, shape)) {
+            ADD_FAILURE() << "not a log entry: " << line;
+            continue;
+        }
+        entries.push_back({parts[1], parts[2], parts[3]});
+    }
+    return entries;
+}
+
+// The entries as "mark text", in order.
+Strings described(const std::vector<Entry>& entries)
+{
+    Strings out;
+    for (const Entry& entry : entries)
+        out.push_back(entry.mark + " " + entry.text);
+    return out;
+}
+
+Strings texts_marked(const std::vector<Entry>& entries, const std::string& mark)
+{
+    Strings out;
+    for (const Entry& entry : entries)
+        if (entry.mark == mark)
+            out.push_back(entry.text);
+    return out;
+}
+
+std::unique_ptr<TrafficLog> open_log(const std::string& path)
+{
+    std::string error;
+    std::unique_ptr<TrafficLog> log = TrafficLog::open(path, &error);
+    EXPECT_NE(log, nullptr) << error;
+    return log;
+}
+
+TEST(TrafficEntry, ShowsTheLocalTimeToTheMillisecondAMarkAndTheLine)
+{
+    LocalStamp when;
+    when.time.tm_year = 2026 - 1900;
+    when.time.tm_mon = 11;
+    when.time.tm_mday = 16;
+    when.time.tm_hour = 1;
+    when.time.tm_min = 2;
+    when.time.tm_sec = 3;
+    when.millisecond = 7;
+    EXPECT_EQ(traffic_entry(when, TrafficMark::sent, "~VER"), "2026-12-16 01:02:03.007 -> ~VER\n");
+    EXPECT_EQ(traffic_entry(when, TrafficMark::received, "~ONLINE"), "2026-12-16 01:02:03.007 <- ~ONLINE\n");
+    EXPECT_EQ(traffic_entry(when, TrafficMark::note, "COM3 /dev/ttyUSB0 closed"),
+              "2026-12-16 01:02:03.007 -- COM3 /dev/ttyUSB0 closed\n");
+}
+
+// Whatever the unit sends, an entry stays one line of printable ASCII that
+// reads back to the bytes.
+TEST(TrafficEntry, EscapesEveryByteThatIsNotPrintableAscii)
+{
+    struct Case {
+        wxString text;
+        std::string shown;
+    } const cases[] = {
+        {"~SETUP=02,04", "~SETUP=02,04"},
+        {"a\x07z", "a\\x07z"},
+        {"~X\r\n2026-12-16 01:02:03.456 <- ~FAKE", "~X\\r\\n2026-12-16 01:02:03.456 <- ~FAKE"},
+        {"tab\tDEL\x7f", "tab\\tDEL\\x7F"},
+        {wxString("nul") + wxUniChar(0) + wxUniChar(0xA9) + wxUniChar(0xFF), "nul\\x00\\xA9\\xFF"},
+        {"\\x41 is not A", "\\\\x41 is not A"},
+        // Not a byte: the port gets '?', and so does the log.
+        {wxString("~") + wxUniChar(0x20AC), "~?"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        EXPECT_EQ(printable_traffic(c.text), c.shown);
+    }
+}
+
+TEST(TrafficLogFile, AppendsEachEntryInOrderToANewPrivateFileOrAnExistingOne)
+{
+    ScratchFolder folder;
+    const std::string path = folder.file("traffic.log");
+    {
+        std::unique_ptr<TrafficLog> log = open_log(path);
+        ASSERT_NE(log, nullptr);
+        struct stat info {};
+        ASSERT_EQ(stat(path.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0600u);
+        log->sent("~VER\r\n");
+        log->received("~VER=x");
+        log->note("COM3 /dev/ttyUSB0 opened at 9600 baud");
+        // Written at once: nothing waits for the log to close.
+        EXPECT_EQ(entries_of(path).size(), 3u);
+    }
+    chmod(path.c_str(), 0644);
+    open_log(path)->sent("~FRQ\r\n\r\n");  // only the last "\r\n" is the line end
+
+    const std::vector<Entry> entries = entries_of(path);
+    EXPECT_EQ(described(entries), (Strings{"-> ~VER", "<- ~VER=x", "-- COM3 /dev/ttyUSB0 opened at 9600 baud",
+                                           "-> ~FRQ\\r\\n"}));
+    for (std::size_t i = 1; i < entries.size(); ++i)
+        EXPECT_LE(entries[i - 1].stamp, entries[i].stamp);
+    struct stat info {};
+    ASSERT_EQ(stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0644u);  // an existing file keeps its mode
+}
+
+TEST(TrafficLogFile, OneThatCannotBeOpenedIsRefusedWithTheReason)
+{
+    ScratchFolder folder;
+    const std::string pipe = folder.file("pipe");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    struct Case {
+        std::string path;
+        int reason;
+    } const cases[] = {
+        {folder.file("missing/traffic.log"), ENOENT},
+        {folder.path(), EISDIR},
+        {pipe, ENXIO},  // a pipe nobody reads: refused, not waited on
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        std::string error;
+        EXPECT_EQ(TrafficLog::open(c.path, &error), nullptr);
+        EXPECT_EQ(error, "cannot open " + c.path + ": " + std::strerror(c.reason));
+    }
+}
+
+TEST(TrafficLogFile, AFailedWriteIsToldOnceAndLoggingGoesOn)
+{
+    std::unique_ptr<TrafficLog> log = open_log("/dev/full");
+    ASSERT_NE(log, nullptr);
+    testing::internal::CaptureStderr();
+    log->sent("~VER\r\n");
+    log->received("~VER=x");
+    log->note("COM1 /dev/ttyS0 closed");
+    const std::string told = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(lines_of(told).size(), 1u) << told;
+    EXPECT_NE(told.find("cannot write the traffic log /dev/full: " + std::string(std::strerror(ENOSPC))),
+              std::string::npos)
+        << told;
+}
+
+// Two programs (two logs on one file) and two threads in each, with entries
+// far longer than a unit's line: every entry arrives whole and each
+// writer's in its order.
+TEST(TrafficLogFile, WritersSharingAFileNeverMixWithinAnEntry)
+{
+    ScratchFolder folder;
+    const std::string path = folder.file("traffic.log");
+    std::unique_ptr<TrafficLog> programs[] = {open_log(path), open_log(path)};
+    const int per_writer = 200;
+    std::vector<std::thread> writers;
+    for (int writer = 0; writer < 4; ++writer) {
+        writers.emplace_back([&, writer] {
+            TrafficLog& log = *programs[writer % 2];
+            for (int i = 0; i < per_writer; ++i)
+                log.received(wxString::Format("%d %d ", writer, i) + wxString(static_cast<char>('a' + writer), 5000));
+        });
+    }
+    for (std::thread& writer : writers)
+        writer.join();
+
+    const std::vector<Entry> entries = entries_of(path);
+    ASSERT_EQ(entries.size(), 4u * per_writer);
+    int next[4] = {};
+    for (const Entry& entry : entries) {
+        int writer = -1;
+        int i = -1;
+        ASSERT_EQ(std::sscanf(entry.text.c_str(), "%d %d ", &writer, &i), 2) << entry.text.substr(0, 40);
+        ASSERT_TRUE(writer >= 0 && writer < 4);
+        EXPECT_EQ(i, next[writer]++);
+        EXPECT_EQ(entry.text.substr(entry.text.find_last_of(' ') + 1),
+                  std::string(5000, static_cast<char>('a' + writer)));
+    }
+}
+
+class TrafficLogLink : public LinkFixture {
+protected:
+    TrafficLogLink()
+    {
+        log_path = folder.file("traffic.log");
+        link->set_traffic_log(open_log(log_path));
+    }
+
+    std::vector<Entry> entries() const { return entries_of(log_path); }
+
+    ScratchFolder folder;
+    std::string log_path;
+};
+
+// What the unit heard is what the log says was sent, from the write to the
+// port, not from the queue; and each reply follows its command.
+TEST_F(TrafficLogLink, LogsEveryLineWrittenAndReceivedAndThePortsEvents)
+{
+    link->SerialOutAppend("~A\r\n");
+    link->run_pass();  // closed: queued, not written
+    EXPECT_TRUE(texts_marked(entries(), "->").empty());
+
+    open_at(9600);
+    ASSERT_TRUE(pump_until([&] { return link->get_query_state() == SerialThread::q_DONE; }));
+    unit.line().send(std::string("~JUNK\x07\xff", 7) + "\r\n");
+    ASSERT_TRUE(pump_until([&] {
+        const Strings received = texts_marked(entries(), "<-");
+        return !received.empty() && received.back() == "~JUNK\\x07\\xFF";
+    }));
+    link->close_port();
+
+    const std::vector<Entry> logged = entries();
+    const std::string com1 = "COM1 " + unit.line().device();
+    ASSERT_GE(logged.size(), 4u);
+    EXPECT_EQ(logged.front().mark + " " + logged.front().text, "-- " + com1 + " opened at 9600 baud");
+    EXPECT_EQ(logged.back().mark + " " + logged.back().text, "-- " + com1 + " closed");
+    EXPECT_EQ(texts_marked(logged, "->"), unit.commands());
+    EXPECT_EQ(unit.commands().front(), "~A");
+    const Strings shown = described(logged);
+    const auto at = [&](const std::string& entry) {
+        return std::find(shown.begin(), shown.end(), entry) - shown.begin();
+    };
+    EXPECT_LT(at("-> " + poll_command), at("<- ~ONLINE"));
+    EXPECT_LT(at("-> ~VER"), at("<- " + unit.version_reply()));
+    EXPECT_LT(at("-> ~SETUP2"), at("<- " + unit.behaviour().setup2));
+    for (std::size_t i = 1; i < logged.size(); ++i)
+        EXPECT_LE(logged[i - 1].stamp, logged[i].stamp);
+}
+
+// The baud search's polls go straight to the port, never through the queue:
+// they are logged all the same, each behind the open at its rate.
+TEST_F(TrafficLogLink, LogsTheBaudSearchAndADeviceThatGoesAway)
+{
+    link->RequestOpen('1', -1);
+    link->run_pass();
+    std::string heard;
+    const std::size_t five_polls = 5 * (poll_command.size() + 2);
+    ASSERT_TRUE(pump_until([&] {
+        heard += unit.line().take_received();
+        return heard.size() >= five_polls;
+    }, false));
+    EXPECT_EQ(heard.size(), five_polls);
+    const std::string com1 = "COM1 " + unit.line().device();
+    Strings opens;
+    for (const std::string& note : texts_marked(entries(), "--"))
+        if (note.find(" opened at ") != std::string::npos)
+            opens.push_back(note);
+    EXPECT_EQ(opens, (Strings{com1 + " opened at 9600 baud", com1 + " opened at 4800 baud",
+                              com1 + " opened at 2400 baud", com1 + " opened at 1200 baud",
+                              com1 + " opened at 9600 baud"}));
+    EXPECT_EQ(texts_marked(entries(), "->"), Strings(5, poll_command));
+
+    unit.line().close_master();
+    link->run_pass();
+    const Strings shown = described(entries());
+    ASSERT_GE(shown.size(), 2u);
+    EXPECT_EQ(Strings(shown.end() - 2, shown.end()), (Strings{"-- " + com1 + " has gone", "-- " + com1 + " closed"}));
+}
+
+}  // namespace
