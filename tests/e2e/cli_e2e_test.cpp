@@ -114,6 +114,11 @@ struct Layout {
     bool calibration;
 };
 
+void PrintTo(const Layout& layout, std::ostream* out)
+{
+    *out << layout.family << " " << layout.version;
+}
+
 class CliWrite : public CliBench, public testing::WithParamInterface<Layout> {};
 
 TEST_P(CliWrite, AUnitsFileWrittenIntoAnotherMakesItAnswerAsTheFirst)
