@@ -54,7 +54,8 @@ public:
         std::function<void(const std::string&)> progress;
     };
 
-    // All of them outlive the session; `link` is running.
+    // All of them outlive the session. `link` runs its loop, or the idle
+    // hook drives it pass by pass.
     BenchSession(SerialThread& link, ConsoleDisplay& display, remcal& cal, const LinkClock& clock, Hooks hooks,
                  BenchLimits limits = BenchLimits());
     ~BenchSession();

@@ -62,8 +62,8 @@ public:
     static constexpr long long online_wait_ms = 8000;
 
     // Every open from now on opens the device at `path` instead of the COM
-    // port's (the port number of a request then only names nothing): for
-    // the command line, which is given a device. Set before Run().
+    // port's (a request's port number then plays no part): for the command
+    // line, which is given a device. Set before Run().
     void use_device(std::string path) { own_device = std::move(path); }
 
     // Registers a request to (re)open COM port `in_port` ('1' to '9') at
@@ -228,7 +228,7 @@ private:
     std::string own_device;         // use_device's; empty: the COM port's device
     bool rate_held = false;         // hold_rate's
     // The open port's name and device, as the traffic log tells its events:
-    // "COM3 /dev/ttyUSB0".
+    // "COM3 /dev/ttyUSB0", or the device alone when a program gave it.
     std::string port_in_use;        // under port_mutex
 
     std::atomic<unsigned> setup_writes{0};
