@@ -257,6 +257,9 @@ SetupFileReading read_setup_file(const std::string& text, const remcal& tables)
     if (text.size() > setup_file_max_bytes)
         return refuse("the file is larger than a setup file can be (" + std::to_string(setup_file_max_bytes / 1024) +
                       " KiB)");
+    const std::size_t first_cr = text.find('\r');
+    if (first_cr != std::string::npos && first_cr + 1 < text.size() && text.find('\n') == std::string::npos)
+        return refuse("its lines end in CR alone; save it with LF or CR LF line ends");
     std::vector<KeyLine> lines;
     const std::string split_error = split_lines(text, &lines);
     if (!split_error.empty())

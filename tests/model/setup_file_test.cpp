@@ -165,6 +165,7 @@ TEST(SetupFile, EveryKindOfBadFileIsRefusedNamingItsLine)
          "not a QUORVEX setup file"},
         {"newer format", replaced(good, "quorvex_setup = 1", "quorvex_setup = 2"), "format 2 is from a newer"},
         {"empty file", "", "not a QUORVEX setup file"},
+        {"old Mac line ends", "quorvex_setup = 1\rfamily = VENTRIX\r", "lines end in CR alone"},
         {"one calibration code only", replaced(replaced(good, "oat_cal_b", "# b"), "oat_cal_c", "# c"),
          "missing field \"oat_cal_b\""},
         {"control character", replaced(good, "nav_input = ", "nav_input =\x01 "), "control character"},
