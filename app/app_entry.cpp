@@ -1,5 +1,7 @@
 // The program's entry point: the options that need no window, the traffic
 // log, then the toolkit's GUI entry with MyApp.
+#include <csignal>
+
 #include "command_line.h"
 #include "main.h"
 
@@ -8,6 +10,9 @@ wxIMPLEMENT_APP_NO_MAIN(MyApp);
 
 int main(int argc, char** argv)
 {
+    // A traffic log whose reader has gone fails its write; it must not end
+    // the program with the unit half written.
+    std::signal(SIGPIPE, SIG_IGN);
     // Before the toolkit starts, which needs a display.
     if (const int status = answer_without_window(argc, argv); status >= 0)
         return status;

@@ -5,6 +5,11 @@
 // already logged, and two programs appending to one file never mix their
 // entries within a line. Any thread may log; entries keep the order of the
 // calls.
+//
+// Logging never waits on the log's reader: the serial thread logs, and the
+// window waits on it. An entry a pipe or terminal cannot take at once (its
+// reader stopped reading) is left out, or goes in part; the next entry that
+// goes in starts a line of its own, after a note of how many were lost.
 #pragma once
 
 #include <memory>
@@ -28,12 +33,18 @@ public:
 
 private:
     TrafficLog(int file, std::string path);
-    // A write that fails (a full disk) is told on standard error the first
-    // time only; the session goes on, and later entries are still tried.
+    // A write that fails (a full disk, a reader not keeping up) is told on
+    // standard error the first time only; the session goes on, and later
+    // entries are still tried.
     void append(TrafficMark mark, const wxString& text);
+    // Writes `text` in one write; false, with the failure told, when it did
+    // not go in whole.
+    bool write_whole(const std::string& text);
 
     std::mutex mutex;
     const int fd;
     const std::string file_path;
-    bool failure_told = false;  // under mutex
+    bool failure_told = false;    // under mutex
+    bool line_open = false;       // an entry went in part: under mutex
+    unsigned long long lost = 0;  // entries left out or cut since the last note: under mutex
 };

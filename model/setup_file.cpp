@@ -140,17 +140,32 @@ std::string split_lines(const std::string& text, std::vector<KeyLine>* lines)
     return std::string();
 }
 
-// A whole number of at most nine digits, with a '-' where `negative_ok`.
-bool whole_number(const std::string& text, bool negative_ok, int* value)
+// A whole number, with a '-' where `negative_ok`: false when the text is
+// not one. One of more than nine digits (leading zeros aside) fits no field
+// of the unit: *too_large is set for it, and false returned.
+bool whole_number(const std::string& text, bool negative_ok, int* value, bool* too_large)
 {
+    *too_large = false;
     std::size_t first = 0;
     if (negative_ok && !text.empty() && text[0] == '-')
         first = 1;
-    const std::size_t digits = text.size() - first;
-    if (digits == 0 || digits > 9 || text.find_first_not_of("0123456789", first) != std::string::npos)
+    if (text.size() == first || text.find_first_not_of("0123456789", first) != std::string::npos)
         return false;
-    *value = std::stoi(text);
+    const std::size_t significant = std::min(text.find_first_not_of('0', first), text.size() - 1);
+    if (text.size() - significant > 9) {
+        *too_large = true;
+        return false;
+    }
+    *value = std::stoi(text.substr(significant));
+    if (first == 1)
+        *value = -*value;
     return true;
+}
+
+bool whole_number(const std::string& text, bool negative_ok, int* value)
+{
+    bool too_large;
+    return whole_number(text, negative_ok, value, &too_large);
 }
 
 const SetupFieldInfo* field_with_key(const std::string& key)
@@ -179,17 +194,18 @@ std::string read_field_value(const SetupFieldInfo& entry, const KeyLine& line, c
     const std::string where = line_number(line.line) + entry.file_key + " = " + line.value + ": ";
     if (line.value.empty())
         return line_number(line.line) + entry.file_key + " has no value";
+    bool too_large = false;
     if (entry.value == FieldValue::code) {
         const std::size_t entries = (tables.*entry.choices)->GetCount();
-        if (!whole_number(line.value, false, value))
+        if (!whole_number(line.value, false, value, &too_large) && !too_large)
             return where + "not a choice's code" + not_whole_hint(entry);
-        if (static_cast<std::size_t>(*value) >= entries)
+        if (too_large || static_cast<std::size_t>(*value) >= entries)
             return where + "no such choice (its codes run from 0 to " + std::to_string(entries - 1) + ")";
         return std::string();
     }
-    if (!whole_number(line.value, true, value))
+    if (!whole_number(line.value, true, value, &too_large) && !too_large)
         return where + "not a whole number" + not_whole_hint(entry);
-    if (*value < lowest_value(entry) || *value > highest_value(entry))
+    if (too_large || *value < lowest_value(entry) || *value > highest_value(entry))
         return where + "does not fit the unit's field (" + std::to_string(lowest_value(entry)) + " to " +
                std::to_string(highest_value(entry)) + ")";
     return std::string();
@@ -241,6 +257,9 @@ SetupFileReading read_setup_file(const std::string& text, const remcal& tables)
     if (text.size() > setup_file_max_bytes)
         return refuse("the file is larger than a setup file can be (" + std::to_string(setup_file_max_bytes / 1024) +
                       " KiB)");
+    const std::size_t first_cr = text.find('\r');
+    if (first_cr != std::string::npos && first_cr + 1 < text.size() && text.find('\n') == std::string::npos)
+        return refuse("its lines end in CR alone; save it with LF or CR LF line ends");
     std::vector<KeyLine> lines;
     const std::string split_error = split_lines(text, &lines);
     if (!split_error.empty())

@@ -6,10 +6,23 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
+
+// The account's umask, read without changing it: umask() can only be read
+// by setting it, which would touch every thread's file creation meanwhile.
+mode_t process_umask()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("Umask:", 0) == 0)
+            return static_cast<mode_t>(std::strtoul(line.c_str() + 6, nullptr, 8) & 0777);
+    }
+    return 022;  // the usual mask, where /proc does not say
+}
 
 // The mode of the file being replaced, so that one the account made private
 // stays so; a new file gets what the account's umask allows.
@@ -18,9 +31,7 @@ mode_t new_file_mode(const std::string& file)
     struct stat info {};
     if (stat(file.c_str(), &info) == 0)
         return info.st_mode & 07777;
-    const mode_t mask = umask(0);
-    umask(mask);
-    return 0666 & ~mask;
+    return 0666 & ~process_umask();
 }
 
 std::string system_reason(const std::string& what, int error)

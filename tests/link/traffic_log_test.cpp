@@ -2,10 +2,15 @@
 // serial thread logging what really crosses the line over a pseudo-terminal.
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <fcntl.h>
+#include <functional>
+#include <future>
 #include <regex>
 #include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -27,12 +32,12 @@ struct Entry {
     std::string text;
 };
 
-// The entries of a log file; a line of any other shape fails the test.
-std::vector<Entry> entries_of(const std::string& path)
+// The entries of a log's text; a line of any other shape fails the test.
+std::vector<Entry> entries_in(const std::string& text)
 {
     static const std::regex shape(R"((\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3}) (->|<-|--) ([ -~]*))");
     std::vector<Entry> entries;
-    for (const std::string& line : lines_of(read_file(path))) {
+    for (const std::string& line : lines_of(text)) {
         std::smatch parts;
         if (!std::regex_match(line, parts, shape)) {
             ADD_FAILURE() << "not a log entry: " << line;
@@ -41,6 +46,11 @@ std::vector<Entry> entries_of(const std::string& path)
         entries.push_back({parts[1], parts[2], parts[3]});
     }
     return entries;
+}
+
+std::vector<Entry> entries_of(const std::string& path)
+{
+    return entries_in(read_file(path));
 }
 
 // The entries as "mark text", in order.
@@ -205,6 +215,115 @@ TEST(TrafficLogFile, WritersSharingAFileNeverMixWithinAnEntry)
         EXPECT_EQ(entry.text.substr(entry.text.find_last_of(' ') + 1),
                   std::string(5000, static_cast<char>('a' + writer)));
     }
+}
+
+// A named pipe whose reader reads only when the test says so: the log
+// writes into it from another thread, which must never wait on the reader.
+class StalledReader {
+public:
+    StalledReader() : path(folder.file("pipe"))
+    {
+        EXPECT_EQ(mkfifo(path.c_str(), 0600), 0);
+        reader = open(path.c_str(), O_RDONLY | O_NONBLOCK);
+        EXPECT_GE(reader, 0);
+    }
+    ~StalledReader() { close(reader); }
+
+    // Runs `logging` in a thread: false when it was still waiting on the
+    // pipe after two seconds (the pipe is then read until it ends, so that
+    // the test ends).
+    bool runs_through(const std::function<void()>& logging)
+    {
+        std::future<void> done = std::async(std::launch::async, logging);
+        if (done.wait_for(std::chrono::seconds(2)) == std::future_status::ready)
+            return true;
+        while (done.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready)
+            take();
+        return false;
+    }
+
+    // What the pipe holds now.
+    std::string take()
+    {
+        std::string text;
+        char buffer[4096];
+        for (ssize_t got; (got = read(reader, buffer, sizeof buffer)) > 0;)
+            text.append(buffer, static_cast<std::size_t>(got));
+        return text;
+    }
+
+    ScratchFolder folder;
+    const std::string path;
+    int reader = -1;
+};
+
+// A reader that stops reading (a pager, a stalled consumer) must not stop
+// the link, nor the window waiting on it: what the pipe cannot take at once
+// is left out, and the log says how much when it takes entries again.
+TEST(TrafficLogFile, AReaderThatFallsBehindNeverHoldsTheLinkAndIsToldWhatWasLost)
+{
+    StalledReader pipe;
+    std::unique_ptr<TrafficLog> log = open_log(pipe.path);
+    ASSERT_NE(log, nullptr);
+    const int lines = 1000;  // far more than a pipe holds
+    testing::internal::CaptureStderr();
+    const bool ran = pipe.runs_through([&] {
+        for (int i = 0; i < lines; ++i)
+            log->received(wxString::Format("%d ", i) + wxString('x', 200));
+    });
+    const std::string told = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(ran) << "the log waited for its reader";
+    EXPECT_EQ(lines_of(told).size(), 1u) << told;
+    EXPECT_NE(told.find("cannot write the traffic log " + pipe.path), std::string::npos) << told;
+
+    std::string text = pipe.take();
+    log->note("COM3 /dev/ttyUSB0 closed");
+    text += pipe.take();
+
+    // Every line is there in its order, or counted in a note where it went
+    // missing.
+    const std::vector<Entry> logged = entries_in(text);
+    ASSERT_GE(logged.size(), 2u);
+    EXPECT_EQ(described({logged.back()}), Strings{"-- COM3 /dev/ttyUSB0 closed"});
+    const std::regex lost(R"(the log fell behind: (\d+) entr(y|ies) before this one (was|were) not logged)");
+    int next = 0;
+    int notes = 0;
+    for (std::size_t i = 0; i + 1 < logged.size(); ++i) {
+        std::smatch count;
+        if (std::regex_match(logged[i].text, count, lost)) {
+            EXPECT_EQ(logged[i].mark, "--");
+            next += std::stoi(count[1]);
+            ++notes;
+        } else {
+            EXPECT_EQ(logged[i].text, std::to_string(next++) + " " + std::string(200, 'x'));
+        }
+    }
+    EXPECT_EQ(next, lines);
+    EXPECT_GE(notes, 1);
+    EXPECT_EQ(logged[logged.size() - 2].text.find("the log fell behind: "), 0u);
+}
+
+// An entry longer than the room left goes in part: the entries after it
+// still start lines of their own.
+TEST(TrafficLogFile, AnEntryCutShortLeavesTheNextOnALineOfItsOwn)
+{
+    StalledReader pipe;
+    ASSERT_EQ(fcntl(pipe.reader, F_SETPIPE_SZ, 4096), 4096);
+    std::unique_ptr<TrafficLog> log = open_log(pipe.path);
+    ASSERT_NE(log, nullptr);
+    testing::internal::CaptureStderr();
+    const bool ran = pipe.runs_through([&] { log->received(wxString('y', 10000)); });
+    testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(ran) << "the log waited for its reader";
+    const std::string cut = pipe.take();
+    EXPECT_EQ(cut.find('\n'), std::string::npos);
+
+    log->sent("~VER\r\n");
+    const Strings after = lines_of(pipe.take());
+    ASSERT_EQ(after.size(), 3u);
+    EXPECT_EQ(after[0], "");  // the end of the line cut short
+    EXPECT_EQ(described(entries_in(after[1] + "\n" + after[2] + "\n")),
+              (Strings{"-- the log fell behind: 1 entry before this one was not logged", "-> ~VER"}));
 }
 
 class TrafficLogLink : public LinkFixture {
