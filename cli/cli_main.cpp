@@ -1,5 +1,6 @@
 // quorvex-cli: a unit's identity and setup from a test bench's terminal or
 // script, with no window and no display.
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -11,6 +12,9 @@
 
 int main(int argc, char** argv)
 {
+    // A traffic log or standard output whose reader has gone fails its
+    // write; it must not end the program with the unit half written.
+    std::signal(SIGPIPE, SIG_IGN);
     const CliParse parse = parse_cli(std::vector<std::string>(argv + 1, argv + argc));
     switch (parse.what) {
     case CliParse::help:
