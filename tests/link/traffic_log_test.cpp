@@ -7,7 +7,6 @@
 #include <fcntl.h>
 #include <functional>
 #include <future>
-#include <regex>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -32,20 +31,55 @@ struct Entry {
     std::string text;
 };
 
+// "2026-12-16 01:02:03.456 -> text": a digit wherever the pattern has 'd'.
+bool has_entry_shape(const std::string& line)
+{
+    const std::string pattern = "dddd-dd-dd dd:dd:dd.ddd ";
+    if (line.size() < pattern.size() + 3)
+        return false;
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        const bool digit = line[i] >= '0' && line[i] <= '9';
+        if (pattern[i] == 'd' ? !digit : line[i] != pattern[i])
+            return false;
+    }
+    const std::string mark = line.substr(pattern.size(), 2);
+    if ((mark != "->" && mark != "<-" && mark != "--") || line[pattern.size() + 2] != ' ')
+        return false;
+    for (std::size_t i = pattern.size() + 3; i < line.size(); ++i) {
+        if (line[i] < ' ' || line[i] > '~')
+            return false;
+    }
+    return true;
+}
+
 // The entries of a log's text; a line of any other shape fails the test.
 std::vector<Entry> entries_in(const std::string& text)
 {
-    static const std::regex shape(R"((\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3}) (->|<-|--) ([ -~]*))");
     std::vector<Entry> entries;
     for (const std::string& line : lines_of(text)) {
-        std::smatch parts;
-        if (!std::regex_match(line, parts, shape)) {
+        if (!has_entry_shape(line)) {
             ADD_FAILURE() << "not a log entry: " << line;
             continue;
         }
-        entries.push_back({parts[1], parts[2], parts[3]});
+        entries.push_back({line.substr(0, 23), line.substr(24, 2), line.substr(27)});
     }
     return entries;
+}
+
+// The count of a "the log fell behind" note; -1 for any other text.
+int entries_lost(const std::string& text)
+{
+    const std::string before = "the log fell behind: ";
+    if (text.rfind(before, 0) != 0)
+        return -1;
+    std::size_t digits = before.size();
+    while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9')
+        ++digits;
+    const std::string after = text.substr(digits);
+    if (digits == before.size() || (after != " entry before this one was not logged" &&
+                                    after != " entries before this one were not logged"))
+        return -1;
+    return std::stoi(text.substr(before.size(), digits - before.size()));
 }
 
 std::vector<Entry> entries_of(const std::string& path)
@@ -285,14 +319,12 @@ TEST(TrafficLogFile, AReaderThatFallsBehindNeverHoldsTheLinkAndIsToldWhatWasLost
     const std::vector<Entry> logged = entries_in(text);
     ASSERT_GE(logged.size(), 2u);
     EXPECT_EQ(described({logged.back()}), Strings{"-- COM3 /dev/ttyUSB0 closed"});
-    const std::regex lost(R"(the log fell behind: (\d+) entr(y|ies) before this one (was|were) not logged)");
     int next = 0;
     int notes = 0;
     for (std::size_t i = 0; i + 1 < logged.size(); ++i) {
-        std::smatch count;
-        if (std::regex_match(logged[i].text, count, lost)) {
+        if (const int lost = entries_lost(logged[i].text); lost >= 0) {
             EXPECT_EQ(logged[i].mark, "--");
-            next += std::stoi(count[1]);
+            next += lost;
             ++notes;
         } else {
             EXPECT_EQ(logged[i].text, std::to_string(next++) + " " + std::string(200, 'x'));
