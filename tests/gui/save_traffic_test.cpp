@@ -4,7 +4,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <regex>
+#include <cctype>
 #include <wx/filedlg.h>
 
 #include "file_text.h"
@@ -38,8 +38,13 @@ TEST_F(SaveTrafficTest, OffersToSaveUnderATimedNameAskingBeforeItReplacesAFile)
     const SeenDialog& asked = dialogs.seen().back();
     EXPECT_EQ(asked.kind, "file");
     EXPECT_EQ(asked.title, "Save Traffic");
-    EXPECT_TRUE(std::regex_match(asked.message.ToStdString(), std::regex(R"(quorvex-traffic-\d{8}-\d{6}\.txt)")))
-        << asked.message;
+    // "quorvex-traffic-YYYYMMDD-HHMMSS.txt"
+    const std::string name = asked.message.ToStdString();
+    const std::string shape = "quorvex-traffic-dddddddd-dddddd.txt";
+    bool matches = name.size() == shape.size();
+    for (std::size_t i = 0; matches && i < shape.size(); ++i)
+        matches = shape[i] == 'd' ? std::isdigit(static_cast<unsigned char>(name[i])) != 0 : name[i] == shape[i];
+    EXPECT_TRUE(matches) << name;
     EXPECT_EQ(asked.style & (wxFD_SAVE | wxFD_OVERWRITE_PROMPT), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
 }
 
