@@ -8,6 +8,7 @@ const char* const cli_usage =
     "Commands:\n"
     "  identify      print the unit's family, software version and date\n"
     "  read [FILE]   the unit's setup as a setup file, to FILE or standard output\n"
+    "                (without FILE, or with -)\n"
     "  write FILE    write the setup file FILE into the unit, read the setup back\n"
     "                and check that the unit holds the file's setup\n"
     "\n"
@@ -165,8 +166,11 @@ CliParse parse_cli(const std::vector<std::string>& args)
                        ", not '" + words[most] + "'");
     if (command->file_required && words.size() < 2)
         return mistake(std::string(command->name) + " takes a file");
+    if (words.size() == 2 && words[1].empty())
+        return mistake(std::string(command->name) + " takes a file, not an empty name");
     parse.options.command = command->command;
-    if (words.size() == 2)
+    // read's "-" is standard output; a file of that name is "./-".
+    if (words.size() == 2 && !(command->command == CliCommand::read && words[1] == "-"))
         parse.options.file = words[1];
     parse.what = CliParse::run;
     return parse;

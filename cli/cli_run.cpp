@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -44,6 +45,22 @@ bool can_replace(const std::string& path, std::string* error)
     return true;
 }
 
+// Whether two paths name one file, made or still to be made: the traffic
+// log appends to its file, which must not be the setup file.
+bool same_file(const std::string& one, const std::string& other)
+{
+    std::error_code failed;
+    const std::filesystem::path a = std::filesystem::weakly_canonical(one, failed);
+    if (failed)
+        return one == other;
+    const std::filesystem::path b = std::filesystem::weakly_canonical(other, failed);
+    if (failed)
+        return one == other;
+    if (a == b)
+        return true;
+    return std::filesystem::equivalent(a, b, failed) && !failed;
+}
+
 // The serial thread, stopped and freed however the run ends.
 struct LinkStopper {
     void operator()(SerialThread* link) const
@@ -60,6 +77,10 @@ struct LinkStopper {
 int check_files(const CliOptions& options, const remcal& tables, SetupFile* file)
 {
     std::string error;
+    if (!options.log_path.empty() && !options.file.empty() && same_file(options.log_path, options.file)) {
+        say("--log " + options.log_path + " is the setup file " + options.file);
+        return exit_usage;
+    }
     if (options.command == CliCommand::read && !options.file.empty() && !can_replace(options.file, &error)) {
         say(error);
         return exit_usage;

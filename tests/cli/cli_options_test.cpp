@@ -24,6 +24,9 @@ TEST(CliOptions, GoodLinesGiveThePortRateLogCommandAndFile)
         {{"--port=COM9", "--baud=auto", "read", "unit.setup"}, '9', "", -1, "", CliCommand::read, "unit.setup"},
         {{"write", "a.setup", "--log", "t.log", "--port", "COM1", "--baud", "1200"},
          '1', "", 1200, "t.log", CliCommand::write, "a.setup"},
+        // "-" is standard output, as for most tools, not a file named "-".
+        {{"--port", "COM2", "read", "-"}, '2', "", -1, "", CliCommand::read, ""},
+        {{"--port", "COM2", "read", "./-"}, '2', "", -1, "", CliCommand::read, "./-"},
     };
     for (const Case& c : cases) {
         const CliParse parse = parse_cli(c.args);
@@ -59,6 +62,8 @@ TEST(CliOptions, BadLinesSayWhatIsWrong)
         {{"--port", "COM3", "write"}, "write takes a file"},
         {{"--port", "COM3", "identify", "now"}, "identify takes no argument, not 'now'"},
         {{"--port", "COM3", "read", "a", "b"}, "read takes one file, not 'b'"},
+        {{"--port", "COM3", "read", ""}, "read takes a file, not an empty name"},
+        {{"--port", "COM3", "write", ""}, "write takes a file, not an empty name"},
     };
     for (const Case& c : cases) {
         const CliParse parse = parse_cli(c.args);

@@ -226,6 +226,31 @@ TEST_F(CliBench, AMalformedFileIsRefusedBeforeThePortOpens)
     EXPECT_EQ(unit.count_unit_log("< "), 0u);
 }
 
+// A traffic log named as the setup file would be appended to it, or lost
+// when it replaces the log: refused before the port opens, the file as it
+// was.
+TEST_F(CliBench, ATrafficLogThatIsTheSetupFileIsRefused)
+{
+    ProgramSession& unit = start_unit({});
+    const std::string kept = "quorvex_setup = 1\n";
+    struct Case {
+        const char* command;
+        std::string log;
+    } const cases[] = {
+        {"read", file("unit.setup")},
+        {"write", file("unit.setup")},
+        {"read", config.path() + "/./unit.setup"},
+    };
+    for (const Case& c : cases) {
+        std::ofstream(file("unit.setup")) << kept;
+        const Run run = cli({"--port", port_of(unit), "--baud", "9600", "--log", c.log, c.command, file("unit.setup")});
+        EXPECT_EQ(run.status, 2) << c.command << " " << c.log;
+        EXPECT_EQ(run.err, "quorvex-cli: --log " + c.log + " is the setup file " + file("unit.setup") + "\n");
+        EXPECT_EQ(read_file(file("unit.setup")), kept) << c.command << " " << c.log;
+    }
+    EXPECT_EQ(unit.count_unit_log("< "), 0u);
+}
+
 TEST_F(CliBench, UsageErrorsAndHelp)
 {
     Run run = cli({"--port", "COM3", "write"});
