@@ -74,6 +74,17 @@ BenchOutcome BenchSession::write_blocks(const std::vector<wxString>& lines, cons
                        nullptr});
     if (how != Waited::arrived)
         return failed(how, "the unit's answer to the online poll before writing", limits.block_written_ms);
+    // What the unit may hold when the round ends midway: the operator must
+    // not take a failed write for one that left the unit as it was.
+    std::string saved;
+    const auto partly = [&](BenchOutcome outcome, const std::string& this_block) {
+        outcome.message += "\nThe unit may now hold part of the file: " +
+                           (saved.empty() ? std::string() : "the " + saved + " block" +
+                                                                (saved.find(',') != std::string::npos ? "s" : "") +
+                                                                " reported saved, and ") +
+                           this_block + ". Write the file again, or read the unit.";
+        return outcome;
+    };
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::string name = block_info(blocks[i]).name;
         progress("writing the " + name + " block");
@@ -87,16 +98,23 @@ BenchOutcome BenchSession::write_blocks(const std::vector<wxString>& lines, cons
         };
         how = wait({answered, limits.block_written_ms, true, nullptr});
         if (how != Waited::arrived) {
+            const bool went_out = block_awaited->is_out();
             block_awaited->withdraw();
-            return failed(how, "the unit to report the " + name + " block saved", limits.block_written_ms);
+            const BenchOutcome outcome =
+                failed(how, "the unit to report the " + name + " block saved", limits.block_written_ms);
+            if (!went_out && saved.empty())
+                return outcome;
+            return partly(outcome, went_out ? "perhaps the " + name + " block" : "no later block");
         }
         block_awaited.reset();
         if (refused) {
             std::string rest;
             if (i + 1 < lines.size())
                 rest = "; the blocks after it were not sent";
-            return {exit_unit, "the unit answered \"~ERROR\" to the " + name + " block" + rest};
+            const BenchOutcome outcome{exit_unit, "the unit answered \"~ERROR\" to the " + name + " block" + rest};
+            return saved.empty() ? outcome : partly(outcome, "not the " + name + " block");
         }
+        saved += (saved.empty() ? "" : ", ") + name;
     }
     return {};
 }

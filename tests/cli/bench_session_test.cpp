@@ -182,7 +182,10 @@ TEST_F(MavrodekBench, ABlockNotReportedSavedEndsTheRound)
         std::string told;
     } const cases[] = {
         {{"~ERROR"}, exit_unit, "the unit answered \"~ERROR\" to the SETUP block; the blocks after it were not sent"},
-        {{"~WRITING TO EE"}, exit_no_unit, "no answer: waited 30 s for the unit to report the SETUP block saved"},
+        // The block went out: the unit may have saved it all the same.
+        {{"~WRITING TO EE"}, exit_no_unit,
+         "no answer: waited 30 s for the unit to report the SETUP block saved\n"
+         "The unit may now hold part of the file: perhaps the SETUP block. Write the file again, or read the unit."},
     };
     for (const Case& c : cases) {
         unit.behaviour().write_answer = c.answer;
