@@ -2,6 +2,7 @@
 // that touches the device, each operation under port_mutex.
 #include "serial.h"
 
+#include <cerrno>  // program_invocation_short_name: "quorvex" or "quorvex-cli"
 #include <cstdio>
 #include <string>
 
@@ -46,8 +47,8 @@ int SerialThread::open_port(char da_port, int ask_baud)
     if (!opened) {
         // A program that named the device itself tells the failure its own way.
         if (own_device.empty())
-            std::fprintf(stderr, "quorvex: cannot open %s (%s): %s\n", portName.c_str(), device.c_str(),
-                         failure.reason.c_str());
+            std::fprintf(stderr, "%s: cannot open %s (%s): %s\n", program_invocation_short_name, portName.c_str(),
+                         device.c_str(), failure.reason.c_str());
         log_note(port_label + " cannot be opened: " + failure.reason);
         return da_display->ask_retry_open(failure) ? 1 : -1;
     }
@@ -58,8 +59,8 @@ int SerialThread::open_port(char da_port, int ask_baud)
                                 parity_str[static_cast<int>(parity)][0], stop_str[static_cast<int>(stopBits)]));
         show_status(0, "COM port open");
     } else {
-        std::fprintf(stderr, "quorvex: %s (%s) refused the line settings at %d baud; it keeps its own\n",
-                     portName.c_str(), device.c_str(), ask_baud);
+        std::fprintf(stderr, "%s: %s (%s) refused the line settings at %d baud; it keeps its own\n",
+                     program_invocation_short_name, portName.c_str(), device.c_str(), ask_baud);
     }
     return 0;
 }
@@ -112,7 +113,7 @@ bool SerialThread::write_if_open(const wxString& line)
 // Port menu's Open works again once the adapter is back.
 void SerialThread::port_gone()
 {
-    std::fprintf(stderr, "quorvex: the serial device has gone; closing the port\n");
+    std::fprintf(stderr, "%s: the serial device has gone; closing the port\n", program_invocation_short_name);
     {
         wxMutexLocker lock(port_mutex);
         log_note(port_in_use + " has gone");
