@@ -179,8 +179,9 @@ TEST_F(CliBench, ABlockAnsweredWithAnErrorEndsTheWriteThere)
     ASSERT_EQ(cli({"--port", port_of(unit), "--baud", "9600", "read", file("unit.setup")}).status, 0);
     const Run run = cli({"--port", port_of(unit), "--baud", "9600", "write", file("unit.setup")});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err,
-              "quorvex-cli: the unit answered \"~ERROR\" to the SETUP2 block; the blocks after it were not sent\n");
+    EXPECT_EQ(run.err, "quorvex-cli: the unit answered \"~ERROR\" to the SETUP2 block; the blocks after it were not sent\n"
+                       "The unit may now hold part of the file: the SETUP block reported saved, and not the SETUP2 "
+                       "block. Write the file again, or read the unit.\n");
     // Nothing reaches the unit after the refused block.
     const Strings after = log_from(unit, "< ~EESET2=");
     ASSERT_FALSE(after.empty());
