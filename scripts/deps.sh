@@ -73,3 +73,10 @@ ensure_test_locale() {
     echo "Generating the $TEST_LOCALE locale for the tests"
     as_root localedef -i de_DE -f UTF-8 "$TEST_LOCALE"
 }
+
+# The compiler cache (outside the clone, in ccache's own folder) serves every
+# build folder and every clone of the project: paths are taken relative to
+# the clone, so a fresh clone reuses what an earlier one compiled.
+# Every script sources this from the clone's root.
+export CCACHE_BASEDIR="$PWD"
+export CCACHE_NOHASHDIR=1
