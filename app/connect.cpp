@@ -168,6 +168,8 @@ void MyFrame::OnNewUnit(wxCommandEvent&)
         return;
     }
     adapt_form_to_unit();
+    // Port > Open then reopens the port and rate the unit answered on.
+    mark_port_in_use(static_cast<char>(portNumber), da_s_thread->get_baud());
 }
 
 wxString MyFrame::check_unit_software()

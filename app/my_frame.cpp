@@ -1,10 +1,12 @@
 // MyFrame: construction, layout, the Port menu's Open and Close, shutdown.
 #include "my_frame.h"
 
+#include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/sizer.h>
 
 #include "app_icon.h"
+#include "baud_rates.h"
 #include "block_write.h"
 #include "ids.h"
 #include "main.h"
@@ -77,10 +79,29 @@ void MyFrame::do_layout()
     Layout();
 }
 
+// The rate picked in the Port menu is the one used: a silent unit is polled
+// again there rather than searched for at another.
 void MyFrame::OnOpen(wxCommandEvent&)
 {
-    da_s_thread->RequestOpen(selected_port, selected_baud);
+    da_s_thread->RequestOpen(selected_port, selected_baud, true);
     nbook->spy_append("// User requested port open");
+}
+
+void MyFrame::mark_port_in_use(char port, int baud)
+{
+    wxMenuBar* menus = GetMenuBar();
+    if (port >= '1' && port <= '9') {
+        selected_port = port;
+        if (menus != nullptr)
+            menus->Check(ID_COM1 + (port - '1'), true);
+    }
+    for (const BaudChoice& choice : baud_choices) {
+        if (choice.baud == baud) {
+            selected_baud = baud;
+            if (menus != nullptr)
+                menus->Check(choice.menu_id, true);
+        }
+    }
 }
 
 void MyFrame::OnClose(wxCommandEvent&)

@@ -110,6 +110,9 @@ private:
     };
     bool poll_link(const LinkWait& wait);
     void adapt_form_to_unit();
+    // The Port menu marks (and Open reopens) COM port `port` ('1' to '9') at
+    // `baud`: the port and rate the unit answered on.
+    void mark_port_in_use(char port, int baud);
     // The software checks for the unit on the present connection: its
     // refusal text, empty when it passes (and is then counted as checked).
     wxString check_unit_software();
@@ -125,6 +128,15 @@ private:
     // or print it), as a box shown to the operator ending in
     // `nothing_done`; false when it can.
     bool refuse_for_unit_on_line(const wxString& nothing_done);
+    // A box saying the port is closed and how to open it, for a command
+    // that would only queue lines nobody reads; false when the port is open.
+    bool refuse_closed_port(const wxString& nothing_done);
+    // Asks the unit on the line for its version and setup again and
+    // compares them with what the form was read from, with `progress` up:
+    // true when it is the same unit with the same stored setup. Otherwise
+    // a box says so (ending in `nothing_done`), unless the operator
+    // cancelled or the window is going; the form keeps what it shows.
+    bool confirm_unit_on_line(wxProgressDialog& progress, int& progress_percent, const wxString& nothing_done);
     // Why the form's setup would not go into the unit as it is (its rules,
     // numbers its fuel block cannot carry), as a box ending in
     // `nothing_done`; false when it would.

@@ -5,6 +5,7 @@
 #include <wx/html/htmprint.h>
 #include <wx/msgdlg.h>
 #include <wx/print.h>
+#include <wx/progdlg.h>
 #include <wx/textdlg.h>
 
 #include "main.h"
@@ -38,7 +39,8 @@ void MyFrame::OnPrint(wxCommandEvent&)
 {
     // The report is the sheet a technician signs for the unit on the line:
     // never one with another unit's setup, or values not read from it.
-    if (refuse_for_unit_on_line("Nothing has been printed."))
+    const wxString nothing_done = "Nothing has been printed.";
+    if (refuse_for_unit_on_line(nothing_done) || refuse_closed_port(nothing_done))
         return;
     wxString part_num;
     if (!ask_number(this, "Part Number", "Enter the units' part number", "part number", part_num))
@@ -47,6 +49,15 @@ void MyFrame::OnPrint(wxCommandEvent&)
     if (!ask_number(this, "Serial Number", "Enter the units' serial number", "serial number", serial_num))
         return;
 
+    {
+        // Just before the report is built: the unit may have been changed at
+        // its connector while the numbers were typed.
+        wxProgressDialog checking("QUORVEX print", "Checking that the unit on the line is the one read", 100, this,
+                                  wxPD_CAN_ABORT | wxPD_ELAPSED_TIME | wxPD_AUTO_HIDE);
+        int progress_percent = 0;
+        if (!confirm_unit_on_line(checking, progress_percent, nothing_done))
+            return;
+    }
     std::unique_ptr<wxString> da_config;
     {
         wxMutexLocker lock(da_cal->get_mutex());

@@ -64,9 +64,9 @@ std::vector<WriteBlock> blocks_from_form(const MyNotebook& nb, remcal& cal, Unit
 }  // namespace
 
 // Only a unit identified on the present connection, whose every setup block
-// has been read whole since, is written or reported: otherwise the form and
-// the model may hold another unit's setup, or values never read from this
-// one. `nothing_done` ends each box: what the command did not do.
+// has been read since, is written or reported: otherwise the form and the
+// model may hold another unit's setup, or values never read from this one.
+// `nothing_done` ends each box: what the command did not do.
 bool MyFrame::refuse_for_unit_on_line(const wxString& nothing_done)
 {
     const unsigned on_line = da_s_thread->connection();
@@ -77,9 +77,19 @@ bool MyFrame::refuse_for_unit_on_line(const wxString& nothing_done)
         return true;
     }
     if (checked_connection != on_line || da_s_thread->identified_connection() != on_line) {
-        wxMessageBox("The unit on the line has not been identified yet: its version line\n"
-                     "has not been read since the port was opened.\n"
-                     "Its version and setup are read after every Open of the port.\n" +
+        const wxString refused_line = da_s_thread->refused_version_line();
+        if (!refused_line.empty()) {
+            wxMessageBox(wxString::Format("The unit's version line could not be understood:\n\"%s\"\n"
+                                          "Its family and software are unknown, so this program can neither "
+                                          "write its setup nor print its report.\n",
+                                          refused_line) +
+                             nothing_done,
+                         "Unit not identified", wxOK | wxICON_NONE, this);
+            return true;
+        }
+        wxMessageBox("The unit on the line has not been identified: its version and setup\n"
+                     "have not been read from it since the port was opened or another unit answered.\n"
+                     "Request (Alt-Q) reads them.\n" +
                          nothing_done,
                      "Unit not identified", wxOK | wxICON_NONE, this);
         return true;
@@ -93,14 +103,52 @@ bool MyFrame::refuse_for_unit_on_line(const wxString& nothing_done)
         }
     }
     if (unread != nullptr) {
-        wxMessageBox(wxString::Format("The unit's %s block has not been read whole from this unit,\n"
+        wxMessageBox(wxString::Format("The unit's %s block has not been read from this unit,\n"
                                       "so the form may hold values that are not the unit's.\n"
-                                      "Request reads the setup again.\n",
+                                      "Request (Alt-Q) reads the setup again.\n",
                                       unread) +
                          nothing_done,
                      "Setup not read", wxOK | wxICON_NONE, this);
         return true;
     }
+    return false;
+}
+
+bool MyFrame::refuse_closed_port(const wxString& nothing_done)
+{
+    if (da_s_thread->is_port_open())
+        return false;
+    wxMessageBox("The COM port is closed: nothing can reach the unit.\n"
+                 "Open it with Port > Open.\n" +
+                     nothing_done,
+                 "Port closed", wxOK | wxICON_NONE, this);
+    return true;
+}
+
+bool MyFrame::confirm_unit_on_line(wxProgressDialog& progress, int& progress_percent, const wxString& nothing_done)
+{
+    const wxString checking = "Checking that the unit on the line is the one read";
+    // Every answer still owed for an earlier request arrives before the
+    // answer to this poll: only the check's own answers are compared.
+    queue_round_poll(*da_s_thread);
+    if (!wait_for_reply(progress, progress_percent, SerialThread::msg_ONLINE, -1, [&] { return checking; }))
+        return false;
+    da_s_thread->begin_unit_check();
+    const bool answered = poll_link({progress, progress_percent, -1, 50,
+                                     [this] { return da_s_thread->unit_check_answered(); },
+                                     [&] { return checking; }, nullptr});
+    if (!answered) {
+        if (!stopped)
+            da_s_thread->drop_unit_check();
+        return false;
+    }
+    if (da_s_thread->end_unit_check())
+        return true;
+    wxMessageBox("The unit on the line is not the one whose setup the form shows:\n"
+                 "its version or its stored setup differs from what was read from it.\n"
+                 "Request (Alt-Q) reads the unit on the line; until then the form keeps what it shows.\n" +
+                     nothing_done,
+                 "Another unit on the line", wxOK | wxICON_NONE, this);
     return false;
 }
 
@@ -117,26 +165,22 @@ bool MyFrame::refuse_form_for_unit(const UnitIdentity& unit, const wxString& not
         wxMessageBox(refusal, "Invalid selection", wxOK | wxICON_NONE, this);
         return true;
     }
-    int unit_offset[2];
+    MyNotebook::ReportedNumbers reported{};
     {
         wxMutexLocker lock(da_cal->get_mutex());
-        unit_offset[0] = da_cal->getOffset(0);
-        unit_offset[1] = da_cal->getOffset(1);
+        for (const SetupFieldInfo* entry = begin_fields(); entry != end_fields(); ++entry) {
+            ReportedNumber& number = reported[field_index(entry->field)];
+            number.empty = da_cal->reported_empty(*entry);
+            number.held = da_cal->setup_value(entry->field);
+        }
     }
-    MyNotebook::UnsendableNumber unsendable;
-    if (has_fuel_block(unit.family) && nbook->find_unsendable_number(&unsendable, unit_offset[0], unit_offset[1])) {
-        // Read in part, "60,5" would go out as 60.0 and "abc" as 0; a value
-        // wider than its field would make the unit refuse the whole block
-        // after the others were written.
-        const wxString what = unsendable.readable
-                                  ? wxString::Format("%s holds \"%s\", which the unit cannot store.\n"
-                                                     "Type a number from %s.",
-                                                     unsendable.caption, unsendable.text, unsendable.range)
-                                  : wxString::Format("%s holds \"%s\", which is not a number.\n%s",
-                                                     unsendable.caption, unsendable.text,
-                                                     unsendable.decimal ? "Type digits, with '.' as the decimal point."
-                                                                        : "Type a whole number.");
-        wxMessageBox(what + "\n" + nothing_done, "Invalid number", wxOK | wxICON_NONE, this);
+    // Read in part, "60,5" would go out as 60.0 and "abc" as 0; a value
+    // wider than its field would make the unit refuse the whole block after
+    // the others were written, and one finer than the unit keeps would be
+    // stored as another.
+    const wxString unsendable = has_fuel_block(unit.family) ? nbook->unsendable_number(reported) : wxString();
+    if (!unsendable.empty()) {
+        wxMessageBox(unsendable + "\n" + nothing_done, "Invalid number", wxOK | wxICON_NONE, this);
         return true;
     }
     return false;
@@ -144,22 +188,23 @@ bool MyFrame::refuse_form_for_unit(const UnitIdentity& unit, const wxString& not
 
 void MyFrame::OnProgram(wxCommandEvent&)
 {
-    if (refuse_for_unit_on_line("Nothing has been sent to the unit."))
+    const wxString nothing_done = "Nothing has been sent to the unit.";
+    if (refuse_for_unit_on_line(nothing_done) || refuse_closed_port(nothing_done))
         return;
     const UnitIdentity unit = unit_identity();
-    if (refuse_form_for_unit(unit, "Nothing has been sent to the unit."))
+    if (refuse_form_for_unit(unit, nothing_done))
         return;
     const std::vector<WriteBlock> blocks = blocks_from_form(*nbook, *da_cal, unit.family);
 
-    // The first block waits for the unit to answer this poll: a "~WRITTEN"
-    // still owed for a cancelled round arrives before that answer.
-    queue_round_poll(*da_s_thread);
     auto da_prog = std::make_unique<wxProgressDialog>("QUORVEX programming progress",
                                                       "The 1st setup command is being sent", 100, this,
                                                       wxPD_CAN_ABORT | wxPD_ELAPSED_TIME | wxPD_AUTO_HIDE);
     int progress_percent = 0;
-    if (!wait_for_reply(*da_prog, progress_percent, SerialThread::msg_ONLINE, -1,
-                        [] { return wxString("The 1st setup command is being sent"); }))
+    // The unit answering must be the one whose setup is on the form: a unit
+    // changed at its connector leaves the port open. Its answers also
+    // arrive after any "~WRITTEN" still owed for a cancelled round, so
+    // that such an answer cannot confirm the first block.
+    if (!confirm_unit_on_line(*da_prog, progress_percent, nothing_done))
         return;
     for (std::size_t i = 0; i < blocks.size(); ++i) {
         const WriteBlock& block = blocks[i];

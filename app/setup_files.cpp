@@ -74,10 +74,13 @@ void MyFrame::OnSaveSetup(wxCommandEvent&)
         wxMutexLocker lock(da_cal->get_mutex());
         file = setup_file_of_form(*da_cal, form);
     }
+    // A setup file holds a value for every field: a field without one
+    // (a unit may report a field so) cannot be saved.
     for (const SetupFieldInfo* entry : setup_file_fields(file.family, file.calibration)) {
-        if (entry->value == FieldValue::code && file.values[field_index(entry->field)] < 0) {
-            wxMessageBox(wxString::Format("%s has no choice selected.\n%s", wxString(entry->form.caption).Trim(false),
-                                          nothing_done),
+        if (nbook->holds_no_value(entry->field)) {
+            wxMessageBox(wxString::Format(entry->value == FieldValue::code ? "%s has no choice selected.\n%s"
+                                                                           : "%s holds no value.\n%s",
+                                          wxString(entry->form.caption).Trim(false), nothing_done),
                          "Incomplete setup", wxOK | wxICON_NONE, this);
             return;
         }

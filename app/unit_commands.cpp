@@ -10,9 +10,6 @@
 #include "remcal.h"
 #include "serial.h"
 
-namespace {
-}
-
 MyFrame::UnitIdentity MyFrame::unit_identity() const
 {
     wxMutexLocker lock(da_cal->get_mutex());
@@ -20,8 +17,16 @@ MyFrame::UnitIdentity MyFrame::unit_identity() const
             da_cal->has_OAT_cal};
 }
 
+namespace {
+
+const char* const nothing_sent = "Nothing has been sent to the unit.";
+
+}  // namespace
+
 void MyFrame::OnReboot(wxCommandEvent&)
 {
+    if (refuse_closed_port(nothing_sent))
+        return;
     da_s_thread->getOnline();
     da_s_thread->SerialOutAppend("~REBOOT\r\n");
 }
@@ -33,23 +38,32 @@ void MyFrame::OnOnline(wxCommandEvent&)
 
 void MyFrame::queue_setup_request()
 {
+    // Until the unit on the line is identified its family and layout are not
+    // known (the model's are those of the unit before): it is identified
+    // afresh, its version first, then every block of its family.
+    if (da_s_thread->identified_connection() != da_s_thread->connection()) {
+        da_s_thread->RequestIdentify();
+        return;
+    }
+    da_s_thread->end_dropped_unit_check();
     da_s_thread->getOnline();
     da_s_thread->SerialOutAppend("~SETUP\r\n");
     da_s_thread->SerialOutAppend("~SETUP2\r\n");
-    // Until the unit on the line is identified, its family is not known:
-    // the model's is that of the unit before.
-    const bool identified = da_s_thread->identified_connection() == da_s_thread->connection();
-    if (identified && has_fuel_block(unit_family()))
+    if (has_fuel_block(unit_family()))
         da_s_thread->SerialOutAppend("~SETUPD\r\n");
 }
 
 void MyFrame::OnRequest(wxCommandEvent&)
 {
+    if (refuse_closed_port(nothing_sent))
+        return;
     queue_setup_request();
 }
 
 void MyFrame::OnDiag(wxCommandEvent&)
 {
+    if (refuse_closed_port(nothing_sent))
+        return;
     da_s_thread->getOnline();
     da_s_thread->SerialOutAppend("~?\r\n");
     da_s_thread->SerialOutAppend("~MASTER2\r\n");
@@ -63,6 +77,8 @@ void MyFrame::OnSpy(wxCommandEvent&)
 
 void MyFrame::OnFreq(wxCommandEvent&)
 {
+    if (refuse_closed_port(nothing_sent))
+        return;
     nbook->ChangeSelection(spy_page);
     da_s_thread->SerialOutAppend("~?\r\n");
     da_s_thread->SerialOutAppend("~FRQ\r\n");

@@ -211,8 +211,10 @@ BenchOutcome BenchSession::wait_setup_blocks(const std::vector<SetupBlock>& bloc
         const Waited how = wait(reply);
         if (how != Waited::arrived)
             return failed(how, "the unit's " + name + " block", limits.reply_ms);
+        // A setup file holds a value for every field: one the unit reports
+        // without a value has none to put there.
         wxMutexLocker lock(cal.get_mutex());
-        if (!cal.setup_block_read(block))
+        if (!cal.setup_block_read(block) || cal.unread_fields(block) != 0)
             return {exit_unit, "the unit's " + name + " reply did not read whole"};
     }
     return {};

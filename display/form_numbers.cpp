@@ -1,5 +1,6 @@
 #include "form_numbers.h"
 
+#include <algorithm>
 #include <climits>
 #include <clocale>
 #include <cmath>
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "field_codec.h"
+#include "setup_fields.h"
 
 namespace {
 
@@ -100,4 +102,72 @@ int form_tenths(double value)
     if (tenths <= static_cast<double>(INT_MIN))
         return INT_MIN;
     return static_cast<int>(tenths);
+}
+
+namespace {
+
+// The highest value a text field's write-command field carries in its
+// width: the fuel levels in tenths, the K-factors in pulses per gallon
+// (the unit keeps tens), the rest as they are.
+int highest_sent(const SetupFieldInfo& entry)
+{
+    int highest = 1;
+    for (int digit = 0; digit < entry.reply.width; ++digit)
+        highest *= 10;
+    --highest;
+    return entry.value == FieldValue::tens ? highest * 10 + 9 : highest;
+}
+
+wxString range_text(const SetupFieldInfo& entry, int highest)
+{
+    if (entry.value == FieldValue::tenths)
+        return "0.0 to " + field_codec::tenths_text(highest);
+    return wxString::Format("0 to %d", highest);
+}
+
+bool only_blanks(const wxString& text)
+{
+    return field_codec::only_blanks_from(text, 0);
+}
+
+// A decimal that the unit's tenths hold exactly: 12.3 and 12.30, not 12.34.
+bool whole_tenths(double value)
+{
+    const double tenths = value * 10.0;
+    return std::fabs(tenths - std::round(tenths)) <= 1e-6 * std::max(1.0, std::fabs(tenths));
+}
+
+}  // namespace
+
+wxString number_refusal(const SetupFieldInfo& entry, const wxString& typed, const ReportedNumber& reported)
+{
+    const wxString caption = wxString(entry.form.caption).Trim(false);
+    if (reported.empty && only_blanks(typed))
+        return wxString();
+    const bool decimal = entry.value == FieldValue::tenths;
+    if (!(decimal ? reads_whole_decimal(typed) : reads_whole_int(typed)))
+        return wxString::Format("%s holds \"%s\", which is not a number.\n%s", caption, typed,
+                                decimal ? "Type digits, with '.' as the decimal point." : "Type a whole number.");
+
+    // A negative value goes out as dashes, which leave the unit's own value:
+    // an offset the unit reports negative may stay, nothing else may.
+    const int value = decimal ? form_tenths(form_decimal(typed)) : form_int(typed);
+    const int highest = highest_sent(entry);
+    const int units_own = entry.value == FieldValue::number && !reported.empty ? std::min(reported.held, 0) : 0;
+    const bool kept = units_own < 0 && value == units_own;
+    if ((value < 0 || value > highest) && !kept) {
+        wxString range = range_text(entry, highest);
+        if (units_own < 0)
+            range << wxString::Format(", or the unit's own %d, which it keeps", units_own);
+        return wxString::Format("%s holds \"%s\", which the unit cannot store.\nType a number from %s.", caption,
+                                typed, range);
+    }
+
+    if (entry.value == FieldValue::tens && value % 10 != 0)
+        return wxString::Format("%s is kept in steps of 10: %d would be stored as %d.", caption, value,
+                                value / 10 * 10);
+    if (decimal && !whole_tenths(form_decimal(typed)))
+        return wxString::Format("%s is kept in steps of 0.1: %s would be stored as %s.", caption,
+                                wxString(typed).Trim().Trim(false), field_codec::tenths_text(value));
+    return wxString();
 }

@@ -5,6 +5,8 @@
 
 #include <wx/string.h>
 
+#include "setup_fields.h"
+
 // Leading white space, an optional sign and the longest run of decimal
 // digits after it; the rest is ignored. No digit there gives 0; a number
 // beyond the 32-bit range gives INT_MAX or INT_MIN.
@@ -25,3 +27,19 @@ bool reads_whole_decimal(const wxString& text);
 // A value in the unit's tenths (123.4 gives 1234), rounded to the nearest
 // whole number; values beyond the range of int stop at its ends.
 int form_tenths(double value);
+
+// What the unit on the line reported for a text field of the form.
+struct ReportedNumber {
+    bool empty = false;  // it reported the field without a value
+    int held = 0;        // its value as the model holds it (tens, tenths)
+};
+
+// Why the unit's fuel block cannot carry `typed` for the text field `entry`
+// as the operator means it, as a sentence or two for the operator naming the
+// field; empty when it can. Nothing is rounded or cut behind the operator's
+// back: a text that is not one number, a number outside what the unit's
+// field holds, or a number finer than the unit keeps is refused. A blank
+// field goes out as dashes, which leave the unit's value: it may stay blank
+// only where the unit reported it so; likewise a negative offset only where
+// it is the unit's own.
+wxString number_refusal(const SetupFieldInfo& entry, const wxString& typed, const ReportedNumber& reported);

@@ -7,6 +7,7 @@
 // through the main window, which applies them in the order they were made.
 #pragma once
 
+#include <array>
 #include <vector>
 
 #include <wx/choice.h>
@@ -18,6 +19,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "form_numbers.h"
 #include "setup_fields.h"
 
 class remcal;
@@ -48,8 +50,11 @@ public:
     void set_field(const DisplayChange& change);
     // What the form holds for every field, as the write commands take it:
     // a choice's entry (-1: none), a text field read as its setter's getter
-    // reads it (the fuel levels in tenths).
+    // reads it (the fuel levels in tenths), -1 when it is empty.
     FieldValues form_values() const;
+    // The field is on the form and shows no value: a choice without a
+    // selection, a text field empty or blank.
+    bool holds_no_value(SetupField field) const;
     // The control of a field that is on the form.
     wxWindow* field_control(SetupField field) const { return field_controls[field_index(field)]; }
 
@@ -79,21 +84,12 @@ public:
     void set_ROff(wxString in);     int get_ROff() const;
     void set_fuelFull(wxString in); double get_fuelFull() const;
     void set_fuelLow(wxString in);  double get_fuelLow() const;
-    // The first of the six text fields above, in the form's order, that
-    // the unit's "~EESETD=" block cannot carry as typed: a text that is not
-    // one whole number of its getter's grammar, or a number outside what
-    // the block's field holds. A negative offset goes out as dashes, which
-    // leave the unit's value: it may stay only where it equals the unit's
-    // own offset (`unit_left_offset`, `unit_right_offset`). False when every
-    // one can go.
-    struct UnsendableNumber {
-        wxString caption;
-        wxString text;
-        bool decimal = false;
-        bool readable = false;  // a number, but out of the field's range
-        wxString range;         // "0.0 to 9999.9"
-    };
-    bool find_unsendable_number(UnsendableNumber* found, int unit_left_offset, int unit_right_offset) const;
+    // What the unit on the line reported for each text field, by SetupField.
+    using ReportedNumbers = std::array<ReportedNumber, setup_field_count>;
+    // Why the first of the six text fields above, in the form's order, that
+    // the unit's "~EESETD=" block cannot carry as typed, cannot (see
+    // number_refusal); empty when every one can.
+    wxString unsendable_number(const ReportedNumbers& reported) const;
 
     // "list" page rows: the line as given.
     void set_online(wxString in);

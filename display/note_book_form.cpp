@@ -104,72 +104,44 @@ FieldValues MyNotebook::form_values() const
         if (control == nullptr)
             continue;
         int& value = values[field_index(entry->field)];
-        if (entry->value == FieldValue::code)
+        if (entry->value == FieldValue::code) {
             value = selected_entry(static_cast<const wxChoice*>(control));
+            continue;
+        }
+        // An empty field holds no value: it goes out as dashes.
+        const wxString text = static_cast<const wxTextCtrl*>(control)->GetValue();
+        if (field_codec::only_blanks_from(text, 0))
+            value = -1;
         else if (entry->value == FieldValue::tenths)
-            value = form_tenths(form_decimal(static_cast<const wxTextCtrl*>(control)->GetValue()));
+            value = form_tenths(form_decimal(text));
         else
-            value = form_int(static_cast<const wxTextCtrl*>(control)->GetValue());
+            value = form_int(text);
     }
     return values;
 }
 
-namespace {
-
-// The highest value a text field's write-command field carries in its
-// width: the fuel levels in tenths, the K-factors in tens of pulses, the
-// rest as they are.
-int highest_sent(const SetupFieldInfo& entry)
+bool MyNotebook::holds_no_value(SetupField field) const
 {
-    int highest = 1;
-    for (int digit = 0; digit < entry.reply.width; ++digit)
-        highest *= 10;
-    --highest;
-    return entry.value == FieldValue::tens ? highest * 10 + 9 : highest;
+    const wxWindow* control = field_control(field);
+    if (control == nullptr)
+        return false;
+    if (field_info(field).value == FieldValue::code)
+        return selected_entry(static_cast<const wxChoice*>(control)) < 0;
+    return field_codec::only_blanks_from(static_cast<const wxTextCtrl*>(control)->GetValue(), 0);
 }
 
-wxString range_text(const SetupFieldInfo& entry, int highest)
+wxString MyNotebook::unsendable_number(const ReportedNumbers& reported) const
 {
-    if (entry.value == FieldValue::tenths)
-        return "0.0 to " + field_codec::tenths_text(highest);
-    return wxString::Format("0 to %d", highest);
-}
-
-}  // namespace
-
-bool MyNotebook::find_unsendable_number(UnsendableNumber* found, int unit_left_offset, int unit_right_offset) const
-{
-    // A negative value is written as dashes, which leave the unit's own
-    // value as it is: so a negative whole number (an offset) may stay only
-    // where it is the unit's own (units report such offsets), and a
-    // negative fuel level or K-factor never.
-    const auto units_own = [&](SetupField field) {
-        if (field == SetupField::LOff)
-            return std::min(unit_left_offset, 0);
-        if (field == SetupField::ROff)
-            return std::min(unit_right_offset, 0);
-        return 0;
-    };
     const std::vector<const SetupFieldInfo*> fields = fields_in_order(
         [](const SetupFieldInfo& entry) { return entry.value != FieldValue::code && entry.form.box != FormBox::none; },
         [](const SetupFieldInfo& entry) { return std::make_pair(entry.form.box, entry.form.row); });
     for (const SetupFieldInfo* entry : fields) {
-        const bool decimal = entry->value == FieldValue::tenths;
-        const wxString typed = text_of(entry->field)->GetValue();
-        const bool readable = decimal ? reads_whole_decimal(typed) : reads_whole_int(typed);
-        const int value = decimal ? form_tenths(form_decimal(typed)) : form_int(typed);
-        const int highest = highest_sent(*entry);
-        const int unit_value = entry->value == FieldValue::number ? units_own(entry->field) : 0;
-        const bool kept = unit_value < 0 && value == unit_value;
-        if (!readable || ((value < 0 || value > highest) && !kept)) {
-            wxString range = range_text(*entry, highest);
-            if (unit_value < 0)
-                range << wxString::Format(", or the unit's own %d, which it keeps", unit_value);
-            *found = {entry->form.caption, typed, decimal, readable, range};
-            return true;
-        }
+        const wxString refusal =
+            number_refusal(*entry, text_of(entry->field)->GetValue(), reported[field_index(entry->field)]);
+        if (!refusal.empty())
+            return refusal;
     }
-    return false;
+    return wxString();
 }
 
 void MyNotebook::set_online(wxString in) { show_row(online_label, in); }

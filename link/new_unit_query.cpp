@@ -22,7 +22,7 @@ bool SerialThread::query_new_unit()
         if (got_msg_type(msg_ONLINE)) {
             query_ask(q_VER, "~VER\r\n");
         } else if (query_time.Time() > online_wait_ms) {
-            if (!rate_held) {
+            if (!rate_held && !open_rate_held) {
                 const std::uint32_t rate = baudRate;
                 baudRate = rate == 1200 ? 9600 : rate / 2;
                 close_port();

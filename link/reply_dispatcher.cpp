@@ -278,6 +278,17 @@ wxString live_reading_text(const remcal& cal, int fault, float value, bool is_fl
     return c_format_int(format, whole_part(value)) + suffix;
 }
 
+namespace {
+
+// The replies a check of the unit gathers: its version and its setup blocks.
+bool answers_a_check(const ReplyKind& kind)
+{
+    return kind.has_flag && (kind.flag == MT::msg_VERSION || kind.flag == MT::msg_SETUP ||
+                             kind.flag == MT::msg_SETUP2 || kind.flag == MT::msg_SETUPD);
+}
+
+}  // namespace
+
 ReplyDispatcher::Outcome ReplyDispatcher::dispatch(const wxString& line)
 {
     Outcome outcome;
@@ -290,24 +301,114 @@ ReplyDispatcher::Outcome ReplyDispatcher::dispatch(const wxString& line)
     outcome.accepted = true;
 
     Changes out;
+    if (answers_a_check(*kind)) {
+        wxMutexLocker lock(cal.get_mutex());
+        if (check != Check::none) {
+            gather(kind->flag, line);
+            outcome.accepted = false;
+            outcome.gathered = true;
+            return outcome;
+        }
+    }
     if (kind->raw_row != no_row && !kind->raw_row_if_taken)
         out.text(kind->raw_row, line);
     if (kind->decode != nullptr) {
         wxMutexLocker lock(cal.get_mutex());
+        const UnitAnswers before = cal.answers();
         wxString refusal;
         outcome.accepted = kind->decode(cal, line, &refusal);
         if (outcome.accepted) {
+            // A version line of another unit: the setup the model and the
+            // form hold is not this unit's.
+            if (kind->flag == MT::msg_VERSION && before.has_identity() && !same_identity(before, cal.answers())) {
+                cal.forget_setup();
+                for (int block = 0; block < setup_block_count; ++block)
+                    fill_form(cal, SetupBlock(block), out);
+            }
             if (kind->raw_row_if_taken)
                 out.text(kind->raw_row, line);
             kind->show_decoded(cal, line, out);
             if (kind->got_name != nullptr)
                 out.status(0, wxString("Got ") + kind->got_name);
         } else if (kind->got_name != nullptr) {
+            if (kind->flag == MT::msg_VERSION) {
+                // Whatever the status line named before, the unit now on the
+                // line is not known.
+                out.status(2, "Product: unknown");
+                out.status(3, "version line not understood");
+            }
             out.status(0, refusal);
         }
     }
     out.hand_to(display);
     return outcome;
+}
+
+void ReplyDispatcher::begin_check(Check kind)
+{
+    wxMutexLocker lock(cal.get_mutex());
+    check = kind;
+    gathered_answers = UnitAnswers();
+    version_gathered = false;
+    gathered_lines.clear();
+}
+
+std::vector<wxString> ReplyDispatcher::end_check()
+{
+    wxMutexLocker lock(cal.get_mutex());
+    check = Check::none;
+    std::vector<wxString> lines;
+    lines.swap(gathered_lines);
+    return lines;
+}
+
+ReplyDispatcher::Check ReplyDispatcher::check_running() const
+{
+    wxMutexLocker lock(cal.get_mutex());
+    return check;
+}
+
+void ReplyDispatcher::gather(SerialThread::MessageType flag, const wxString& line)
+{
+    gathered_lines.push_back(line);
+    if (flag == MT::msg_VERSION) {
+        // Read apart from the model, which keeps the answers the form was
+        // filled from.
+        remcal reader;
+        const bool read = reader.parse_ver(line).StartsWith("OK");
+        const UnitAnswers blocks = gathered_answers;
+        gathered_answers = read ? reader.answers() : UnitAnswers();
+        for (int block = 0; block < setup_block_count; ++block)
+            gathered_answers.blocks[block] = blocks.blocks[block];
+        version_gathered = true;
+        return;
+    }
+    const SetupBlock block = flag == MT::msg_SETUP ? block_SETUP : flag == MT::msg_SETUP2 ? block_SETUP2 : block_SETUPD;
+    gathered_answers.blocks[block] = line;
+}
+
+bool ReplyDispatcher::gathered_differ_locked() const
+{
+    const UnitAnswers& held = cal.answers();
+    if (version_gathered && !same_identity(held, gathered_answers))
+        return true;
+    for (int block = 0; block < setup_block_count; ++block) {
+        if (!gathered_answers.blocks[block].empty() && gathered_answers.blocks[block] != held.blocks[block])
+            return true;
+    }
+    return false;
+}
+
+bool ReplyDispatcher::gathered_differ() const
+{
+    wxMutexLocker lock(cal.get_mutex());
+    return gathered_differ_locked();
+}
+
+bool ReplyDispatcher::gathered_same_unit() const
+{
+    wxMutexLocker lock(cal.get_mutex());
+    return version_gathered && same_unit(cal.answers(), gathered_answers);
 }
 
 // What decodes shows what it decoded, and only what decodes has a status

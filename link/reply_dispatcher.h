@@ -5,6 +5,7 @@
 // dispatcher names once the changes are handed over.
 #pragma once
 
+#include <vector>
 #include <wx/string.h>
 
 #include "link_display.h"
@@ -23,7 +24,28 @@ public:
         bool has_flag = false;
         SerialThread::MessageType flag = SerialThread::msg_ONLINE;  // the reply's flag, when has_flag
         bool accepted = false;  // its parser took it (always true for a reply without one)
+        bool gathered = false;  // a version or setup reply kept for a check of the unit, not taken
     };
+
+    // A check of the unit on the line: while one runs, version and setup
+    // replies are gathered as the unit's answers instead of being taken into
+    // the model and the form, so that they can be compared with the answers
+    // the model holds (those the form was filled from) before anything
+    // changes. `adopt_other`: the caller takes the gathered lines in after
+    // all if they differ.
+    enum class Check { none, compare, adopt_other };
+    void begin_check(Check kind);
+    // Ends the check and returns the lines it gathered, in the order they
+    // came.
+    std::vector<wxString> end_check();
+    Check check_running() const;
+    // The answers gathered so far differ from those the model holds: a
+    // version line of another identity (or one that does not read), or a
+    // setup line other than the one held for its block.
+    bool gathered_differ() const;
+    // The answers gathered are complete and name the unit the model holds,
+    // with the same stored setup.
+    bool gathered_same_unit() const;
 
     // Hands over every display change of the line, in order, under one hold
     // of the model's lock for the decoding and the reads behind it.
@@ -39,8 +61,18 @@ public:
     static bool every_reply_kind_complete();
 
 private:
+    // Under the model's lock.
+    void gather(SerialThread::MessageType flag, const wxString& line);
+    bool gathered_differ_locked() const;
+
     remcal& cal;
     LinkDisplay& display;
+
+    // The check, under the model's lock.
+    Check check = Check::none;
+    UnitAnswers gathered_answers;
+    bool version_gathered = false;  // a version line came, read or not
+    std::vector<wxString> gathered_lines;
 };
 
 // A live reading's text: the fault text when `fault` is 0 or more, otherwise

@@ -2,6 +2,7 @@
 #include "serial.h"
 
 #include "c_format.h"
+#include "remcal.h"
 #include "reply_dispatcher.h"
 #include "traffic_log.h"
 
@@ -52,8 +53,11 @@ void* SerialThread::Entry()
 void SerialThread::run_pass()
 {
     take_open_request();
-    if (in_unit_query && query_new_unit())
+    take_identify_request();
+    if (in_unit_query && query_new_unit()) {
         in_unit_query = false;
+        unit_query_done();
+    }
     ++connect_time;
     read_until_quiet();
 }
@@ -62,6 +66,7 @@ void SerialThread::take_open_request()
 {
     char port;
     int rate;
+    bool hold;
     unsigned taken;
     {
         wxMutexLocker lock(port_mutex);
@@ -71,26 +76,35 @@ void SerialThread::take_open_request()
         taken = open_requests_made;
         port = port_number;
         rate = request_baud_rate;
+        hold = request_holds_rate;
     }
     open_port_number = port;
     const bool pounded = pound_online(port, rate);
     if (rate > 0)
         baudRate = static_cast<std::uint32_t>(rate);
+    open_rate_held = hold && rate > 0;
     close_port();
     // A port the pounding could not open has been asked about once already.
     if (pounded && open_port(port, get_baud()) == 0) {
         // Whatever is plugged in now is identified afresh: the unit of the
         // last open may have been unplugged and another put in its place.
         ++connections;
-        forget_unit_setup();
-        show_status(2, wxEmptyString);
-        show_status(3, wxEmptyString);
-        new_unit();
-        query_state = q_ONLINE;
-        in_unit_query = true;
-        query_time.Start();
-        getOnline();
-        query_new_unit();
+        bool held_whole;
+        {
+            wxMutexLocker lock(da_cal->get_mutex());
+            held_whole = da_cal->answers().complete();
+        }
+        if (held_whole) {
+            // The form keeps what it shows until the unit's answers are in:
+            // the same unit keeps the operator's edits.
+            dispatcher->begin_check(ReplyDispatcher::Check::adopt_other);
+        } else {
+            dispatcher->end_check();
+            forget_unit_setup();
+            show_status(2, wxEmptyString);
+            show_status(3, wxEmptyString);
+        }
+        start_unit_query();
     } else {
         // The query waits, in its state, for an open that succeeds: its baud
         // search would only ask about the same port again and again.
@@ -98,6 +112,138 @@ void SerialThread::take_open_request()
     }
     spy_append("// port open request processed");
     open_requests_done = taken;
+}
+
+void SerialThread::take_identify_request()
+{
+    {
+        wxMutexLocker lock(port_mutex);
+        if (!lock.IsOk() || !in_identify_request)
+            return;
+        in_identify_request = false;
+    }
+    if (!is_port_open())
+        return;
+    dispatcher->end_check();
+    forget_unit_setup();
+    show_status(2, wxEmptyString);
+    show_status(3, wxEmptyString);
+    start_unit_query();
+}
+
+void SerialThread::start_unit_query()
+{
+    new_unit();
+    query_state = q_ONLINE;
+    in_unit_query = true;
+    query_time.Start();
+    getOnline();
+    if (query_new_unit()) {
+        in_unit_query = false;
+        unit_query_done();
+    }
+}
+
+void SerialThread::unit_query_done()
+{
+    if (dispatcher->check_running() == ReplyDispatcher::Check::adopt_other) {
+        if (!dispatcher->gathered_same_unit()) {
+            adopt_gathered();
+        } else {
+            dispatcher->end_check();
+            version_connection = connections.load();
+            show_status(0, "same unit: form kept");
+            // Its software is checked again, as for any version line taken.
+            if (version_command != 0)
+                da_display->post_command(version_command);
+            return;
+        }
+    }
+    if (adopted_connection == connections.load())
+        show_status(0, "another unit: setup read again");
+}
+
+void SerialThread::adopt_gathered()
+{
+    const std::vector<wxString> lines = dispatcher->end_check();
+    adopted_connection = connections.load();
+    forget_unit_setup();
+    for (const wxString& line : lines)
+        proc_line(line);
+}
+
+void SerialThread::RequestIdentify()
+{
+    wxMutexLocker lock(port_mutex);
+    if (!lock.IsOk())
+        return;
+    in_identify_request = true;
+    comHandle->wake();
+}
+
+void SerialThread::begin_unit_check()
+{
+    UnitFamily family;
+    {
+        wxMutexLocker lock(da_cal->get_mutex());
+        family = da_cal->answers().family;
+    }
+    dispatcher->begin_check(ReplyDispatcher::Check::compare);
+    unsigned awaited = (1u << msg_VERSION) | (1u << msg_SETUP) | (1u << msg_SETUP2);
+    if (has_fuel_block(family))
+        awaited |= 1u << msg_SETUPD;
+    check_awaits = awaited;
+    clear_flags(awaited);
+    SerialOutAppend("~VER\r\n");
+    SerialOutAppend("~SETUP\r\n");
+    SerialOutAppend("~SETUP2\r\n");
+    if (has_fuel_block(family))
+        SerialOutAppend("~SETUPD\r\n");
+}
+
+bool SerialThread::unit_check_answered() const
+{
+    // Another unit may never answer what the held one would (a VENTRIX unit
+    // has no fuel block): an answer that differs decides at once.
+    if (dispatcher->gathered_differ())
+        return true;
+    const unsigned awaited = check_awaits.load();
+    for (int type = 0; type < msg_types; ++type) {
+        if ((awaited & (1u << type)) != 0 && !got_msg_type(type))
+            return false;
+    }
+    return true;
+}
+
+bool SerialThread::end_unit_check()
+{
+    const bool same = dispatcher->gathered_same_unit();
+    dispatcher->end_check();
+    if (!same) {
+        ++connections;
+        show_status(0, "another unit on the line");
+        show_status(2, wxEmptyString);
+        show_status(3, wxEmptyString);
+    }
+    return same;
+}
+
+void SerialThread::drop_unit_check()
+{
+    if (dispatcher->check_running() == ReplyDispatcher::Check::compare)
+        dispatcher->begin_check(ReplyDispatcher::Check::compare);  // gathered, never compared
+}
+
+void SerialThread::end_dropped_unit_check()
+{
+    if (dispatcher->check_running() == ReplyDispatcher::Check::compare)
+        dispatcher->end_check();
+}
+
+wxString SerialThread::refused_version_line() const
+{
+    std::lock_guard<std::mutex> lock(refused_version_mutex);
+    return refused_version_connection == connections.load() ? refused_version : wxString();
 }
 
 bool SerialThread::is_open_request_pending() const
@@ -178,12 +324,13 @@ void SerialThread::take_input(const char* in_data, std::size_t bytesXfrd)
     }
 }
 
-void SerialThread::RequestOpen(char in_port, int in_rate)
+void SerialThread::RequestOpen(char in_port, int in_rate, bool hold_rate)
 {
     wxMutexLocker lock(port_mutex);
     if (!lock.IsOk())
         return;
     in_port_request = true;
+    request_holds_rate = hold_rate;
     ++open_requests_made;
     request_baud_rate = in_rate;
     port_number = in_port;

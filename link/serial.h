@@ -69,7 +69,14 @@ public:
     // Registers a request to (re)open COM port `in_port` ('1' to '9') at
     // `in_rate` baud; a negative rate asks the thread to find the rate.
     // The last request before the loop takes it is the one carried out.
-    void RequestOpen(char in_port, int in_rate);
+    // With `hold_rate` the port stays at `in_rate` while the unit is
+    // silent: it is polled again there, no other rate is tried.
+    void RequestOpen(char in_port, int in_rate, bool hold_rate = false);
+    // Registers a request to identify the unit on the line afresh, as after
+    // an open but without reopening the port: the model and the form forget
+    // the setup they hold, and the new-unit query asks for the unit's
+    // version and every setup block.
+    void RequestIdentify();
     // A registered open request has not yet been carried out to its end
     // (its open failure asked about, or its port open).
     bool is_open_request_pending() const;
@@ -131,11 +138,49 @@ public:
     // raised after this count has passed the block.
     unsigned setup_writes_sent() const { return setup_writes.load(); }
 
-    // Open requests that opened the port: the unit on the line may be
-    // another after each. The new-unit query starts again at every one.
+    // Open requests that opened the port, and checks that found another
+    // unit on the line: the unit on the line may be another after each. The
+    // new-unit query starts again at every open.
+    //
+    // After an open, a unit whose answers the model holds whole (the one
+    // the form was read from) is checked first: its version and setup
+    // replies are compared with the held ones before any is taken, so that
+    // the operator's edits stay on the form when the same unit answers. If
+    // another unit (or the same one with another stored setup) answers, its
+    // answers are taken in and the form is filled from them.
     unsigned connection() const { return connections.load(); }
-    // The connection whose version line was last accepted (0: none yet).
+    // The connection whose unit was identified last (0: none yet): its
+    // version line accepted, or, after an open, its answers found the same
+    // as those the form was read from.
     unsigned identified_connection() const { return version_connection.load(); }
+    // The version line of the unit on the present connection, when the last
+    // one it sent could not be read (the unit is then not identified);
+    // empty otherwise.
+    wxString refused_version_line() const;
+
+    // Checks that the unit on the line is the one whose answers the model
+    // holds, before its setup is written or reported: asks it for its
+    // version and every setup block of its family again, gathering the
+    // answers without taking them into the model or the form. Call it once
+    // the answer to a poll queued after the last request has arrived
+    // (queue_round_poll), so that only answers to this check are gathered.
+    void begin_unit_check();
+    // Every answer the check asked for has arrived, or one that already
+    // tells another unit.
+    bool unit_check_answered() const;
+    // Ends the check: true when the answers are those the model holds.
+    // Otherwise another unit is on the line: it counts as a new connection,
+    // not identified, and the status line names no unit; the model and the
+    // form keep what they hold.
+    bool end_unit_check();
+    // Ends a check without a verdict (the operator cancelled): the replies
+    // still on its way are gathered and dropped, so that they do not fill
+    // the form over the operator's edits, until the next check, an open,
+    // or end_dropped_unit_check.
+    void drop_unit_check();
+    // Replies are taken again, as before a check: for a Request, which
+    // reads the unit's setup into the form.
+    void end_dropped_unit_check();
     // Posts `command_id` to the main window behind every accepted version
     // line, so that it checks the unit's software. Set before Run().
     void announce_versions(int command_id) { version_command = command_id; }
@@ -176,6 +221,15 @@ private:
     void show_status(int field, const wxString& text);
     void spy_append(const wxString& text);
     void take_open_request();
+    void take_identify_request();
+    // The new-unit query has asked for everything: a check of the unit
+    // after an open decides here whether the form keeps its edits.
+    void unit_query_done();
+    // Takes in the answers a check gathered (another unit answered): the
+    // form is filled from them.
+    void adopt_gathered();
+    // Starts the new-unit query from its beginning on the port as it is.
+    void start_unit_query();
     void read_until_quiet();
     void write_next_queued();
     // Writes the line if the port is open; false when it was closed and
@@ -216,6 +270,8 @@ private:
     std::atomic<bool> port_open{false};
     wxMutex port_mutex;
     bool in_port_request = false;   // under port_mutex
+    bool in_identify_request = false;  // under port_mutex
+    bool request_holds_rate = false;   // under port_mutex
     // Open requests registered, and how many of them the loop has carried
     // out to their end (a request replaced before the loop took it counts
     // as carried out with the one that replaced it). Read without the
@@ -227,6 +283,7 @@ private:
     char open_port_number = '1';    // port of the open request taken, serial thread only
     std::string own_device;         // use_device's; empty: the COM port's device
     bool rate_held = false;         // hold_rate's
+    bool open_rate_held = false;    // the open request taken holds its rate; serial thread only
     // The open port's name and device, as the traffic log tells its events:
     // "COM3 /dev/ttyUSB0", or the device alone when a program gave it.
     std::string port_in_use;        // under port_mutex
@@ -234,6 +291,15 @@ private:
     std::atomic<unsigned> setup_writes{0};
     std::atomic<unsigned> connections{0};
     std::atomic<unsigned> version_connection{0};
+    // The connection on which another unit's answers were taken in after a
+    // check; serial thread only.
+    unsigned adopted_connection = 0;
+    // The reply flags a check of the unit waits for.
+    std::atomic<unsigned> check_awaits{0};
+    // The last version line that could not be read, and on which connection.
+    mutable std::mutex refused_version_mutex;
+    unsigned refused_version_connection = 0;  // under refused_version_mutex
+    wxString refused_version;                 // under refused_version_mutex
 
     std::atomic<bool> in_unit_query{false};
     Stopwatch query_time;

@@ -26,10 +26,24 @@ void SerialThread::proc_line(wxString in_str)
     const ReplyDispatcher::Outcome reply = dispatcher->dispatch(in_str);
     if (!reply.has_flag)
         return;
+    if (reply.gathered) {
+        // Another unit, or the same one with another setup, answers the
+        // check after an open: what it answered is taken in after all.
+        if (dispatcher->check_running() == ReplyDispatcher::Check::adopt_other && dispatcher->gathered_differ())
+            adopt_gathered();
+        else
+            raise_flag(reply.flag);
+        return;
+    }
     if (reply.flag == msg_ONLINE)
         online_seen = true;
     if (reply.flag == msg_VERSION && reply.accepted)
         version_connection = connections.load();
+    if (reply.flag == msg_VERSION && !reply.accepted) {
+        std::lock_guard<std::mutex> lock(refused_version_mutex);
+        refused_version_connection = connections.load();
+        refused_version = in_str;
+    }
     raise_flag(reply.flag);
     if (reply.flag == msg_VERSION && reply.accepted && version_command != 0)
         da_display->post_command(version_command);

@@ -80,6 +80,7 @@ bool remcal::parse_setup(const wxString& in_str)
     if (!matches_reply_layout(in_str, block_SETUP))
         return false;
     setup_taken(block_SETUP, store_reply_fields(in_str, block_SETUP, false));
+    unit_answers.blocks[block_SETUP] = in_str;
     return true;
 }
 
@@ -88,6 +89,7 @@ bool remcal::parse_setupD(const wxString& in_str)
     if (!matches_reply_layout(in_str, block_SETUPD))
         return false;
     setup_taken(block_SETUPD, store_reply_fields(in_str, block_SETUPD, false));
+    unit_answers.blocks[block_SETUPD] = in_str;
     return true;
 }
 
@@ -100,6 +102,7 @@ bool remcal::parse_setup2(const wxString& in_str)
     if (has_OAT_cal)
         misses |= store_reply_fields(in_str, block_SETUP2, true);
     setup_taken(block_SETUP2, misses);
+    unit_answers.blocks[block_SETUP2] = in_str;
     return true;
 }
 
@@ -111,10 +114,18 @@ bool remcal::parse_S2a(const wxString& in_str)
     return true;
 }
 
+// A field reported without a value (dashes, blanks) leaves the block read:
+// the form shows it empty and Send writes it as dashes, which leave the
+// unit's own value, so nothing unread reaches the unit.
 void remcal::setup_taken(SetupBlock block, unsigned missed_fields)
 {
     setup_missed[block] = missed_fields;
-    setup_read[block] = missed_fields == 0;
+    setup_read[block] = true;
+}
+
+bool remcal::reported_empty(const SetupFieldInfo& entry) const
+{
+    return setup_read[entry.reply.block] && (setup_missed[entry.reply.block] & field_bit(entry)) != 0;
 }
 
 void remcal::forget_setup()
@@ -122,6 +133,7 @@ void remcal::forget_setup()
     for (int block = 0; block < setup_block_count; ++block) {
         setup_read[block] = false;
         setup_missed[block] = ~0u;
+        unit_answers.blocks[block].clear();
     }
 }
 

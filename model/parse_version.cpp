@@ -49,6 +49,9 @@ wxString remcal::parse_ver(const wxString& in_str)
         field_codec::store_int(unit_sw_ver, 6, 2, &unit_sw_rev);
     }
     decide_OAT_cal();
+    unit_answers.family = unit_family;
+    unit_answers.software = unit_sw_ver;
+    unit_answers.date = unit_sw_date;
     return "OK";
 }
 

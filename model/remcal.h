@@ -83,16 +83,24 @@ public:
     // The value of a setup field as the model holds it: a code, or a number
     // (tens for the K-factors, tenths for the fuel levels).
     int setup_value(SetupField field) const;
-    // The block has been read whole since forget_setup(): its last accepted
-    // reply converted every field, so every value of it is the unit's own.
+    // A reply of the block has been accepted since forget_setup(). Its
+    // fields that did not convert (a unit reports a field it holds no value
+    // for as dashes) are in unread_fields(): their members keep older
+    // values, which are not the unit's.
     bool setup_block_read(SetupBlock block) const { return setup_read[block]; }
     // The fields of the block the model does not hold from the unit on the
     // line (bit n - 1 for field n): all of them until a reply of the block
     // has been accepted since forget_setup(), then those of its last
-    // accepted reply that did not convert (their members keep older values).
+    // accepted reply that did not convert.
     unsigned unread_fields(SetupBlock block) const { return setup_missed[block]; }
+    // The field's block was read and the unit reported the field without a
+    // value: the form shows it empty, Send writes it as dashes.
+    bool reported_empty(const SetupFieldInfo& entry) const;
     // The unit on the line may be another: no block counts as read.
     void forget_setup();
+    // What the unit answered, as the model took it: the identity of the
+    // last accepted version line and the blocks read since forget_setup().
+    const UnitAnswers& answers() const { return unit_answers; }
 
     // Live-data replies: true when the line matched its template.
     bool parse_master(const wxString& in_str);
@@ -220,6 +228,7 @@ private:
     void setup_taken(SetupBlock block, unsigned missed_fields);
 
     bool setup_read[setup_block_count] = {false, false, false};
+    UnitAnswers unit_answers;
     unsigned setup_missed[setup_block_count] = {~0u, ~0u, ~0u};
 
     // Identity.

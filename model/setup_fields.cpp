@@ -170,3 +170,31 @@ wxString field_text(const SetupFieldInfo& entry, int held)
     }
     return wxString();
 }
+
+bool UnitAnswers::complete() const
+{
+    if (!has_identity())
+        return false;
+    for (int block = 0; block < setup_block_count; ++block) {
+        if ((block != block_SETUPD || has_fuel_block(family)) && blocks[block].empty())
+            return false;
+    }
+    return true;
+}
+
+bool same_identity(const UnitAnswers& held, const UnitAnswers& now)
+{
+    return held.has_identity() && held.family == now.family && held.software == now.software &&
+           held.date == now.date;
+}
+
+bool same_unit(const UnitAnswers& held, const UnitAnswers& now)
+{
+    if (!same_identity(held, now) || !held.complete() || !now.complete())
+        return false;
+    for (int block = 0; block < setup_block_count; ++block) {
+        if ((block != block_SETUPD || has_fuel_block(held.family)) && held.blocks[block] != now.blocks[block])
+            return false;
+    }
+    return true;
+}

@@ -154,3 +154,25 @@ inline unsigned field_bit(const SetupFieldInfo& entry) { return 1u << (entry.rep
 // The text a text field of the form shows for a value as the model holds
 // it: "%d", "%d0" or one decimal of tenths. For a code, the code in digits.
 wxString field_text(const SetupFieldInfo& entry, int held);
+
+// What a unit answered to "~VER" and to the setup requests, as the model
+// took it: the identity of its last accepted version line, and each setup
+// block's last accepted reply line (empty: none since the setup was last
+// forgotten). Units whose answers are equal cannot be told apart by the
+// program, and a setup read from one is the other's.
+struct UnitAnswers {
+    UnitFamily family = UnitFamily::none;
+    wxString software;  // the version field, as the line carries it
+    wxString date;      // the software date, as the line carries it
+    wxString blocks[setup_block_count];
+
+    bool has_identity() const { return family != UnitFamily::none; }
+    // The identity and a line of every block the family reports.
+    bool complete() const;
+};
+
+// Both name the same unit and the same stored setup: the same identity, and
+// every block the family reports present in both and equal.
+bool same_unit(const UnitAnswers& held, const UnitAnswers& now);
+// The same family, software and date.
+bool same_identity(const UnitAnswers& held, const UnitAnswers& now);

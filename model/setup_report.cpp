@@ -81,10 +81,16 @@ wxString report_time_now()
     return wxString(date) + " " + wxString(time);
 }
 
+// What the report prints for a field the unit reported without a value: the
+// model's member then holds no value of this unit's.
+const char* const not_reported = "not reported";
+
 // A field's value as the report prints it: a code as its table's text, a
 // number right-aligned in five places, a fuel level with one decimal.
 wxString report_text(const remcal& cal, const SetupFieldInfo& entry)
 {
+    if (cal.reported_empty(entry))
+        return not_reported;
     const int held = cal.setup_value(entry.field);
     switch (entry.value) {
     case FieldValue::code:
@@ -132,10 +138,16 @@ wxString* remcal::get_config(wxString part_num, wxString serial_num) const
     r += bld_html_cfg("Serial Number", typed_html(serial_num));
     for (const SetupFieldInfo* entry : report_fields(unit_family))
         r += bld_html_cfg(entry->report.label, report_text(*this, *entry));
-    // Only the Tavmor probe is calibrated, whatever the unit's software.
-    if (row_text(OATTypes, OAT_type) == "Tavmor")
-        r += bld_html_cfg("OAT Calibration",
-                          wxString::Format("A=%02d B=%02d C=%02d", int{OAT_A_cal}, int{OAT_B_cal}, int{OAT_C_cal}));
+    // Only the Tavmor probe is calibrated, whatever the unit's software; a
+    // probe type reported without a value may be the Tavmor.
+    if (row_text(OATTypes, OAT_type) == "Tavmor" || reported_empty(field_info(SetupField::OAT))) {
+        const auto code = [this](SetupField field, unsigned char held) {
+            return reported_empty(field_info(field)) ? wxString(not_reported) : wxString::Format("%02d", int{held});
+        };
+        r += bld_html_cfg("OAT Calibration", "A=" + code(SetupField::OAT_A, OAT_A_cal) + " B=" +
+                                                 code(SetupField::OAT_B, OAT_B_cal) + " C=" +
+                                                 code(SetupField::OAT_C, OAT_C_cal));
+    }
     r += bld_html_cfg(".", " ");
     r += bld_html_cfg("Completed By:", "____________________");
     r += bld_html_cfg("Date:", report_time_now());

@@ -14,6 +14,7 @@ const char* const sim_usage =
     "  --columns short|long        VENTRIX version reply column set (short)\n"
     "  --rate 9600|4800|2400|1200  the line speed it listens at (9600)\n"
     "  --set FIELD=VALUE           a stored setup value, e.g. --set eng_type=0\n"
+    "  --unreported FIELD          reports the stored FIELD as dashes (no value)\n"
     "  --error-to COMMAND          answer \"~ERROR\" to COMMAND, e.g. ~EESET2\n"
     "  --silent-to COMMAND         never answer COMMAND, e.g. ~SETUP2\n"
     "  --fault READING=CODE        READING reports fault CODE (0-99), e.g. IAS=10\n"
@@ -129,6 +130,14 @@ std::string read_setup_value(const std::string& value, Parsing& parsing)
     return std::string();
 }
 
+std::string read_unreported(const std::string& value, Parsing& parsing)
+{
+    if (!UnitMemory().has_field(value))
+        return "--unreported: unknown field " + value;
+    parsing.options.unit.memory.report_without_value(value);
+    return std::string();
+}
+
 std::string read_fault(const std::string& value, Parsing& parsing)
 {
     std::string name, text;
@@ -183,6 +192,7 @@ const struct ValueOption {
     {"--columns", read_columns},
     {"--rate", read_rate},
     {"--set", read_setup_value},
+    {"--unreported", read_unreported},
     {"--error-to", add_command<&UnitBehaviour::error_to>},
     {"--silent-to", add_command<&UnitBehaviour::silent_to>},
     {"--fault", read_fault},

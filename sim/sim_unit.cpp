@@ -67,9 +67,9 @@ void SimUnit::handle_write(const std::string& command, SimClock::time_point now)
         reply("~ERROR", now);
         return;
     }
-    remarks.push_back("stored " + unit.memory.setup_reply() + " " +
-                      unit.memory.setup2_reply(unit.identity.has_oat_calibration()) +
-                      (unit.identity.is_mavrodek() ? " " + unit.memory.setupD_reply() : std::string()));
+    remarks.push_back("stored " + unit.memory.setup_reply(true) + " " +
+                      unit.memory.setup2_reply(unit.identity.has_oat_calibration(), true) +
+                      (unit.identity.is_mavrodek() ? " " + unit.memory.setupD_reply(true) : std::string()));
     reply("~WRITING TO EE", now);
     reply("~WRITTEN", now + unit.write_time);
 }

@@ -103,38 +103,46 @@ bool UnitMemory::set(const std::string& name, int value)
     return true;
 }
 
-std::string UnitMemory::reply(const char* prefix, std::initializer_list<const char*> names) const
+std::string UnitMemory::reply(const char* prefix, std::initializer_list<const char*> names, bool as_stored) const
 {
     std::string line = prefix;
     for (const char* name : names) {
         if (line.back() != '=')
             line += ',';
-        line += padded(get(name), width_of(name));
+        const int width = width_of(name);
+        if (!as_stored && unreported.count(name) != 0)
+            line += std::string(static_cast<std::size_t>(width), '-');
+        else
+            line += padded(get(name), width);
     }
     return line;
 }
 
-std::string UnitMemory::setup_reply() const
+std::string UnitMemory::setup_reply(bool as_stored) const
 {
-    return reply("~SETUP=", {"loran_in", "loran_out", "loran_baud", "K_factor_L", "K_factor_R", "K_offset_L",
-                             "K_offset_R", "fuel_units", "eng_type", "SSEC_type", "fSensor_type"});
+    return reply("~SETUP=",
+                 {"loran_in", "loran_out", "loran_baud", "K_factor_L", "K_factor_R", "K_offset_L", "K_offset_R",
+                  "fuel_units", "eng_type", "SSEC_type", "fSensor_type"},
+                 as_stored);
 }
 
-std::string UnitMemory::setup2_reply(bool has_oat_cal) const
+std::string UnitMemory::setup2_reply(bool has_oat_cal, bool as_stored) const
 {
     if (has_oat_cal) {
         return reply("~SETUP2=", {"altim_type", "fSys_type", "OAT_type", "ABC_type", "fDelay_type", "SSM_type",
-                                  "OAT_A_cal", "OAT_B_cal", "OAT_C_cal"});
+                                  "OAT_A_cal", "OAT_B_cal", "OAT_C_cal"},
+                     as_stored);
     }
     // The older software reports three five-character fields after the
     // sixth that it never lets the program change.
-    return reply("~SETUP2=", {"altim_type", "fSys_type", "OAT_type", "ABC_type", "fDelay_type", "SSM_type"}) +
+    return reply("~SETUP2=", {"altim_type", "fSys_type", "OAT_type", "ABC_type", "fDelay_type", "SSM_type"},
+                 as_stored) +
            ",00000,00000,00000";
 }
 
-std::string UnitMemory::setupD_reply() const
+std::string UnitMemory::setupD_reply(bool as_stored) const
 {
-    return reply("~SETUPD=", {"fEndur_type", "fuel_low", "fuel_full", "baro_type"});
+    return reply("~SETUPD=", {"fEndur_type", "fuel_low", "fuel_full", "baro_type"}, as_stored);
 }
 
 bool UnitMemory::apply_write(const std::string& command, bool has_oat_cal)

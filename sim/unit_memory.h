@@ -6,6 +6,7 @@
 
 #include <initializer_list>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -18,11 +19,16 @@ public:
     // False when the value does not fit the field as the unit stores it.
     bool set(const std::string& name, int value);
 
+    // The field is reported as dashes, as a unit does for a field it holds
+    // no usable value for; it still keeps the value it stores.
+    void report_without_value(const std::string& name) { unreported.insert(name); }
+
     // The three setup replies. `has_oat_cal` chooses the "~SETUP2=" layout:
     // with the three calibration codes, or the older one without them.
-    std::string setup_reply() const;
-    std::string setup2_reply(bool has_oat_cal) const;
-    std::string setupD_reply() const;
+    // `as_stored` shows every value the memory holds, dashed fields too.
+    std::string setup_reply(bool as_stored = false) const;
+    std::string setup2_reply(bool has_oat_cal, bool as_stored = false) const;
+    std::string setupD_reply(bool as_stored = false) const;
 
     // Applies a write command ("~EESET=...", "~EESET2=...", "~EESETD=...",
     // without its line end). A field of dashes leaves its value as it is.
@@ -31,7 +37,8 @@ public:
 
 private:
     // The prefix, then each field zero-padded to its width, comma-separated.
-    std::string reply(const char* prefix, std::initializer_list<const char*> names) const;
+    std::string reply(const char* prefix, std::initializer_list<const char*> names, bool as_stored) const;
 
     std::map<std::string, int> values;
+    std::set<std::string> unreported;
 };

@@ -306,7 +306,6 @@ TEST_F(FaultE2eTest, AnotherUnitOnTheSamePortIsIdentifiedBeforeAnythingIsWritten
     ASSERT_TRUE(wait_unit_log("< ~VER"));
     send();
     ASSERT_NO_FATAL_FAILURE(box_dismissed("Unit not identified", "Nothing has been sent to the unit."));
-    EXPECT_EQ(screen().status().find("VENTRIX"), std::string::npos) << screen().status();
 
     ASSERT_TRUE(swap_unit({"--family", "MAVRODEK", "--set", "fuel_full=605"}).empty());
     ASSERT_TRUE(port_closed());
@@ -323,34 +322,23 @@ TEST_F(FaultE2eTest, AnotherUnitOnTheSamePortIsIdentifiedBeforeAnythingIsWritten
     EXPECT_TRUE(wait_unit_log("< ~EESET=00,01,00,02,00,04")) << report();
 }
 
-// A MAVRODEK unit whose fuel block never came, then came with a field
-// corrupted: Send names the block and writes nothing until it is read whole.
-TEST_F(FaultE2eTest, SendNamesTheBlockThatWasNotReadWhole)
+// A MAVRODEK unit that reports two of its fields without a value (a choice
+// and a number): the form shows them empty, Send writes them as dashes, and
+// the unit keeps its own values for them.
+TEST_F(FaultE2eTest, FieldsReportedWithoutAValueAreWrittenAsDashesAndKeptByTheUnit)
 {
-    start({"--family", "MAVRODEK", "--silent-to", "~SETUPD"});
-    choose_port_and_baud("9600 Baud");
-    ASSERT_TRUE(wait_screen(
-        [](const ScreenText& shown) {
-            return shown.status().rfind("Got SETUP2 |", 0) == 0 && !shown.has_window("QUORVEX connection progress");
-        },
-        "the connect sequence ended"));
-    send();
-    ASSERT_NO_FATAL_FAILURE(box_dismissed("Setup not read", "SETUPD block"));
-
-    ASSERT_TRUE(line_fault("send ~SETUPD=05,00?50,00800,01\\r\\n"));
-    ASSERT_TRUE(wait_screen([](const ScreenText& shown) { return shown.status().rfind("Got SETUPD", 0) == 0; },
-                            "the corrupted block"));
+    start({"--family", "MAVRODEK", "--set", "fuel_low=150", "--unreported", "fuel_low", "--unreported",
+           "loran_out"});
+    connect("9600 Baud");
+    ASSERT_TRUE(wait_screen([](const ScreenText& shown) { return shown.field("text", "Full Fuel")->text == "45.5"; },
+                            "the fuel block"));
     EXPECT_EQ(screen().field("text", "Low Fuel Warn Level")->text, "");
-    EXPECT_EQ(screen().field("text", "Full Fuel")->text, "80.0");
     send();
-    ASSERT_NO_FATAL_FAILURE(box_dismissed("Setup not read", "SETUPD block"));
-    EXPECT_EQ(times_heard("~EESET"), 0u);
-
-    ASSERT_TRUE(line_fault("send ~SETUPD=05,00150,00800,01\\r\\n"));
-    ASSERT_TRUE(wait_screen([](const ScreenText& shown) { return shown.field("text", "Low Fuel Warn Level")->text == "15.0"; },
-                            "the block read whole"));
-    send();
-    EXPECT_TRUE(wait_unit_log("< ~EESETD=05,00150,00800,07700,07600,0012,----,01", 40s)) << report();
+    ASSERT_TRUE(wait_unit_log("< ~EESETD=03,-----,00455,07700,07600,0012,----,01", 40s)) << report();
+    EXPECT_TRUE(wait_unit_log("< ~EESET=00,01,00,02,00,--")) << report();
+    // What the unit stores after the writes: its own values where dashes went.
+    EXPECT_TRUE(wait_unit_log("stored ~SETUP=02,04,00,07700,07600,0012,-003,00,01,00,00")) << report();
+    EXPECT_TRUE(wait_unit_log("~SETUPD=03,00150,00455,01")) << report();
 }
 
 // A unit that takes 4 s to write a block: the "~WRITTEN" owed for a

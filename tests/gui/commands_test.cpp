@@ -117,10 +117,9 @@ TEST_F(CommandsTest, LinesQueuedWhileThePortIsClosedGoOutAfterTheNextOpen)
     EXPECT_EQ(spy().substr(spy().size() - 29), "// User requested port close\n");
     EXPECT_FALSE(link().is_port_open());
 
-    give(ID_REBOOT);  // no poll: the port is closed
     give(ID_ONLINE);  // queued whatever the port
     give(ID_PORT_CLOSE);
-    EXPECT_NE(spy().find("~REBOOT\r\n\n" + poll + "\r\n\n// User requested port close\n"), std::string::npos);
+    EXPECT_NE(spy().find(poll + "\r\n\n// User requested port close\n"), std::string::npos);
     pump_for(200);
     EXPECT_TRUE(new_commands().empty());
 
@@ -130,15 +129,16 @@ TEST_F(CommandsTest, LinesQueuedWhileThePortIsClosedGoOutAfterTheNextOpen)
     EXPECT_NE(spy().find("// User requested port open"), std::string::npos);
     ASSERT_TRUE(pump_until_commands(2));
     const Lines sent = new_commands();
-    EXPECT_EQ(Lines(sent.begin(), sent.begin() + 2), (Lines{"~REBOOT", poll}));
+    EXPECT_EQ(Lines(sent.begin(), sent.begin() + 2), (Lines{poll, poll}));  // Online's, then the open's
 }
 
 TEST_F(CommandsTest, PortMenuPicksTakeEffectAtTheNextOpen)
 {
     connect();
     wxMenuBar* menus = win->GetMenuBar();
+    // The port and rate the connect sequence opened.
     EXPECT_TRUE(menus->IsChecked(ID_BAUD_9600));
-    EXPECT_TRUE(menus->IsChecked(ID_COM1));
+    EXPECT_TRUE(menus->IsChecked(ID_COM3));
 
     give(ID_BAUD_4800);
     EXPECT_NE(spy().find("// Baud rate menu select (will take effect on next open)\n"), std::string::npos);

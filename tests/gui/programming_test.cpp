@@ -12,6 +12,10 @@
 namespace {
 
 const std::string poll = "~~~~~~~~~~~~~~~~~~~~~~~~~?";
+// What a round asks first: the poll, then the unit's version and blocks, to
+// be sure the unit on the line is the one the form was read from.
+const std::vector<std::string> ventrix_check = {poll, "~VER", "~SETUP", "~SETUP2"};
+const std::vector<std::string> mavrodek_check = {poll, "~VER", "~SETUP", "~SETUP2", "~SETUPD"};
 
 class ProgrammingTest : public WindowTest {
 protected:
@@ -38,17 +42,17 @@ TEST_F(ProgrammingTest, VentrixUnitIsWrittenInTwoBlocksAndReadBack)
 {
     connect();
     send();
-    ASSERT_TRUE(pump_until_commands(5));
+    ASSERT_TRUE(pump_until_commands(9));
     const std::vector<std::string> sent = new_commands();
-    ASSERT_EQ(sent.size(), 6u);
-    EXPECT_EQ(sent[0], poll);
-    EXPECT_TRUE(starts(sent[1], "~EESET=")) << sent[1];
-    EXPECT_TRUE(starts(sent[2], "~EESET2=")) << sent[2];
-    EXPECT_EQ(std::vector<std::string>(sent.begin() + 3, sent.end()),
+    ASSERT_EQ(sent.size(), 9u);
+    EXPECT_EQ(std::vector<std::string>(sent.begin(), sent.begin() + 4), ventrix_check);
+    EXPECT_TRUE(starts(sent[4], "~EESET=")) << sent[4];
+    EXPECT_TRUE(starts(sent[5], "~EESET2=")) << sent[5];
+    EXPECT_EQ(std::vector<std::string>(sent.begin() + 6, sent.end()),
               (std::vector<std::string>{poll, "~SETUP", "~SETUP2"}));
     // Each block is the one the list page shows, built from the form.
-    EXPECT_EQ(nbook().list_row(9)->GetLabelText().ToStdString(), sent[1] + "\r\n");
-    EXPECT_EQ(nbook().list_row(10)->GetLabelText().ToStdString(), sent[2] + "\r\n");
+    EXPECT_EQ(nbook().list_row(9)->GetLabelText().ToStdString(), sent[4] + "\r\n");
+    EXPECT_EQ(nbook().list_row(10)->GetLabelText().ToStdString(), sent[5] + "\r\n");
     EXPECT_EQ(nbook().list_row(11)->GetLabelText(), "?EESETD=");
     EXPECT_EQ(progress.titles.back(), "QUORVEX programming progress");
 }
@@ -67,13 +71,14 @@ TEST_F(ProgrammingTest, MavrodekUnitGetsAThirdBlockWithTheFuelLevelsInTenths)
         unit_answers(wxString(block) + " setup command being saved by the unit", "~WRITTEN");
     }
     send();
-    ASSERT_TRUE(pump_until_commands(4));
+    ASSERT_TRUE(pump_until_commands(12));
     const std::vector<std::string> sent = new_commands();
-    ASSERT_GE(sent.size(), 8u);
+    ASSERT_GE(sent.size(), 12u);
+    EXPECT_EQ(std::vector<std::string>(sent.begin(), sent.begin() + 5), mavrodek_check);
     // Endurance, low and full fuel in tenths, the K-factors in tens, the
     // offsets (a negative one as dashes) and the baro units.
-    EXPECT_EQ(sent[3], "~EESETD=03,00023,01234,00770,00760,0012,----,01");
-    EXPECT_EQ(std::vector<std::string>(sent.begin() + 4, sent.begin() + 8),
+    EXPECT_EQ(sent[7], "~EESETD=03,00023,01234,00770,00760,0012,----,01");
+    EXPECT_EQ(std::vector<std::string>(sent.begin() + 8, sent.begin() + 12),
               (std::vector<std::string>{poll, "~SETUP", "~SETUP2", "~SETUPD"}));
     for (const char* block : {"1st", "2nd", "3rd"})
         EXPECT_TRUE(progress.saw(wxString(block) + " setup command being saved by the unit")) << block;
@@ -93,8 +98,8 @@ TEST_F(ProgrammingTest, ErrorDuringTheSecondBlockStopsTheWrite)
     EXPECT_EQ(dialogs.seen()[2].style & wxICON_MASK, wxICON_NONE);
     pump_for(300);
     const std::vector<std::string> sent = new_commands();
-    ASSERT_EQ(sent.size(), 3u);  // poll, "~EESET=", "~EESET2=": no third block, no read-back
-    EXPECT_TRUE(starts(sent[2], "~EESET2="));
+    ASSERT_EQ(sent.size(), 7u);  // the check, "~EESET=", "~EESET2=": no third block, no read-back
+    EXPECT_TRUE(starts(sent[6], "~EESET2="));
     EXPECT_EQ(nbook().list_row(13)->GetLabelText(), "~ERROR");
 }
 
@@ -105,8 +110,8 @@ TEST_F(ProgrammingTest, CancelDuringTheFirstWaitSendsNothingMore)
     send();
     pump_for(300);
     const std::vector<std::string> sent = new_commands();
-    ASSERT_EQ(sent.size(), 2u);
-    EXPECT_TRUE(starts(sent[1], "~EESET="));
+    ASSERT_EQ(sent.size(), 5u);
+    EXPECT_TRUE(starts(sent[4], "~EESET="));
     EXPECT_EQ(progress.highest_value("1st setup command sent to the unit"), 2);
 }
 
@@ -127,25 +132,19 @@ TEST_F(ProgrammingTest, BrokenRuleIsReportedAndNothingIsSent)
     EXPECT_TRUE(new_commands().empty());
 }
 
-// With the port closed the round waits for the unit to answer its poll
-// before it queues a block: Cancel leaves nothing to be written at the next
-// Open, where the unit is identified again.
-TEST_F(ProgrammingTest, ACancelledRoundLeavesNoBlockToBeWrittenAtTheNextOpen)
+// A round cancelled while it checks the unit on the line queues no block.
+TEST_F(ProgrammingTest, CancelWhileTheUnitIsCheckedQueuesNoBlock)
 {
     connect(unit_answering_nothing_to_writes("VENTRIX"));
-    give(ID_PORT_CLOSE);
-    give(ID_REQUEST);  // waits in the queue too, and must stay there
-    progress.cancel_when("The 1st setup command is being sent", 0);
+    unit.with([](ScriptedUnit& u) { u.behaviour().silent_to = {"~SETUP2"}; });  // the check waits
+    progress.cancel_when("Checking that the unit on the line is the one read", 0);
     const wxString block_row = nbook().list_row(9)->GetLabelText();
     send();
     EXPECT_EQ(nbook().list_row(9)->GetLabelText(), block_row);  // no block was queued
 
-    give(ID_COM3);
-    give(ID_PORT_OPEN);
-    ASSERT_TRUE(pump_until_commands(7));
     pump_for(300);
-    const std::vector<std::string> sent = new_commands();
-    EXPECT_EQ(sent, (std::vector<std::string>{"~SETUP", "~SETUP2", poll, poll, "~VER", "~SETUP", "~SETUP2"}));
+    for (const std::string& command : new_commands())
+        EXPECT_FALSE(starts(command, "~EESET")) << command;
 }
 
 TEST_F(ProgrammingTest, ATextFieldThatIsNotWhollyANumberRefusesTheRound)
@@ -183,7 +182,27 @@ TEST_F(ProgrammingTest, ATextFieldThatIsNotWhollyANumberRefusesTheRound)
         {&MyNotebook::set_ROff, "Right Offset (Hz)", "-5", "-3",
          "Type a number from 0 to 9999, or the unit's own -3, which it keeps."},
     };
+    // Numbers finer than the unit keeps: nothing is rounded behind the
+    // operator's back.
+    const struct Step {
+        void (MyNotebook::*set)(wxString);
+        const char* typed;
+        const char* good;
+        const char* refusal;
+    } steps[] = {
+        {&MyNotebook::set_LKFac, "7705", "7700",
+         "Left K-Factor (PPG) is kept in steps of 10: 7705 would be stored as 7700."},
+        {&MyNotebook::set_fuelFull, "12.34", "45.5", "Full Fuel is kept in steps of 0.1: 12.34 would be stored as 12.3."},
+    };
     const std::string traffic = spy();
+    for (const Step& step : steps) {
+        (nbook().*step.set)(step.typed);
+        dialogs.expect(DialogScript::ok());
+        send();
+        EXPECT_EQ(dialogs.seen().back().title, "Invalid number");
+        EXPECT_EQ(dialogs.seen().back().message, wxString(step.refusal) + "\nNothing has been sent to the unit.");
+        (nbook().*step.set)(step.good);
+    }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         (nbook().*c.set)(c.typed);
@@ -214,14 +233,14 @@ TEST_F(ProgrammingTest, ASetupReplyBetweenBlocksDoesNotReplaceTheEditsStillToBeS
     unit_answers("2nd setup command sent to the unit", "~WRITTEN");
     unit_answers("3rd setup command sent to the unit", "~WRITTEN");
     send();
-    ASSERT_TRUE(pump_until_commands(4));
+    ASSERT_TRUE(pump_until_commands(8));
     const std::vector<std::string> sent = new_commands();
-    ASSERT_GE(sent.size(), 4u);
-    EXPECT_EQ(sent[3], "~EESETD=03,00120,00605,00770,00760,0012,----,01");
+    ASSERT_GE(sent.size(), 8u);
+    EXPECT_EQ(sent[7], "~EESETD=03,00120,00605,00770,00760,0012,----,01");
 }
 
 // After every Open the unit on the line is identified again; until then
-// Send writes nothing, and the form fits the unit now there.
+// Send writes nothing, and once another unit has answered the form fits it.
 TEST_F(ProgrammingTest, AnotherUnitOnTheSamePortIsIdentifiedBeforeSendWritesIt)
 {
     connect(UnitScript());  // a VENTRIX unit
@@ -233,10 +252,6 @@ TEST_F(ProgrammingTest, AnotherUnitOnTheSamePortIsIdentifiedBeforeSendWritesIt)
     give(ID_COM3);
     give(ID_PORT_OPEN);
     ASSERT_TRUE(pump_until_commands(2));  // its poll and "~VER"
-    EXPECT_EQ(win->GetStatusBar()->GetStatusText(2), "");  // the first unit is no longer named
-    // The form shows nothing of the first unit.
-    EXPECT_EQ(nbook().get_lorOut(), -1);
-    EXPECT_EQ(nbook().fuel_low_field()->GetValue(), "");
     dialogs.expect(DialogScript::ok());
     send();
     ASSERT_FALSE(dialogs.seen().empty());
@@ -253,9 +268,9 @@ TEST_F(ProgrammingTest, AnotherUnitOnTheSamePortIsIdentifiedBeforeSendWritesIt)
         unit_answers(wxString(block) + " setup command sent to the unit", "~WRITTEN");
     new_commands();
     send();
-    ASSERT_TRUE(pump_until_commands(8));
+    ASSERT_TRUE(pump_until_commands(12));
     const std::vector<std::string> sent = new_commands();
-    EXPECT_TRUE(starts(sent[3], "~EESETD=03,00120,00455,")) << sent[3];
+    EXPECT_TRUE(starts(sent[7], "~EESETD=03,00120,00455,")) << sent[7];
     EXPECT_EQ(std::count_if(sent.begin(), sent.end(), [](const std::string& c) { return starts(c, "~EESET"); }), 3);
 }
 
@@ -283,42 +298,41 @@ TEST_F(ProgrammingTest, UnsupportedSoftwareAfterAnOpenClosesThePort)
         EXPECT_FALSE(starts(command, "~EESET")) << command;
 }
 
-// A field that did not convert is not the unit's: the form shows nothing
-// there and Send names the block until Request has read it whole.
-TEST_F(ProgrammingTest, ABlockNotReadWholeIsNamedUntilRequestReadsItAgain)
+// A field the unit reports without a value (dashes, or a field that does
+// not read) is not the unit's value: the form shows it empty, Send writes
+// it as dashes, which leave the unit's own value, and the report says it
+// was not reported. A choice and a number in each block.
+TEST_F(ProgrammingTest, FieldsReportedWithoutAValueAreWrittenAsDashes)
 {
     UnitScript script = unit_answering_nothing_to_writes("MAVRODEK");
-    script.setupD = "~SETUPD=05,00?50,00800,01";
+    script.setup = "~SETUP=02,--,00,00770,00760,----,-003,00,01,00,00";
+    script.setup2 = "~SETUP2=--,1,2,1,04,1,03,00,12";
+    script.setupD = "~SETUPD=--,00?50,00800,01";
     connect(script);
     pump_until([&] { return link().got_msg_type(SerialThread::msg_SETUPD); });
     pump_for(100);
-    EXPECT_EQ(win->GetStatusBar()->GetStatusText(0), "Got SETUPD");
-    EXPECT_EQ(nbook().get_endur(), 5);
+    EXPECT_EQ(nbook().get_lorOut(), -1);
+    EXPECT_EQ(nbook().get_altim(), -1);
+    EXPECT_EQ(nbook().get_endur(), -1);
     EXPECT_EQ(nbook().fuel_low_field()->GetValue(), "");
-    dialogs.expect(DialogScript::ok());
+    for (const char* block : {"1st", "2nd", "3rd"})
+        unit_answers(wxString(block) + " setup command sent to the unit", "~WRITTEN");
     send();
-    EXPECT_EQ(dialogs.seen().back().title, "Setup not read");
-    EXPECT_NE(dialogs.seen().back().message.Find("SETUPD block"), wxNOT_FOUND) << dialogs.seen().back().message;
-    // Nor is the report to sign printed with it.
+    ASSERT_TRUE(pump_until_commands(8));
+    const std::vector<std::string> sent = new_commands();
+    ASSERT_GE(sent.size(), 8u);
+    EXPECT_EQ(sent[5], "~EESET=00,01,00,02,00,--");
+    EXPECT_EQ(sent[6], "~EESET2=--,1,2,1,04,1,03,00,12");
+    EXPECT_EQ(sent[7], "~EESETD=--,-----,00800,00770,00760,----,----,01");
+
+    // Print goes on too; the print dialog is cancelled here.
+    dialogs.expect(DialogScript::type("PN"));
+    dialogs.expect(DialogScript::type("SN"));
+    dialogs.expect(DialogScript::cancel());
     dialogs.expect(DialogScript::ok());
     give(ID_PRINT);
-    EXPECT_EQ(dialogs.seen().back().title, "Setup not read");
-    EXPECT_NE(dialogs.seen().back().message.Find("Nothing has been printed."), wxNOT_FOUND);
-    pump_for(200);
-    EXPECT_TRUE(new_commands().empty());
-
-    unit.with([](ScriptedUnit& u) { u.behaviour().setupD = "~SETUPD=05,00150,00800,01"; });
-    give(ID_REQUEST);
-    ASSERT_TRUE(pump_until_commands(4));
-    pump_for(100);
-    EXPECT_EQ(nbook().fuel_low_field()->GetValue(), "15.0");
-    new_commands();
-    progress.cancel_when("3rd setup command sent to the unit");
-    unit_answers("1st setup command sent to the unit", "~WRITTEN");
-    unit_answers("2nd setup command sent to the unit", "~WRITTEN");
-    send();
-    ASSERT_TRUE(pump_until_commands(4));
-    EXPECT_EQ(new_commands()[3], "~EESETD=05,00150,00800,00770,00760,0012,----,01");
+    ASSERT_TRUE(dialogs.all_answered()) << dialogs.describe();
+    EXPECT_EQ(dialogs.seen().back().message, "You canceled printing");
 }
 
 }  // namespace

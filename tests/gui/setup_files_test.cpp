@@ -71,7 +71,7 @@ TEST_F(SetupFilesTest, SavedSetupIsTheFormsAndOpensBackOntoTheForm)
 {
     connect_mavrodek();
     nbook().set_fuelFull("123.4");
-    nbook().set_LKFac("7709");
+    nbook().set_LKFac("7710");
     const std::string path = folder + "/unit.setup";
     pick_file(path);
     give(ID_SAVE_SETUP);
@@ -80,7 +80,7 @@ TEST_F(SetupFilesTest, SavedSetupIsTheFormsAndOpensBackOntoTheForm)
     EXPECT_NE(text.find("family = MAVRODEK\n"), std::string::npos) << text;
     EXPECT_NE(text.find("full_fuel = 1234 "), std::string::npos) << text;
     // What Send writes: the K-factor in the unit's tens.
-    EXPECT_NE(text.find("left_k_factor = 770 "), std::string::npos) << text;
+    EXPECT_NE(text.find("left_k_factor = 771 "), std::string::npos) << text;
 
     nbook().set_fuelFull("1.0");
     nbook().set_lorIn(0);
@@ -89,17 +89,17 @@ TEST_F(SetupFilesTest, SavedSetupIsTheFormsAndOpensBackOntoTheForm)
     ASSERT_TRUE(dialogs.all_answered()) << dialogs.describe();
     EXPECT_EQ(nbook().get_fuelFull(), 123.4);
     EXPECT_EQ(nbook().get_lorIn(), 2);
-    EXPECT_EQ(nbook().get_LKFac(), 7700);
+    EXPECT_EQ(nbook().get_LKFac(), 7710);
     EXPECT_EQ(files_picked, 2);
     EXPECT_EQ(dialogs.seen().size(), 2u) << dialogs.describe();  // the port and the rate: no box
 
     // Send writes the file's setup, not a word more.
     new_commands();
     give(ID_PROGRAM);
-    ASSERT_TRUE(pump_until_commands(4));
+    ASSERT_TRUE(pump_until_commands(8));
     const std::vector<std::string> sent = new_commands();
-    ASSERT_GE(sent.size(), 4u);
-    EXPECT_EQ(sent[3], "~EESETD=03,00120,01234,00770,00760,0012,----,01");
+    ASSERT_GE(sent.size(), 8u);
+    EXPECT_EQ(sent[7], "~EESETD=03,00120,01234,00771,00760,0012,----,01");
 }
 
 TEST_F(SetupFilesTest, ABadFileIsRefusedAndTheFormIsLeftAsItWas)

@@ -214,13 +214,28 @@ TEST_F(Dispatcher, VersionReplyIdentifiesTheUnit)
                                   }));
     EXPECT_EQ(raised(), std::vector<int>{SerialThread::msg_VERSION});
 
+    // Another unit's version line: the setup held is not its own, and the
+    // form shows none of it.
+    dispatch("~SETUPD=03,00120,00455,01");
     const std::string ventrix = unit_lines::version_line("VENTRIX", "93.07.05");
-    EXPECT_EQ(dispatch(ventrix)[3], "set_unit_type 0");
+    const Strings other = dispatch(ventrix);
+    EXPECT_NE(std::find(other.begin(), other.end(), "set_unit_type 0"), other.end());
+    EXPECT_NE(std::find(other.begin(), other.end(), "set_fuelFull()"), other.end());
+    {
+        wxMutexLocker lock(cal.get_mutex());
+        EXPECT_FALSE(cal.setup_block_read(block_SETUPD));
+    }
+    // The same unit's version line again changes nothing of its setup.
+    const Strings again = dispatch(ventrix);
+    EXPECT_EQ(std::find(again.begin(), again.end(), "set_fuelFull()"), again.end());
 
-    // A refused line shows only the parser's reason and still counts.
+    // A refused line shows the parser's reason, says the unit is not known,
+    // and still counts.
     link.new_unit();
     const std::string no_date = unit_lines::with(mavrodek, 96, "SW Dat!:");
-    EXPECT_EQ(dispatch(no_date), Strings{"status_text 0 (Ver Parse Fail: Date ?= SW Dat!:)"});
+    EXPECT_EQ(dispatch(no_date), (Strings{"status_text 2 (Product: unknown)",
+                                          "status_text 3 (version line not understood)",
+                                          "status_text 0 (Ver Parse Fail: Date ?= SW Dat!:)"}));
     EXPECT_EQ(raised(), std::vector<int>{SerialThread::msg_VERSION});
 }
 

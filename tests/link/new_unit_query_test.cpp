@@ -227,7 +227,9 @@ TEST_F(NewUnitQuery, RepliesAlreadyFlaggedMoveThroughSeveralStatesInOneStep)
 }
 
 // Another unit may have been plugged in: every open identifies the unit on
-// the line afresh, and until its blocks come again none counts as read.
+// the line afresh. Until its answers are in, the unit counts as not
+// identified and the form keeps what it shows; another unit's answers are
+// then taken in whole.
 TEST_F(NewUnitQuery, EveryOpenIdentifiesTheUnitOnTheLineAgain)
 {
     open_at(9600);
@@ -237,26 +239,114 @@ TEST_F(NewUnitQuery, EveryOpenIdentifiesTheUnitOnTheLineAgain)
 
     unit.behaviour().family = "MAVRODEK";
     unit.behaviour().setup = "~SETUP=01,03,00,00800,00800,0000,0000,00,01,00,00";
+    display.take();
     link->RequestOpen('1', 9600);
     link->run_pass();
     EXPECT_EQ(link->connection(), first + 1);
     EXPECT_NE(link->identified_connection(), link->connection());
-    {
-        wxMutexLocker lock(cal.get_mutex());
-        for (auto block : {remcal::block_SETUP, remcal::block_SETUP2, remcal::block_SETUPD})
-            EXPECT_FALSE(cal.setup_block_read(block)) << block;
-    }
-    EXPECT_TRUE(display.texts(Show::status_text, 2).back().empty());  // the first unit's name goes
+    EXPECT_TRUE(display.texts(Show::status_text, 2).empty());  // still names the unit it last knew
+    EXPECT_TRUE(display.field_texts(SetupField::LKFac).empty());
 
     ASSERT_TRUE(pump_until([&] { return query_done(); }));
     EXPECT_EQ(unit.commands(), (Strings{poll_command, "~VER", "~SETUP", "~SETUP2", poll_command, "~VER", "~SETUP",
                                         "~SETUP2", "~SETUPD"}));
     EXPECT_EQ(link->identified_connection(), link->connection());
     EXPECT_EQ(display.last_text(Show::status_text, 2), "Product: MAVRODEK");
+    EXPECT_EQ(display.last_text(Show::status_text, 0), "another unit: setup read again");
     EXPECT_EQ(display.last_field_text(SetupField::LKFac), "8000");
     wxMutexLocker lock(cal.get_mutex());
     for (auto block : {remcal::block_SETUP, remcal::block_SETUP2, remcal::block_SETUPD})
         EXPECT_TRUE(cal.setup_block_read(block)) << block;
+}
+
+// The same unit answers after an open exactly as before: nothing of the
+// form changes, so the operator's edits stay, and it counts as identified
+// once every answer is in.
+TEST_F(MavrodekQuery, TheSameUnitAfterAnOpenLeavesTheFormAlone)
+{
+    open_at(9600);
+    ASSERT_TRUE(pump_until([&] { return query_done(); }));
+    unit.behaviour().silent_to = {"~SETUPD"};
+    display.take();
+    link->RequestOpen('1', 9600);
+    ASSERT_TRUE(pump_until([&] { return unit.count("~SETUPD") == 2; }));
+    pump_for(std::chrono::milliseconds(20));
+    EXPECT_NE(link->identified_connection(), link->connection());  // not before the last block
+
+    unit.behaviour().silent_to.clear();
+    clock.advance(15001);
+    ASSERT_TRUE(pump_until([&] { return query_done(); }));
+    EXPECT_EQ(link->identified_connection(), link->connection());
+    EXPECT_EQ(display.last_text(Show::status_text, 0), "same unit: form kept");
+    for (const DisplayChange& change : display.all()) {
+        EXPECT_NE(change.target, Show::setup_field) << describe(change);
+        EXPECT_TRUE(change.target != Show::status_text || change.number != 2) << describe(change);
+    }
+}
+
+// A block of the same unit that changed (written by another tool since) is
+// another setup: the form is filled from the unit.
+TEST_F(MavrodekQuery, AChangedBlockAfterAnOpenFillsTheForm)
+{
+    open_at(9600);
+    ASSERT_TRUE(pump_until([&] { return query_done(); }));
+    unit.behaviour().setupD = "~SETUPD=03,00120,00500,01";
+    link->RequestOpen('1', 9600);
+    ASSERT_TRUE(pump_until([&] { return query_done(); }));
+    EXPECT_EQ(display.last_field_text(SetupField::fuelFull), "50.0");
+    EXPECT_EQ(display.last_text(Show::status_text, 0), "another unit: setup read again");
+    EXPECT_EQ(link->identified_connection(), link->connection());
+}
+
+// The check before a Send or a Print: the unit's answers are gathered, not
+// taken, and compared with those the form was read from.
+TEST_F(MavrodekQuery, ACheckOfTheUnitTakesNothingAndTellsAnotherUnit)
+{
+    open_at(9600);
+    ASSERT_TRUE(pump_until([&] { return query_done(); }));
+    const unsigned identified = link->connection();
+
+    link->begin_unit_check();
+    ASSERT_TRUE(pump_until([&] { return link->unit_check_answered(); }));
+    EXPECT_TRUE(link->end_unit_check());
+    EXPECT_EQ(link->connection(), identified);
+
+    unit.behaviour().setup2 = "~SETUP2=05,1,2,1,04,1,03,00,13";
+    display.take();
+    link->begin_unit_check();
+    ASSERT_TRUE(pump_until([&] { return link->unit_check_answered(); }));
+    pump_for(std::chrono::milliseconds(20));
+    EXPECT_TRUE(display.field_texts(SetupField::LKFac).empty());
+    for (const DisplayChange& change : display.all())
+        EXPECT_NE(change.target, Show::setup_field) << describe(change);
+    {
+        wxMutexLocker lock(cal.get_mutex());
+        EXPECT_EQ(cal.getOAT_C(), 12);  // the model keeps the unit it was read from
+    }
+    EXPECT_FALSE(link->end_unit_check());
+    EXPECT_NE(link->identified_connection(), link->connection());
+    EXPECT_EQ(display.last_text(Show::status_text, 2), "");
+}
+
+// A rate the operator picked in the Port menu is kept: a silent unit is
+// polled again there, never searched for at another.
+TEST_F(UnitAt2400, AnOpenThatHoldsItsRateStaysThere)
+{
+    link->RequestOpen('1', 4800, true);
+    link->run_pass();
+    ASSERT_TRUE(until_commands(1));
+    for (int time_out = 0; time_out < 3; ++time_out) {  // over 20 s of silence
+        clock.advance(SerialThread::online_wait_ms + 1);
+        ASSERT_TRUE(until_commands(static_cast<std::size_t>(time_out) + 2));
+    }
+    EXPECT_EQ(unit.command_rates(), std::vector<int>(4, 4800));
+    EXPECT_EQ(link->get_baud(), 4800);
+
+    // An open that leaves the rate to the program searches again.
+    link->RequestOpen('1', 4800);
+    link->run_pass();
+    clock.advance(SerialThread::online_wait_ms + 1);
+    ASSERT_TRUE(pump_until([&] { return link->get_baud() == 2400; }));
 }
 
 TEST_F(NewUnitQuery, CancelEndsTheQuery)

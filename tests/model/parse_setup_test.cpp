@@ -162,10 +162,10 @@ TEST(ParseSetup, OldLayoutSetup2LeavesTheCalibrationCodes)
     EXPECT_EQ(cal.getOAT_C(), 12);
 }
 
-// A block counts as read only when its last accepted reply converted every
-// field; the fields that did not are named, and a refused line or another
-// block leaves the record alone.
-TEST(ParseSetup, ABlockIsReadOnlyWhenEveryFieldConverted)
+// A block counts as read once a reply of it was accepted; the fields it
+// reported without a value are named, and a refused line or another block
+// leaves the record alone.
+TEST(ParseSetup, AnAcceptedBlockIsReadAndNamesTheFieldsReportedWithoutAValue)
 {
     struct Case {
         std::string line;
@@ -176,6 +176,7 @@ TEST(ParseSetup, ABlockIsReadOnlyWhenEveryFieldConverted)
         {setup_line, remcal::block_SETUP, 0},
         {with(setup_line, 16, "0?700"), remcal::block_SETUP, 1u << 3},
         {with(with(setup_line, 7, "  "), 47, "x1"), remcal::block_SETUP, (1u << 0) | (1u << 10)},
+        {with(with(setup_line, 10, "--"), 28, "----"), remcal::block_SETUP, (1u << 1) | (1u << 5)},
         {setupD_line, remcal::block_SETUPD, 0},
         {"~SETUPD=05,00?50,00800,01", remcal::block_SETUPD, 1u << 1},
         {new_setup2_line, remcal::block_SETUP2, 0},
@@ -191,26 +192,80 @@ TEST(ParseSetup, ABlockIsReadOnlyWhenEveryFieldConverted)
                                                               : cal.parse_setupD(wx(c.line));
         ASSERT_TRUE(parsed);
         EXPECT_EQ(cal.unread_fields(c.block), c.missed);
-        EXPECT_EQ(cal.setup_block_read(c.block), c.missed == 0);
+        EXPECT_TRUE(cal.setup_block_read(c.block));
+        for (const SetupFieldInfo* entry = begin_fields(); entry != end_fields(); ++entry) {
+            if (entry->reply.block == c.block && (!entry->calibration || cal.has_OAT_cal)) {
+                EXPECT_EQ(cal.reported_empty(*entry), (c.missed & field_bit(*entry)) != 0) << entry->name;
+            }
+        }
     }
 
     remcal cal;
     ASSERT_TRUE(cal.parse_setupD(wx(setupD_line)));
     EXPECT_FALSE(cal.parse_setupD(wx(setupD_line + "0")));
     ASSERT_TRUE(cal.parse_setup(wx(with(setup_line, 16, "0?700"))));
-    EXPECT_TRUE(cal.setup_block_read(remcal::block_SETUPD));
+    EXPECT_EQ(cal.unread_fields(remcal::block_SETUPD), 0u);
     ASSERT_TRUE(cal.parse_setupD(wx("~SETUPD=05,00?50,00800,01")));
-    EXPECT_FALSE(cal.setup_block_read(remcal::block_SETUPD));
+    EXPECT_TRUE(cal.reported_empty(field_info(SetupField::fuelLow)));
     EXPECT_EQ(cal.getFuelLow(), 150);  // the older value stays, as the parser keeps it
     ASSERT_TRUE(cal.parse_setupD(wx(setupD_line)));
-    EXPECT_TRUE(cal.setup_block_read(remcal::block_SETUPD));
+    EXPECT_FALSE(cal.reported_empty(field_info(SetupField::fuelLow)));
     cal.forget_setup();
     EXPECT_FALSE(cal.setup_block_read(remcal::block_SETUPD));
+    EXPECT_FALSE(cal.reported_empty(field_info(SetupField::fuelLow)));  // not read at all is not reported empty
 
-    // The old layout's tail is not read, so it cannot leave the block unread.
+    // The old layout's tail is not read, so it cannot leave a field unread.
     identify_old_layout(cal);
     ASSERT_TRUE(cal.parse_setup2(wx(with(old_setup2_line, 22, "?????"))));
-    EXPECT_TRUE(cal.setup_block_read(remcal::block_SETUP2));
+    EXPECT_EQ(cal.unread_fields(remcal::block_SETUP2), 0u);
+}
+
+// What the unit answered, as the model took it: the version's identity and
+// each accepted block line, until the setup is forgotten. Two answers name
+// the same unit only when every one of them is equal.
+TEST(UnitAnswers, HeldAsAcceptedAndComparedWhole)
+{
+    remcal cal;
+    EXPECT_FALSE(cal.answers().has_identity());
+    ASSERT_EQ(cal.parse_ver(wx(unit_lines::version_line("MAVRODEK", "93.10.80", "03/14/19"))), "OK");
+    ASSERT_TRUE(cal.parse_setup(wx(setup_line)));
+    ASSERT_TRUE(cal.parse_setup2(wx(new_setup2_line)));
+    EXPECT_FALSE(cal.answers().complete());  // a MAVRODEK unit has a fuel block
+    EXPECT_FALSE(cal.parse_setupD(wx(setupD_line + "0")));
+    EXPECT_TRUE(cal.answers().blocks[remcal::block_SETUPD].empty());
+    ASSERT_TRUE(cal.parse_setupD(wx(setupD_line)));
+    const UnitAnswers held = cal.answers();
+    EXPECT_TRUE(held.complete());
+    EXPECT_EQ(held.family, UnitFamily::mavrodek);
+    EXPECT_EQ(held.software, "93.10.80");
+    EXPECT_EQ(held.date, "03/14/19");
+    EXPECT_EQ(held.blocks[remcal::block_SETUP], setup_line);
+
+    struct Case {
+        const char* what;
+        void (*change)(UnitAnswers&);
+        bool same;
+    } const cases[] = {
+        {"nothing", [](UnitAnswers&) {}, true},
+        {"the software", [](UnitAnswers& a) { a.software = "93.10.81"; }, false},
+        {"the date", [](UnitAnswers& a) { a.date = "03/14/20"; }, false},
+        {"the family", [](UnitAnswers& a) { a.family = UnitFamily::ventrix; }, false},
+        {"a block", [](UnitAnswers& a) { a.blocks[remcal::block_SETUP2] += "x"; }, false},
+        {"a block missing", [](UnitAnswers& a) { a.blocks[remcal::block_SETUPD].clear(); }, false},
+        {"no identity", [](UnitAnswers& a) { a.family = UnitFamily::none; }, false},
+    };
+    for (const Case& c : cases) {
+        UnitAnswers now = held;
+        c.change(now);
+        EXPECT_EQ(same_unit(held, now), c.same) << c.what;
+        EXPECT_EQ(same_unit(now, held), c.same) << c.what;
+    }
+
+    cal.forget_setup();
+    EXPECT_TRUE(cal.answers().has_identity());
+    EXPECT_FALSE(cal.answers().complete());
+    for (const wxString& block : cal.answers().blocks)
+        EXPECT_TRUE(block.empty());
 }
 
 }  // namespace

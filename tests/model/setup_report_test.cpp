@@ -173,6 +173,37 @@ TEST(SetupReport, CalibrationRowFollowsTheProbeAlone)
     }
 }
 
+// A field the unit reported without a value (dashes) has no value of this
+// unit's in the model: the sheet to sign says so instead of printing what
+// the model held before.
+TEST(SetupReport, FieldsReportedWithoutAValuePrintAsNotReported)
+{
+    remcal cal;
+    identify(cal, "MAVRODEK");
+    ASSERT_TRUE(cal.parse_setup("~SETUP=00,04,00,07700,07650,0012,0003,00,00,00,00"));
+    ASSERT_TRUE(cal.parse_setup2("~SETUP2=00,0,0,0,09,0,03,00,12"));
+    ASSERT_TRUE(cal.parse_setupD("~SETUPD=07,00005,01234,01"));
+    ASSERT_TRUE(cal.parse_setup("~SETUP=00,--,00,-----,07650,0012,0003,00,00,00,00"));
+    ASSERT_TRUE(cal.parse_setup2("~SETUP2=00,0,-,0,09,0,03,--,12"));
+    ASSERT_TRUE(cal.parse_setupD("~SETUPD=07,-----,01234,01"));
+    const std::vector<Row> rows = rows_of(report(cal));
+    const auto value_of = [&](const std::string& label) {
+        for (const Row& row : rows) {
+            if (row.label == label)
+                return row.value;
+        }
+        return std::string("(no row)");
+    };
+    EXPECT_EQ(value_of("Loran Output"), "not reported");
+    EXPECT_EQ(value_of("Left K-Factor"), "not reported");
+    EXPECT_EQ(value_of("Right K-Factor"), "76500");
+    EXPECT_EQ(value_of("Low fuel Warning"), "not reported");
+    EXPECT_EQ(value_of("Full Fuel"), "123.4");
+    EXPECT_EQ(value_of("OAT Probe Type "), "not reported");
+    // The probe may be the Tavmor: its calibration is printed, as reported.
+    EXPECT_EQ(value_of("OAT Calibration"), "A=03 B=not reported C=12");
+}
+
 TEST(SetupReport, CodesWithoutARowPrintAsDigits)
 {
     remcal cal;

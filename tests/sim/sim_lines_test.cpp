@@ -155,6 +155,29 @@ TEST(SimSetupWrites, MalformedCommandsChangeNothing)
     EXPECT_TRUE(memory.apply_write("~EESET2=05,1,2,1,04,1,---,-----,-----,-----", false));
 }
 
+// A field the unit reports without a value: dashes in its reply, which the
+// program reads as reported empty, and a field of dashes written back leaves
+// the value the unit keeps.
+TEST(SimSetupWrites, AnUnreportedFieldIsDashedAndKeepsItsValue)
+{
+    UnitMemory memory;
+    ASSERT_TRUE(memory.set("fuel_low", 150));
+    memory.report_without_value("fuel_low");
+    memory.report_without_value("loran_out");
+    EXPECT_EQ(memory.setupD_reply(), "~SETUPD=03,-----,00455,01");
+    EXPECT_EQ(memory.setupD_reply(true), "~SETUPD=03,00150,00455,01");
+    remcal cal;
+    ASSERT_TRUE(cal.parse_setupD(wx(memory.setupD_reply())));
+    ASSERT_TRUE(cal.parse_setup(wx(memory.setup_reply())));
+    EXPECT_TRUE(cal.reported_empty(field_info(SetupField::fuelLow)));
+    EXPECT_TRUE(cal.reported_empty(field_info(SetupField::lorOut)));
+    EXPECT_FALSE(cal.reported_empty(field_info(SetupField::fuelFull)));
+
+    EXPECT_TRUE(memory.apply_write("~EESETD=03,-----,00500,07700,07600,0012,----,01", true));
+    EXPECT_EQ(memory.get("fuel_low"), 150);
+    EXPECT_EQ(memory.get("fuel_full"), 500);
+}
+
 TEST(SimLiveData, LinesParseWithTheirValuesAndInjectedFaults)
 {
     LiveData live;

@@ -9,6 +9,8 @@ const std::string ScriptedUnit::noise = "\x8f\x3a\xf0~\x07\xfe\x80";
 
 std::string ScriptedUnit::version_reply() const
 {
+    if (!script.version_line.empty())
+        return script.version_line;
     return unit_lines::version_line(script.family, script.version);
 }
 

@@ -13,6 +13,8 @@
 struct UnitScript {
     std::string family = "VENTRIX";
     std::string version = "94.10.80";  // software with the OAT calibration codes
+    // Its whole version line, when not the one family and version make.
+    std::string version_line;
     int rate = 9600;
     std::set<std::string> silent_to;  // commands without "\r\n"
     // Its stored setup, as its replies carry it.

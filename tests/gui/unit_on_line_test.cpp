@@ -1,0 +1,307 @@
+// Send and Print against the unit that is on the line now: a unit changed at
+// its connector while the port stays open, a closed port, an Open that finds
+// the same unit or another, and a version line that cannot be read.
+#include <algorithm>
+#include <wx/menu.h>
+
+#include "ids.h"
+#include "my_frame.h"
+#include "note_book.h"
+#include "serial.h"
+#include "unit_lines.h"
+#include "window_fixture.h"
+
+namespace {
+
+const std::string poll = "~~~~~~~~~~~~~~~~~~~~~~~~~?";
+
+bool starts(const std::string& line, const std::string& prefix)
+{
+    return line.rfind(prefix, 0) == 0;
+}
+
+std::vector<std::string> setup_writes(const std::vector<std::string>& commands)
+{
+    std::vector<std::string> writes;
+    std::copy_if(commands.begin(), commands.end(), std::back_inserter(writes),
+                 [](const std::string& c) { return starts(c, "~EESET"); });
+    return writes;
+}
+
+// Unit A: a MAVRODEK unit whose every block the window has read.
+UnitScript unit_a()
+{
+    UnitScript script;
+    script.family = "MAVRODEK";
+    script.version = "93.10.80";
+    script.setup = "~SETUP=02,04,00,00770,00760,0012,-003,00,01,00,00";
+    script.setup2 = "~SETUP2=05,1,2,1,04,1,03,00,12";
+    script.setupD = "~SETUPD=03,00120,00455,01";
+    return script;
+}
+
+class UnitOnLineTest : public WindowTest {
+protected:
+    void connect_unit_a()
+    {
+        connect(unit_a());
+        ASSERT_TRUE(pump_until([&] { return link().got_msg_type(SerialThread::msg_SETUPD); }));
+        pump_for(100);
+        new_commands();
+    }
+
+    // The unit on the line answers, from now on, as `script` says.
+    void unit_becomes(const UnitScript& script)
+    {
+        unit.with([&](ScriptedUnit& u) { u.behaviour() = script; });
+    }
+
+    // Every block the round sends is reported written at once.
+    void unit_writes_every_block()
+    {
+        for (const char* block : {"1st", "2nd", "3rd"})
+            progress.when_shown(wxString(block) + " setup command sent to the unit", -1,
+                                [this](wxWindow&) { unit.send("~WRITTEN"); });
+    }
+
+    bool identified() const { return link().identified_connection() == link().connection(); }
+
+    wxString status(int field) const { return win->GetStatusBar()->GetStatusText(field); }
+};
+
+// Unit A is unplugged at its connector and unit B plugged in, the adapter
+// and the harness staying in: no port event tells the window.
+struct ChangedUnit {
+    const char* what;
+    UnitScript (*unit_b)();
+};
+
+const ChangedUnit changed_units[] = {
+    {"another setup",
+     [] {
+         UnitScript b = unit_a();
+         b.setup = "~SETUP=03,02,01,00800,00800,0000,0000,01,00,05,00";
+         b.setupD = "~SETUPD=01,00050,00300,00";
+         return b;
+     }},
+    {"another fuel block only",
+     [] {
+         UnitScript b = unit_a();
+         b.setupD = "~SETUPD=03,00120,00456,01";
+         return b;
+     }},
+    {"another family",
+     [] {
+         UnitScript b;
+         b.family = "VENTRIX";
+         return b;
+     }},
+    {"another software date, the same setup",
+     [] {
+         UnitScript b = unit_a();
+         b.version_line = unit_lines::version_line("MAVRODEK", "93.10.80", "02/02/02");
+         return b;
+     }},
+};
+
+class ChangedUnitTest : public UnitOnLineTest, public testing::WithParamInterface<ChangedUnit> {};
+
+TEST_P(ChangedUnitTest, SendWritesNothingIntoIt)
+{
+    connect_unit_a();
+    nbook().set_fuelFull("50.0");  // the operator's edit
+    unit_becomes(GetParam().unit_b());
+    unit_writes_every_block();
+    dialogs.expect(DialogScript::ok());
+    give(ID_PROGRAM);
+    ASSERT_FALSE(dialogs.seen().empty());
+    const SeenDialog& box = dialogs.seen().back();
+    EXPECT_EQ(box.title, "Another unit on the line");
+    EXPECT_NE(box.message.Find("Request (Alt-Q)"), wxNOT_FOUND) << box.message;
+    EXPECT_NE(box.message.Find("Nothing has been sent to the unit."), wxNOT_FOUND) << box.message;
+    pump_for(300);
+    const std::vector<std::string> sent = new_commands();
+    EXPECT_TRUE(setup_writes(sent).empty()) << sent.size();
+    EXPECT_NE(std::find(sent.begin(), sent.end(), "~VER"), sent.end());
+    // The form keeps what the operator sees; the status line names no unit.
+    EXPECT_EQ(nbook().get_fuelFull(), 50.0);
+    EXPECT_EQ(status(2), "");
+
+    // Until Request has read the unit on the line, Send and Print refuse.
+    dialogs.expect(DialogScript::ok());
+    give(ID_PROGRAM);
+    EXPECT_EQ(dialogs.seen().back().title, "Unit not identified");
+    dialogs.expect(DialogScript::ok());
+    give(ID_PRINT);
+    EXPECT_EQ(dialogs.seen().back().title, "Unit not identified");
+    pump_for(200);
+    EXPECT_TRUE(new_commands().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(UnitB, ChangedUnitTest, testing::ValuesIn(changed_units),
+                         [](const testing::TestParamInfo<ChangedUnit>& param) {
+                             return "Case" + std::to_string(param.index);
+                         });
+
+TEST_F(UnitOnLineTest, RequestReadsTheChangedUnitAndSendThenWritesIt)
+{
+    connect_unit_a();
+    UnitScript b = unit_a();
+    b.setupD = "~SETUPD=01,00050,00300,00";
+    unit_becomes(b);
+    dialogs.expect(DialogScript::ok());
+    give(ID_PROGRAM);
+    ASSERT_EQ(dialogs.seen().back().title, "Another unit on the line");
+    give(ID_REQUEST);
+    ASSERT_TRUE(pump_until([&] { return identified() && link().got_msg_type(SerialThread::msg_SETUPD); }));
+    pump_for(100);
+    EXPECT_EQ(status(2), "Product: MAVRODEK");
+    EXPECT_EQ(nbook().fuel_low_field()->GetValue(), "5.0");
+    new_commands();
+    unit_writes_every_block();
+    give(ID_PROGRAM);
+    ASSERT_TRUE(pump_until([&] { return setup_writes(unit.commands()).size() == 3; }));
+    pump_for(200);
+    const std::vector<std::string> writes = setup_writes(new_commands());
+    ASSERT_EQ(writes.size(), 3u);
+    EXPECT_EQ(writes[2], "~EESETD=01,00050,00300,00770,00760,0012,----,00");
+}
+
+// The same unit answers the check as it answered before: the round goes on,
+// its blocks after the check's answers.
+TEST_F(UnitOnLineTest, TheSameUnitIsCheckedThenWritten)
+{
+    connect_unit_a();
+    unit_writes_every_block();
+    give(ID_PROGRAM);
+    ASSERT_TRUE(pump_until([&] { return setup_writes(unit.commands()).size() == 3; }));
+    pump_for(200);
+    const std::vector<std::string> sent = new_commands();
+    const std::vector<std::string> check(sent.begin(), sent.begin() + std::min<std::ptrdiff_t>(5, static_cast<std::ptrdiff_t>(sent.size())));
+    EXPECT_EQ(check, (std::vector<std::string>{poll, "~VER", "~SETUP", "~SETUP2", "~SETUPD"}));
+    EXPECT_EQ(setup_writes(sent).size(), 3u);
+    EXPECT_TRUE(progress.saw("Checking that the unit on the line is the one read"));
+}
+
+TEST_F(UnitOnLineTest, PrintChecksTheUnitAfterTheNumbersAreTyped)
+{
+    connect_unit_a();
+    UnitScript b = unit_a();
+    b.setup2 = "~SETUP2=05,1,2,1,04,1,03,00,13";
+    unit_becomes(b);
+    dialogs.expect(DialogScript::type("PN-1"));
+    dialogs.expect(DialogScript::type("SN-2"));
+    dialogs.expect(DialogScript::ok());
+    give(ID_PRINT);
+    ASSERT_TRUE(dialogs.all_answered()) << dialogs.describe();
+    EXPECT_EQ(dialogs.seen().back().title, "Another unit on the line");
+    EXPECT_NE(dialogs.seen().back().message.Find("Nothing has been printed."), wxNOT_FOUND);
+}
+
+// A closed port reaches no unit: the commands that would only queue lines
+// say so at once and queue nothing.
+TEST_F(UnitOnLineTest, CommandsOnAClosedPortSayHowToOpenItAndQueueNothing)
+{
+    connect_unit_a();
+    give(ID_PORT_CLOSE);
+    pump_for(100);
+    const std::string traffic = spy();
+    for (const int command : {ID_PROGRAM, ID_REQUEST, ID_DIAG, ID_FREQ, ID_REBOOT, ID_PRINT}) {
+        SCOPED_TRACE(command);
+        dialogs.expect(DialogScript::ok());
+        give(command);
+        const SeenDialog& box = dialogs.seen().back();
+        EXPECT_EQ(box.title, "Port closed");
+        EXPECT_NE(box.message.Find("Port > Open"), wxNOT_FOUND) << box.message;
+    }
+    // Nothing waits in the queue for the next open.
+    EXPECT_EQ(spy(), traffic);
+    give(ID_PORT_OPEN);
+    ASSERT_TRUE(pump_until([&] { return identified(); }));
+    pump_for(200);
+    for (const std::string& command : new_commands())
+        EXPECT_FALSE(starts(command, "~EESET") || command == "~REBOOT" || command == "~FRQ" || command == "~MASTER2")
+            << command;
+}
+
+// Close and Open on the same unit keep the operator's edits: it answers as
+// before, and Send writes what the form shows.
+TEST_F(UnitOnLineTest, TheSameUnitAfterCloseAndOpenKeepsTheEdits)
+{
+    connect_unit_a();
+    nbook().set_fuelFull("50.0");
+    nbook().set_lorOut(2);
+    give(ID_PORT_CLOSE);
+    give(ID_PORT_OPEN);
+    ASSERT_TRUE(pump_until([&] { return identified(); }));
+    pump_for(200);
+    EXPECT_EQ(status(0), "same unit: form kept");
+    EXPECT_EQ(status(2), "Product: MAVRODEK");
+    EXPECT_EQ(nbook().get_fuelFull(), 50.0);
+    EXPECT_EQ(nbook().get_lorOut(), 2);
+    new_commands();
+    unit_writes_every_block();
+    give(ID_PROGRAM);
+    ASSERT_TRUE(pump_until([&] { return setup_writes(unit.commands()).size() == 3; }));
+    pump_for(200);
+    const std::vector<std::string> writes = setup_writes(new_commands());
+    ASSERT_EQ(writes.size(), 3u);
+    EXPECT_EQ(writes[0], "~EESET=00,01,00,02,00,02");
+    EXPECT_EQ(writes[2], "~EESETD=03,00120,00500,00770,00760,0012,----,01");
+}
+
+TEST_F(UnitOnLineTest, AnotherUnitAfterCloseAndOpenFillsTheForm)
+{
+    connect_unit_a();
+    nbook().set_fuelFull("50.0");
+    UnitScript b = unit_a();
+    b.setupD = "~SETUPD=01,00050,00300,00";
+    unit_becomes(b);
+    give(ID_PORT_CLOSE);
+    give(ID_PORT_OPEN);
+    ASSERT_TRUE(pump_until([&] { return status(0) == "another unit: setup read again"; }));
+    EXPECT_TRUE(identified());
+    EXPECT_EQ(nbook().get_fuelFull(), 30.0);
+    EXPECT_EQ(nbook().fuel_low_field()->GetValue(), "5.0");
+}
+
+// The version line of the unit on the line does not read (its date is cut
+// short): it is not identified, and the boxes say why, quoting the line. (A
+// VENTRIX unit: one of unknown software passes the start-up checks.)
+TEST_F(UnitOnLineTest, AVersionLineThatDoesNotReadIsQuotedAndNothingIsWritten)
+{
+    UnitScript script;
+    script.version_line = unit_lines::version_line("VENTRIX", "93.10.80").substr(0, 100);
+    connect(script);
+    pump_for(200);
+    EXPECT_FALSE(identified());
+    EXPECT_EQ(status(2), "Product: unknown");
+    for (const int command : {ID_PROGRAM, ID_PRINT}) {
+        dialogs.expect(DialogScript::ok());
+        give(command);
+        const SeenDialog& box = dialogs.seen().back();
+        EXPECT_EQ(box.title, "Unit not identified");
+        EXPECT_NE(box.message.Find("\"" + script.version_line + "\""), wxNOT_FOUND) << box.message;
+        EXPECT_NE(box.message.Find("could not be understood"), wxNOT_FOUND) << box.message;
+    }
+    pump_for(200);
+    EXPECT_TRUE(setup_writes(new_commands()).empty());
+}
+
+// The Port menu marks the port the connect sequence opened, and the rate
+// the unit answered at: Close then Open reopens exactly that.
+TEST_F(UnitOnLineTest, ThePortMenuMarksThePortAndRateInUse)
+{
+    connect_unit_a();
+    wxMenuBar* menus = win->GetMenuBar();
+    EXPECT_TRUE(menus->IsChecked(ID_COM3));
+    EXPECT_FALSE(menus->IsChecked(ID_COM1));
+    EXPECT_TRUE(menus->IsChecked(ID_BAUD_9600));
+    EXPECT_EQ(win->menu_port(), '3');
+    give(ID_PORT_CLOSE);
+    give(ID_PORT_OPEN);
+    ASSERT_TRUE(pump_until([&] { return identified(); }));
+    EXPECT_TRUE(link().is_port_open());
+}
+
+}  // namespace
