@@ -163,8 +163,14 @@ int run_cli(const CliOptions& options)
         outcome = session.read_setup();
     if (outcome.ok() && options.command == CliCommand::read)
         read = session.setup_read();
-    if (outcome.ok() && options.command == CliCommand::write)
+    if (outcome.ok() && options.command == CliCommand::write) {
         outcome = session.write_setup(file);
+        // Refused for this unit before anything was sent: the file is to
+        // blame, and a bench writing many files must know which one, as
+        // for a refusal found in the file itself.
+        if (outcome.status == exit_usage)
+            outcome.message = options.file + ": " + outcome.message;
+    }
     session.stop();
     link.reset();
     // How the session ended, after the port's last event.

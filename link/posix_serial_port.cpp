@@ -121,6 +121,7 @@ bool PosixSerialPort::open(const std::string& device, OpenFailure* failure)
 {
     close();
     *failure = OpenFailure{device, std::string(), false};
+    const char* const in_use = "in use by another program";
     const auto system_error = [failure](int error) {
         failure->reason = std::strerror(error);
         failure->access_denied = error == EACCES || error == EPERM;
@@ -128,7 +129,12 @@ bool PosixSerialPort::open(const std::string& device, OpenFailure* failure)
     // Non-blocking open: a modem line without carrier must not hold us up.
     const int opened = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (opened < 0) {
-        system_error(errno);
+        // A terminal another program holds with TIOCEXCL refuses the open
+        // with EBUSY ("Device or resource busy"): the same case as its lock.
+        if (errno == EBUSY)
+            failure->reason = in_use;
+        else
+            system_error(errno);
         return false;
     }
     if (!isatty(opened)) {
@@ -140,7 +146,7 @@ bool PosixSerialPort::open(const std::string& device, OpenFailure* failure)
     // honour it, TIOCEXCL the others (except the superuser).
     if (flock(opened, LOCK_EX | LOCK_NB) != 0) {
         if (errno == EWOULDBLOCK)
-            failure->reason = "in use by another program";
+            failure->reason = in_use;
         else
             system_error(errno);
         ::close(opened);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 std::unique_ptr<TrafficLog> TrafficLog::open(const std::string& path, std::string* error)
@@ -14,7 +15,15 @@ std::unique_ptr<TrafficLog> TrafficLog::open(const std::string& path, std::strin
     // file takes no notice of the flag).
     const int file = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOCTTY | O_NONBLOCK | O_CLOEXEC, 0600);
     if (file < 0) {
-        *error = "cannot open " + path + ": " + std::strerror(errno);
+        const int reason = errno;
+        // ENXIO reads "No such device or address", which sends the operator
+        // looking for a device; from a FIFO it means only that no program
+        // has it open for reading yet.
+        struct stat info {};
+        const bool fifo_unread = reason == ENXIO && stat(path.c_str(), &info) == 0 && S_ISFIFO(info.st_mode);
+        *error = "cannot open " + path + ": " +
+                 (fifo_unread ? std::string("nothing is reading the FIFO; start its reader first")
+                              : std::string(std::strerror(reason)));
         return nullptr;
     }
     return std::unique_ptr<TrafficLog>(new TrafficLog(file, path));

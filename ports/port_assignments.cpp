@@ -1,6 +1,8 @@
 #include "port_assignments.h"
 
+#include <algorithm>
 #include <cctype>
+#include <utility>
 
 namespace {
 
@@ -90,7 +92,10 @@ bool is_device_path(const std::string& value)
 PortAssignments parse_port_assignments(const std::string& text, std::vector<std::string>* problems)
 {
     PortAssignments assignments;
-    std::array<int, 9> given_on{};  // the line each COM key was last given on
+    // Each problem with its line, so that the lines a later one overrides
+    // (known only at the end) take their places among the others.
+    std::vector<std::pair<int, std::string>> found;
+    std::array<std::vector<int>, 9> given_on;  // the lines each COM key was given on
     std::string section;
     int line_number = 0;
     // A byte order mark that an editor put before the first line is no part
@@ -108,49 +113,61 @@ PortAssignments parse_port_assignments(const std::string& text, std::vector<std:
             line.pop_back();
         start = end + 1;
         ++line_number;
-        const std::string where = "line " + std::to_string(line_number) + ": ";
+        const auto problem = [&](const std::string& what) {
+            found.emplace_back(line_number, "line " + std::to_string(line_number) + ": " + what);
+        };
         if (line.empty() || line.front() == ';' || line.front() == '#')
             continue;
         if (line.front() == '[') {
             const std::size_t close = line.find(']');
             if (close == std::string::npos) {
-                problems->push_back(where + "a section name without its closing ']'");
+                problem("a section name without its closing ']'");
                 section = line;  // its keys belong to no section we know
                 continue;
             }
             section = line.substr(1, close - 1);
             if (section != ports_section)
-                problems->push_back(where + "unknown section [" + section + "]");
+                problem("unknown section [" + section + "]");
             continue;
         }
         const std::size_t equals = line.find('=');
         if (equals == std::string::npos) {
-            problems->push_back(where + "not a KEY=VALUE line");
+            problem("not a KEY=VALUE line");
             continue;
         }
         if (section != ports_section) {
             if (section.empty())
-                problems->push_back(where + "a key outside the [Ports] section");
+                problem("a key outside the [Ports] section");
             continue;
         }
         const std::string key = trimmed(line.substr(0, equals));
         const int port = com_key(key);
         if (port == 0) {
-            problems->push_back(where + "unknown key " + key + " (the keys are COM1 to COM9)");
+            problem("unknown key " + key + " (the keys are COM1 to COM9)");
             continue;
         }
         const std::string value = unescaped(without_leading_blanks(line.substr(equals + 1)));
         if (!value.empty() && !is_device_path(value)) {
-            problems->push_back(where + key + " is not a device path from the root (/dev/...)");
+            problem(key + " is not a device path from the root (/dev/...)");
             continue;
         }
         const auto index = static_cast<std::size_t>(port - 1);
-        if (given_on[index] != 0)
-            problems->push_back(where + key + " given again (first on line " + std::to_string(given_on[index]) +
-                                "); this one counts");
-        given_on[index] = line_number;
+        given_on[index].push_back(line_number);
         assignments.device[index] = value;
     }
+    // The last line of a key counts, as wxFileConfig reads it: each line
+    // before it is left out like any line not understood.
+    for (std::size_t index = 0; index < given_on.size(); ++index) {
+        const std::vector<int>& lines = given_on[index];
+        for (std::size_t i = 0; i + 1 < lines.size(); ++i)
+            found.emplace_back(lines[i], "line " + std::to_string(lines[i]) + ": COM" + std::to_string(index + 1) +
+                                             " is given again on line " + std::to_string(lines.back()) +
+                                             ", which counts");
+    }
+    std::stable_sort(found.begin(), found.end(),
+                     [](const auto& one, const auto& other) { return one.first < other.first; });
+    for (auto& entry : found)
+        problems->push_back(std::move(entry.second));
     return assignments;
 }
 

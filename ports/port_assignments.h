@@ -14,8 +14,10 @@ struct PortAssignments {
 // Reads the text of a settings file: section [Ports], keys COM1 to COM9, each
 // an absolute device path, in the INI form wxFileConfig writes (comments
 // begin with ';' or '#', values may be quoted and use its backslash escapes).
-// Every line that is not understood is left out and described in *problems
-// ("line 4: unknown key COM10"); the rest still counts.
+// Every line left out is described in *problems, in the order of the lines:
+// one not understood ("line 4: unknown key COM10"), and one whose COM key a
+// later line gives again, since the last one counts, as in wxFileConfig
+// ("line 2: COM3 is given again on line 5, which counts"). The rest counts.
 PortAssignments parse_port_assignments(const std::string& text, std::vector<std::string>* problems);
 
 // The whole text of a settings file holding `assignments`, which

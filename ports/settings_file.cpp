@@ -87,6 +87,21 @@ std::string settings_file_path()
     return config + "/quorvex/quorvex.conf";
 }
 
+std::vector<std::string> settings_file_notes(const std::string& path, const std::vector<std::string>& problems)
+{
+    // A file that is not a settings file at all would give a line for each
+    // of its lines: the first few say enough.
+    const std::size_t told_alone = 3;
+    std::vector<std::string> notes;
+    for (std::size_t i = 0; i < problems.size() && i < told_alone; ++i)
+        notes.push_back(path + ": " + problems[i] + "; ignored");
+    if (problems.size() > told_alone) {
+        const std::size_t more = problems.size() - told_alone;
+        notes.push_back(path + ": " + std::to_string(more) + (more == 1 ? " more line" : " more lines") + " ignored");
+    }
+    return notes;
+}
+
 PortAssignments load_port_assignments()
 {
     const std::string path = settings_file_path();
@@ -99,16 +114,10 @@ PortAssignments load_port_assignments()
                       "; no COM port assignment used");
         return PortAssignments();
     }
-    const std::string& text = file.text;
     std::vector<std::string> problems;
-    const PortAssignments assignments = parse_port_assignments(text, &problems);
-    // A file that is not a settings file at all would give a line for each
-    // of its lines: the first few say enough.
-    const std::size_t told_alone = 3;
-    for (std::size_t i = 0; i < problems.size() && i < told_alone; ++i)
-        tell_once(path + ": " + problems[i] + "; ignored");
-    if (problems.size() > told_alone)
-        tell_once(path + ": " + std::to_string(problems.size() - told_alone) + " more lines that are not assignments; ignored");
+    const PortAssignments assignments = parse_port_assignments(file.text, &problems);
+    for (const std::string& note : settings_file_notes(path, problems))
+        tell_once(note);
     return assignments;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "port_assignments.h"
 
@@ -15,6 +16,11 @@ std::string settings_file_path();
 // cannot be read, and every line of it that is not understood, is told on
 // standard error once in the program's run, and otherwise left out.
 PortAssignments load_port_assignments();
+
+// What is told about the file at `path` whose lines had `problems`
+// (parse_port_assignments): each line left out, the first few by their
+// problem, then how many more.
+std::vector<std::string> settings_file_notes(const std::string& path, const std::vector<std::string>& problems);
 
 // Replaces the file with one holding `assignments`, atomically: a reader
 // sees the old file or the new one, never a part, whatever happens midway.

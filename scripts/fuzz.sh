@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Fuzzes the unit's reply parsers and the line assembly with its dispatcher
-# (libFuzzer, with AddressSanitizer and UndefinedBehaviorSanitizer).
+# Fuzzes the unit's reply parsers, the line assembly with its dispatcher and
+# the readers of setup files and the settings file (libFuzzer, with
+# AddressSanitizer and UndefinedBehaviorSanitizer).
 #
 #   ./scripts/fuzz.sh [SECONDS] [TARGET...]
 #
@@ -35,9 +36,13 @@ for target in "${targets[@]}"; do
     findings="$build/findings/$target"
     mkdir -p "$work" "$findings"
     # Lines are at most a few hundred characters; the dispatcher gets whole
-    # conversations.
-    max_len=1024
-    [ "$target" = line_dispatch ] && max_len=16384
+    # conversations; a setup file is a kilobyte or two, room left for edits.
+    case "$target" in
+    line_dispatch) max_len=16384 ;;
+    setup_file) max_len=8192 ;;
+    settings_file) max_len=4096 ;;
+    *) max_len=1024 ;;
+    esac
     log="$build/$target.log"
     echo "== $target: $seconds s"
     if "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -max_len="$max_len" -timeout=10 \

@@ -203,18 +203,45 @@ TEST_F(CliBench, AnAdapterPulledDuringTheWriteEndsIt)
     EXPECT_EQ(unit.count_unit_log("< ~EESETD="), 0u);
 }
 
-TEST_F(CliBench, AFileOfTheOtherFamilyWritesNothing)
+// A good file that cannot go into the unit on the line is refused, naming
+// the file as a refusal found in the file does, before anything is written:
+// the other family, a negative offset that is not the unit's own, a
+// programming rule.
+TEST_F(CliBench, AFileThatCannotGoIntoThisUnitIsRefusedByNameAndWritesNothing)
 {
     ProgramSession& ventrix = start_unit({});
     ProgramSession& mavrodek = start_unit({"--family", "MAVRODEK"});
     ASSERT_EQ(cli({"--port", port_of(ventrix), "--baud", "9600", "read", file("ventrix.setup")}).status, 0);
-    const Run run = cli({"--port", port_of(mavrodek), "--baud", "9600", "write", file("ventrix.setup")});
-    EXPECT_EQ(run.status, 2);
-    EXPECT_NE(run.err.find("line 4: the file is for a VENTRIX unit; the unit on the line is a MAVRODEK"),
-              std::string::npos)
-        << run.err;
+    ASSERT_EQ(cli({"--port", port_of(mavrodek), "--baud", "9600", "read", file("mavrodek.setup")}).status, 0);
+    const std::string own = read_file(file("mavrodek.setup"));
+    const auto edited = [&](const std::string& name, const std::string& from, const std::string& to) {
+        std::string text = own;
+        const std::size_t at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        if (at != std::string::npos)
+            text.replace(at, from.size(), to);
+        std::ofstream(file(name)) << text;
+        return std::to_string(std::count(own.begin(), own.begin() + static_cast<std::ptrdiff_t>(at), '\n') + 1);
+    };
+    const std::string offset_line = edited("offset.setup", "right_offset = -3 ", "right_offset = -5 ");
+    edited("bendix.setup", "nav_output = 4 ", "nav_output = 5 ");
+    struct Case {
+        std::string file;
+        std::string refusal;
+    } const cases[] = {
+        {file("ventrix.setup"), "line 4: the file is for a VENTRIX unit; the unit on the line is a MAVRODEK"},
+        {file("offset.setup"), "line " + offset_line +
+                                   ": right_offset = -5: a negative offset cannot be written; the unit would keep "
+                                   "its own (-3)"},
+        {file("bendix.setup"), "The 'Bendix D' Nav Output Type is not valid for Mavrodek"},
+    };
+    for (const Case& c : cases) {
+        const Run run = cli({"--port", port_of(mavrodek), "--baud", "9600", "write", c.file});
+        EXPECT_EQ(run.status, 2) << c.file;
+        EXPECT_EQ(run.err, "quorvex-cli: " + c.file + ": " + c.refusal + "\nNothing has been sent to the unit.\n");
+    }
     EXPECT_EQ(mavrodek.count_unit_log("< ~EESET"), 0u);
-    EXPECT_EQ(mavrodek.count_unit_log("> ~SETUP2="), 1u);  // the unit was read, not written
+    EXPECT_EQ(mavrodek.count_unit_log("> ~SETUP2="), 4u);  // the unit was read, not written
 }
 
 TEST_F(CliBench, AMalformedFileIsRefusedBeforeThePortOpens)

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <string>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -59,10 +60,10 @@ OpenFailure failed_open(const std::string& device)
     return failure;
 }
 
-// The failure an account without access to `device` meets: a child process
-// takes every permission off the device and, being the superuser (whom
-// permissions do not stop), becomes the account "nobody" before it opens.
-OpenFailure failed_open_without_access(const std::string& device)
+// The failure another account meets: a child process gives the device the
+// permissions `mode` and, being the superuser (whom neither permissions nor
+// TIOCEXCL stop), becomes the account "nobody" before it opens.
+OpenFailure failed_open_as_stranger(const std::string& device, mode_t mode)
 {
     int ends[2];
     if (pipe(ends) != 0)
@@ -70,7 +71,7 @@ OpenFailure failed_open_without_access(const std::string& device)
     const pid_t child = fork();
     if (child == 0) {
         close(ends[0]);
-        const bool stranger = chmod(device.c_str(), 0) == 0 &&
+        const bool stranger = chmod(device.c_str(), mode) == 0 &&
                               (geteuid() != 0 || (setgid(65534) == 0 && setuid(65534) == 0));
         const OpenFailure failure = stranger ? failed_open(device) : OpenFailure{};
         const std::string told = failure.reason + '\n' + (failure.access_denied ? '1' : '0');
@@ -153,6 +154,22 @@ TEST(PosixSerialPort, HoldsTheDeviceExclusivelyAndRestoresItOnClose)
     EXPECT_TRUE(second.open(unit.device(), &failure)) << failure.reason;
 }
 
+// A program that keeps others out with TIOCEXCL alone, taking no lock: the
+// system refuses the open as "Device or resource busy", which is the same
+// case for the technician.
+TEST(PosixSerialPort, ADeviceHeldExclusiveByAnotherProgramIsInUse)
+{
+    PtyUnit unit;
+    const int other = ::open(unit.device().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(ioctl(other, TIOCEXCL), 0);
+    const OpenFailure failure = failed_open_as_stranger(unit.device(), 0666);
+    EXPECT_EQ(failure.device, unit.device());
+    EXPECT_EQ(failure.reason, "in use by another program");
+    EXPECT_FALSE(failure.access_denied);
+    close(other);
+}
+
 TEST(PosixSerialPort, OpenFailuresGiveTheDeviceTheSystemsReasonAndWhetherAccessWasDenied)
 {
     char file[] = "/tmp/quorvex-not-a-tty-XXXXXX";
@@ -167,7 +184,7 @@ TEST(PosixSerialPort, OpenFailuresGiveTheDeviceTheSystemsReasonAndWhetherAccessW
     } cases[] = {
         {failed_open("/dev/quorvex-no-such-port"), "/dev/quorvex-no-such-port", "No such file or directory", false},
         {failed_open(file), file, "not a serial port (not a terminal device)", false},
-        {failed_open_without_access(file), file, "Permission denied", true},
+        {failed_open_as_stranger(file, 0), file, "Permission denied", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reason);

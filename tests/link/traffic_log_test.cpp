@@ -188,17 +188,19 @@ TEST(TrafficLogFile, OneThatCannotBeOpenedIsRefusedWithTheReason)
     ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
     struct Case {
         std::string path;
-        int reason;
+        std::string reason;
     } const cases[] = {
-        {folder.file("missing/traffic.log"), ENOENT},
-        {folder.path(), EISDIR},
-        {pipe, ENXIO},  // a pipe nobody reads: refused, not waited on
+        {folder.file("missing/traffic.log"), std::strerror(ENOENT)},
+        {folder.path(), std::strerror(EISDIR)},
+        // A pipe nobody reads: refused, not waited on, and not taken for a
+        // device that is missing ("No such device or address").
+        {pipe, "nothing is reading the FIFO; start its reader first"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
         std::string error;
         EXPECT_EQ(TrafficLog::open(c.path, &error), nullptr);
-        EXPECT_EQ(error, "cannot open " + c.path + ": " + std::strerror(c.reason));
+        EXPECT_EQ(error, "cannot open " + c.path + ": " + c.reason);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <wx/fileconf.h>
 #include <wx/init.h>
+#include <wx/log.h>
 #include <wx/sstream.h>
 
 #include "port_assignments.h"
@@ -64,7 +65,7 @@ TEST(PortAssignmentsText, LeavesOutWhatItDoesNotUnderstandAndSaysWhere)
         {"com1=/dev/ttyUSB1", "line 3: unknown key com1", ""},
         {"COM1=ttyUSB1", "line 3: COM1 is not a device path", ""},
         {"COM1=/dev/tty\\nUSB1", "line 3: COM1 is not a device path", ""},
-        {"COM1=/dev/ttyUSB1\nCOM1=/dev/ttyUSB2", "line 4: COM1 given again (first on line 3); this one counts",
+        {"COM1=/dev/ttyUSB1\nCOM1=/dev/ttyUSB2", "line 3: COM1 is given again on line 4, which counts",
          "/dev/ttyUSB2"},
         {"[Other]\nCOM1=/dev/ttyUSB1\n[Ports]", "line 3: unknown section [Other]", ""},
         {"[Ports\nCOM1=/dev/ttyUSB1\n[Ports]", "line 3: a section name without its closing ']'", ""},
@@ -82,6 +83,38 @@ TEST(PortAssignmentsText, LeavesOutWhatItDoesNotUnderstandAndSaysWhere)
     EXPECT_EQ(parsed("COM1=/dev/ttyUSB1\n", &problems).device[0], "");
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_EQ(problems[0], "line 1: a key outside the [Ports] section");
+}
+
+// A key given on several lines: the last one counts, as wxFileConfig reads
+// it, and each line before it is told as left out, in its place among the
+// other problems. A line that is not understood gives the key nothing.
+TEST(PortAssignmentsText, AKeyGivenAgainCountsOnItsLastLineOnly)
+{
+    const std::string text = "[Ports]\n"
+                             "COM3=/dev/ttyUSB0\n"
+                             "COM3=/dev/ttyUSB1\n"
+                             "garbage\n"
+                             "COM3=/dev/ttyUSB2\n"
+                             "COM3=relative\n"
+                             "COM4=/dev/ttyACM0\n"
+                             "COM4=\n";
+    std::vector<std::string> problems;
+    const PortAssignments assignments = parsed(text, &problems);
+    EXPECT_EQ(assignments.device[2], "/dev/ttyUSB2");
+    EXPECT_EQ(assignments.device[3], "");
+    EXPECT_EQ(problems, (std::vector<std::string>{
+                            "line 2: COM3 is given again on line 5, which counts",
+                            "line 3: COM3 is given again on line 5, which counts",
+                            "line 4: not a KEY=VALUE line",
+                            "line 6: COM3 is not a device path from the root (/dev/...)",
+                            "line 7: COM4 is given again on line 8, which counts",
+                        }));
+
+    wxInitializer wx_base;
+    const wxLogNull its_own_warnings;
+    wxStringInputStream stream(wxString::FromUTF8(text));
+    wxFileConfig reader(stream);
+    EXPECT_EQ(reader.Read("/Ports/COM4", "unset"), "");
 }
 
 TEST(PortAssignmentsText, AnyBytesAtAllAreReadWithoutHarm)

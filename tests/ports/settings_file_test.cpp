@@ -130,6 +130,35 @@ TEST_F(SettingsFileTest, ABadFileIsToldOnceOnStandardErrorAndItsGoodLinesStillCo
                         "line 4: not a KEY=VALUE line; ignored\n");
 }
 
+// Every line told is a line that does not count, the earlier lines of a
+// COM port given again among them; the line that counts is not told.
+TEST_F(SettingsFileTest, APortGivenAgainIsToldOnTheLinesThatDoNotCount)
+{
+    write_file(config.settings_file(), "[Ports]\nCOM3=/dev/ttyUSB0\nCOM3=/dev/ttyUSB1\n");
+    testing::internal::CaptureStderr();
+    const PortAssignments assignments = load_port_assignments();
+    const std::string told = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(assignments.device[2], "/dev/ttyUSB1");
+    EXPECT_EQ(told, "quorvex: " + config.settings_file() + ": line 2: COM3 is given again on line 3, which counts; ignored\n");
+}
+
+TEST(SettingsFileNotes, TellTheFirstFewLinesAndHowManyMore)
+{
+    const auto problems = [](int count) {
+        std::vector<std::string> made;
+        for (int line = 1; line <= count; ++line)
+            made.push_back("line " + std::to_string(line) + ": not a KEY=VALUE line");
+        return made;
+    };
+    using Notes = std::vector<std::string>;
+    EXPECT_EQ(settings_file_notes("/c", problems(0)), Notes{});
+    EXPECT_EQ(settings_file_notes("/c", problems(3)).back(), "/c: line 3: not a KEY=VALUE line; ignored");
+    EXPECT_EQ(settings_file_notes("/c", problems(4)).back(), "/c: 1 more line ignored");
+    EXPECT_EQ(settings_file_notes("/c", problems(5)),
+              (Notes{"/c: line 1: not a KEY=VALUE line; ignored", "/c: line 2: not a KEY=VALUE line; ignored",
+                     "/c: line 3: not a KEY=VALUE line; ignored", "/c: 2 more lines ignored"}));
+}
+
 // Whatever the file holds, standard error gets a few lines of plain text:
 // no terminal escape from the file reaches it.
 TEST_F(SettingsFileTest, AFileOfAnythingIsToldInAFewPrintableLines)
@@ -144,7 +173,7 @@ TEST_F(SettingsFileTest, AFileOfAnythingIsToldInAFewPrintableLines)
     EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 4) << told;
     EXPECT_EQ(told.find('\x1b'), std::string::npos) << told;
     EXPECT_NE(told.find("unknown key COM\\x1B]0;taken\\x07 "), std::string::npos) << told;
-    EXPECT_NE(told.find("198 more lines that are not assignments; ignored"), std::string::npos) << told;
+    EXPECT_NE(told.find("198 more lines ignored"), std::string::npos) << told;
 }
 
 // In place of the file: nothing that can make the program wait or fail.
