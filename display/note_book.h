@@ -153,7 +153,9 @@ public:
     void set_ver(wxString in);
 
     // One line of raw traffic, kept to the last 24576 characters whenever
-    // the page passes 32768.
+    // the page passes 32768. The line shows as the traffic log writes it
+    // (printable_traffic): a command without its CR LF, every byte outside
+    // ' ' to '~' escaped.
     void spy_append(wxString in);
     // The lines appended one after the other, in one change of the page.
     void spy_append_lines(const std::vector<wxString>& lines);

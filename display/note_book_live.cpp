@@ -1,11 +1,23 @@
 // MyNotebook: the live readings, the version text and the raw traffic.
 #include "note_book.h"
 
+#include "traffic_line.h"
+
 namespace {
 
 void show_reading(wxStaticText* row, const char* caption, const wxString& text, const char* tail = "")
 {
     row->SetLabelText(caption + text + tail);
+}
+
+// A line of raw traffic as the page shows it: as the traffic log writes it,
+// so that a NUL or an escape sequence from the unit shows instead of
+// cutting the text short, a byte above 0x7F reads as the byte it was, and
+// what the page holds is the same in a saved file as on the screen.
+wxString shown_traffic(const wxString& line)
+{
+    const std::string printable = printable_traffic(without_line_end(line));
+    return wxString::FromAscii(printable.data(), printable.size());
 }
 
 }  // namespace
@@ -69,8 +81,9 @@ void MyNotebook::spy_append_lines(const std::vector<wxString>& lines)
     for (const wxString& line : lines) {
         if (line.empty())
             continue;
-        added << line << '\n';
-        length += static_cast<long>(line.length()) + 1;
+        const wxString shown = shown_traffic(line);
+        added << shown << '\n';
+        length += static_cast<long>(shown.length()) + 1;
         if (length > spy_limit)
             length = spy_keep;
     }

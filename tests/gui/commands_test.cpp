@@ -120,7 +120,7 @@ TEST_F(CommandsTest, LinesQueuedWhileThePortIsClosedGoOutAfterTheNextOpen)
     give(ID_REBOOT);  // no poll: the port is closed
     give(ID_ONLINE);  // queued whatever the port
     give(ID_PORT_CLOSE);
-    EXPECT_NE(spy().find("~REBOOT\r\n\n" + poll + "\r\n\n// User requested port close\n"), std::string::npos);
+    EXPECT_NE(spy().find("\n~REBOOT\n" + poll + "\n// User requested port close\n"), std::string::npos);
     pump_for(200);
     EXPECT_TRUE(new_commands().empty());
 
