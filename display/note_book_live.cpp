@@ -2,6 +2,7 @@
 #include "note_book.h"
 
 #include "traffic_line.h"
+#include "traffic_view.h"
 
 namespace {
 
@@ -75,9 +76,10 @@ void MyNotebook::spy_append_lines(const std::vector<wxString>& lines)
     // that takes the page past spy_limit cuts it to its last spy_keep
     // characters, even inside a line (the page is a window on the traffic,
     // not a log). Worked out first, so that the control is changed and
-    // scrolled once for the lot.
+    // scrolled once for the lot, and of a flood only what remains goes in.
+    const long old_length = spy_area->GetLastPosition();
     wxString added;
-    long length = spy_area->GetLastPosition();
+    long length = old_length;
     for (const wxString& line : lines) {
         if (line.empty())
             continue;
@@ -89,17 +91,5 @@ void MyNotebook::spy_append_lines(const std::vector<wxString>& lines)
     }
     if (added.empty())
         return;
-    if (static_cast<long>(added.length()) >= length) {
-        // Nothing of the old text would remain: put in only the part of the
-        // new that does, so that a flood costs the page no more than a page.
-        spy_area->ChangeValue(added.Right(static_cast<size_t>(length)));
-    } else {
-        spy_area->AppendText(added);
-    }
-    long end = spy_area->GetLastPosition();
-    if (end > length) {
-        spy_area->Remove(0, end - length);
-        end = spy_area->GetLastPosition();
-    }
-    spy_area->ShowPosition(end);
+    spy_traffic->add(old_length + static_cast<long>(added.length()) - length, added);
 }
