@@ -244,9 +244,8 @@ TEST_F(SpyViewTest, AViewScrolledBackStaysOnItsLinesUntilScrolledToTheEnd)
     EXPECT_EQ(bottom_line(), last);
 }
 
-// GTK keeps the top line in place when the window's size changes the
-// wrapping: that is no scroll of the operator's, and the page goes on
-// following the end.
+// A new size of the window moves the view, and changes the wrapping of the
+// lines: no scroll of the operator's, so the page goes on following the end.
 TEST_F(SpyViewTest, AResizedWindowGoesOnFollowingTheEnd)
 {
     open_spy();
