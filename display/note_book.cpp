@@ -7,6 +7,7 @@
 #include <wx/fontenum.h>
 
 #include "remcal.h"
+#include "traffic_view.h"
 
 namespace {
 
@@ -42,6 +43,7 @@ MyNotebook::MyNotebook(wxWindow* parent, int id, remcal* cal, const wxPoint& pos
     build_diag_page();
     spy_area = new wxTextCtrl(pane_4, wxID_ANY, "\n", wxDefaultPosition, wxSize(700, 400),
                               wxTE_MULTILINE | wxTE_RICH);
+    spy_traffic = std::make_unique<TrafficView>(spy_area);
 
     AddPage(pane_1, "setup");
     AddPage(pane_2, "list");
@@ -52,8 +54,9 @@ MyNotebook::MyNotebook(wxWindow* parent, int id, remcal* cal, const wxPoint& pos
     is_ready = true;
 }
 
-// The toolkit destroys the pages and everything on them; the fonts are held
-// by value.
+// The toolkit destroys the pages and everything on them, after the members:
+// spy_traffic lets go of the raw-traffic control while it is still there.
+// The fonts are held by value.
 MyNotebook::~MyNotebook() = default;
 
 wxChoice* MyNotebook::new_choice(const wxArrayString* entries)

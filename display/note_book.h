@@ -8,6 +8,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <vector>
 
 #include <wx/choice.h>
@@ -23,6 +24,7 @@
 #include "setup_fields.h"
 
 class remcal;
+class TrafficView;
 struct DisplayChange;
 
 class MyNotebook : public wxNotebook {
@@ -149,7 +151,10 @@ public:
     void set_ver(wxString in);
 
     // One line of raw traffic, kept to the last 24576 characters whenever
-    // the page passes 32768.
+    // the page passes 32768. The line shows as the traffic log writes it
+    // (printable_traffic): a command without its CR LF, every byte outside
+    // ' ' to '~' escaped. While the operator holds a selection on the page
+    // or has scrolled back, the line goes on without moving either.
     void spy_append(wxString in);
     // The lines appended one after the other, in one change of the page.
     void spy_append_lines(const std::vector<wxString>& lines);
@@ -158,6 +163,10 @@ public:
     wxString spy_text() const { return spy_area->GetValue(); }
     static const long spy_limit = 32768;
     static const long spy_keep = 24576;
+
+    // The raw-traffic page's control, for the tests that select and scroll
+    // in it as the operator does.
+    wxTextCtrl* spy_view() const { return spy_area; }
 
     // Read-only views for tests and the report of what the operator sees.
     const wxStaticBox* unique_box() const { return uncommon_box; }
@@ -298,4 +307,7 @@ private:
     wxStaticText* switch_d_label;
     wxStaticText* gain_d_label;
     wxTextCtrl* spy_area;
+    // Appends to spy_area without taking the operator's selection or the
+    // place scrolled back to.
+    std::unique_ptr<TrafficView> spy_traffic;
 };

@@ -1,11 +1,24 @@
 // MyNotebook: the live readings, the version text and the raw traffic.
 #include "note_book.h"
 
+#include "traffic_line.h"
+#include "traffic_view.h"
+
 namespace {
 
 void show_reading(wxStaticText* row, const char* caption, const wxString& text, const char* tail = "")
 {
     row->SetLabelText(caption + text + tail);
+}
+
+// A line of raw traffic as the page shows it: as the traffic log writes it,
+// so that a NUL or an escape sequence from the unit shows instead of
+// cutting the text short, a byte above 0x7F reads as the byte it was, and
+// what the page holds is the same in a saved file as on the screen.
+wxString shown_traffic(const wxString& line)
+{
+    const std::string printable = printable_traffic(without_line_end(line));
+    return wxString::FromAscii(printable.data(), printable.size());
 }
 
 }  // namespace
@@ -63,30 +76,20 @@ void MyNotebook::spy_append_lines(const std::vector<wxString>& lines)
     // that takes the page past spy_limit cuts it to its last spy_keep
     // characters, even inside a line (the page is a window on the traffic,
     // not a log). Worked out first, so that the control is changed and
-    // scrolled once for the lot.
+    // scrolled once for the lot, and of a flood only what remains goes in.
+    const long old_length = spy_area->GetLastPosition();
     wxString added;
-    long length = spy_area->GetLastPosition();
+    long length = old_length;
     for (const wxString& line : lines) {
         if (line.empty())
             continue;
-        added << line << '\n';
-        length += static_cast<long>(line.length()) + 1;
+        const wxString shown = shown_traffic(line);
+        added << shown << '\n';
+        length += static_cast<long>(shown.length()) + 1;
         if (length > spy_limit)
             length = spy_keep;
     }
     if (added.empty())
         return;
-    if (static_cast<long>(added.length()) >= length) {
-        // Nothing of the old text would remain: put in only the part of the
-        // new that does, so that a flood costs the page no more than a page.
-        spy_area->ChangeValue(added.Right(static_cast<size_t>(length)));
-    } else {
-        spy_area->AppendText(added);
-    }
-    long end = spy_area->GetLastPosition();
-    if (end > length) {
-        spy_area->Remove(0, end - length);
-        end = spy_area->GetLastPosition();
-    }
-    spy_area->ShowPosition(end);
+    spy_traffic->add(old_length + static_cast<long>(added.length()) - length, added);
 }

@@ -53,6 +53,11 @@ std::string printable_traffic(const wxString& text)
     return out;
 }
 
+wxString without_line_end(const wxString& line)
+{
+    return line.EndsWith("\r\n") ? line.Left(line.length() - 2) : line;
+}
+
 std::string traffic_entry(const LocalStamp& when, TrafficMark mark, const wxString& text)
 {
     char stamp[40];

@@ -30,5 +30,10 @@ LocalStamp local_stamp_now();
 // unambiguously.
 std::string printable_traffic(const wxString& text);
 
+// The line as the traffic log and the raw-traffic page show it: a command
+// line without the CR LF it carries as its end (that is where the line
+// ends, not part of what it says), a received line or a remark as it is.
+wxString without_line_end(const wxString& line);
+
 // The entry with its line end: "2026-12-16 01:02:03.456 -> ~VER\n".
 std::string traffic_entry(const LocalStamp& when, TrafficMark mark, const wxString& text);

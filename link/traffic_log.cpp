@@ -38,10 +38,7 @@ TrafficLog::~TrafficLog()
 
 void TrafficLog::sent(const wxString& line)
 {
-    wxString command(line);
-    if (command.EndsWith("\r\n"))
-        command.RemoveLast(2);
-    append(TrafficMark::sent, command);
+    append(TrafficMark::sent, without_line_end(line));
 }
 
 void TrafficLog::received(const wxString& line)

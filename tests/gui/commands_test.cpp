@@ -119,7 +119,7 @@ TEST_F(CommandsTest, LinesQueuedWhileThePortIsClosedGoOutAfterTheNextOpen)
 
     give(ID_ONLINE);  // queued whatever the port
     give(ID_PORT_CLOSE);
-    EXPECT_NE(spy().find(poll + "\r\n\n// User requested port close\n"), std::string::npos);
+    EXPECT_NE(spy().find("\n" + poll + "\n// User requested port close\n"), std::string::npos);
     pump_for(200);
     EXPECT_TRUE(new_commands().empty());
 

@@ -241,6 +241,33 @@ TEST_F(NotebookTest, RawTrafficKeepsItsLast24576CharactersOncePast32768)
     EXPECT_EQ(nb->spy_text(), all.Right(MyNotebook::spy_keep));
 }
 
+// Whatever a line holds, it shows on one line of the page as the traffic
+// log writes it; a command's own CR LF is where its line ends.
+TEST_F(NotebookTest, RawTrafficShowsEveryLineOnOneLineOfPrintableText)
+{
+    struct Case {
+        wxString line;
+        const char* shown;
+    };
+    const auto byte = [](unsigned int value) { return wxString(wxUniChar(value)); };
+    const Case cases[] = {
+        {"~VER\r\n", "~VER"},
+        {"// port closed", "// port closed"},
+        {"NUL" + byte(0) + "x", "NUL\\x00x"},
+        {"SOH" + byte(1) + "ESC" + byte(0x1B) + "[2J", "SOH\\x01ESC\\x1B[2J"},
+        {"tab\tDEL" + byte(0x7F), "tab\\tDEL\\x7F"},
+        {"hi" + byte(0x80) + byte(0xA9) + byte(0xFF), "hi\\x80\\xA9\\xFF"},
+        {"\\x41 is not A", "\\\\x41 is not A"},
+        {"~CR\rinside", "~CR\\rinside"},
+        {"~LF\n\r", "~LF\\n\\r"},  // only CR LF in that order is a command's end
+    };
+    for (const Case& c : cases) {
+        const wxString before = nb->spy_text();
+        nb->spy_append(c.line);
+        EXPECT_EQ(nb->spy_text(), before + c.shown + "\n") << c.shown;
+    }
+}
+
 // Lines handed over together go onto the page in one change; the page must
 // end up exactly as one append after the other leaves it, cuts included.
 TEST_F(NotebookTest, RawTrafficAppendedTogetherEndsAsAppendedOneByOne)

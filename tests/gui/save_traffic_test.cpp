@@ -54,15 +54,15 @@ TEST_F(SaveTrafficTest, SavesThePageAsShownOverTheFileWhole)
     ScratchFolder folder;
     const std::string path = folder.file("traffic.txt");
     std::ofstream(path) << "an older save, which goes whole\n";
-    // A byte from the unit that is no ASCII shows as a character, and is
-    // saved as that character.
+    // A byte from the unit that is no ASCII shows as the byte it was, and
+    // is saved as it shows.
     nbook().spy_append(wxString("~JUNK") + wxUniChar(0xFF));
 
     EXPECT_TRUE(win->save_traffic(path));
     const std::string saved = read_file(path);
     EXPECT_EQ(saved, nbook().spy_text().utf8_string());
-    EXPECT_NE(saved.find("~VER\r\n"), std::string::npos) << saved;
-    EXPECT_NE(saved.find("~JUNK\xC3\xBF\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("\n~VER\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("\n~JUNK\\xFF\n"), std::string::npos) << saved;
     EXPECT_EQ(names_in(folder.path()), Names{"traffic.txt"});  // nothing left beside it
     EXPECT_EQ(dialogs.seen().size(), 2u);  // the connect's only
 }
