@@ -204,6 +204,7 @@ void MyNotebook::build_diag_page()
     IASf_label = new_text(pane_3, "Airspeed: ------ Hz");
     switch_d_label = new_text(pane_3, "Switches: ----");
     gain_d_label = new_text(pane_3, "P&I Gain: --- ---");
+    build_live_sign();
 }
 
 wxStaticText* MyNotebook::list_row(int row) const
@@ -289,13 +290,17 @@ void MyNotebook::do_layout()
     diag_sizer->Add(sizer_diag_left, 1, wxALL | wxEXPAND, 5);
     diag_sizer->Add(sizer_diag_center, 0, wxALL | wxEXPAND, 5);
     diag_sizer->Add(sizer_diag_right, 1, wxALL | wxEXPAND, 5);
+    // Whether the readings are live stands above them, across the page.
+    diag_page_sizer = new wxBoxSizer(wxVERTICAL);
+    diag_page_sizer->Add(live_banner, 0, wxLEFT | wxTOP | wxRIGHT | wxEXPAND, 5);
+    diag_page_sizer->Add(diag_sizer, 1, wxEXPAND, 0);
 
     // "spy": the traffic takes the whole page.
     spy_sizer = new wxBoxSizer(wxVERTICAL);
     spy_sizer->Add(spy_area, 1, wxALL | wxEXPAND, 10);
 
     const std::pair<wxPanel*, wxSizer*> pages[] = {
-        {pane_1, setup_sizer}, {pane_2, stat_sizer}, {pane_3, diag_sizer}, {pane_4, spy_sizer}};
+        {pane_1, setup_sizer}, {pane_2, stat_sizer}, {pane_3, diag_page_sizer}, {pane_4, spy_sizer}};
     for (const auto& [page, sizer] : pages) {
         page->SetAutoLayout(true);
         page->SetSizer(sizer);

@@ -335,7 +335,7 @@ TEST_F(NotebookTest, EveryDisplayTargetReachesItsOwnPlace)
             continue;
         DisplayChange change{target, wxString::Format("target-%zu", index), 0};
         const bool applied = apply_to_notebook(*nb, change);
-        EXPECT_EQ(applied, target != Show::status_text) << describe(change);
+        EXPECT_EQ(applied, target != Show::status_text && target != Show::live_stopped) << describe(change);
         if (applied && target != Show::set_unit_type && target != Show::fit_form)
             sent.push_back(change.text);
     }

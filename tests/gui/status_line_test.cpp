@@ -1,0 +1,77 @@
+// The status line at a larger desktop font: every field is as wide as its
+// text, the window grows to hold them, and no field is cut.
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/evtloop.h>
+#include <wx/frame.h>
+
+#include "status_line.h"
+
+namespace {
+
+class StatusLineTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        window = new wxFrame(nullptr, wxID_ANY, "status line");
+        line = new StatusLine(window, wxID_ANY, wxSTB_DEFAULT_STYLE, "status");
+        line->SetFieldsCount(5);
+        window->SetStatusBar(line);
+        window->SetSize(800, 600);
+        window->Show();
+    }
+    void TearDown() override { window->Destroy(); }
+
+    void paint()
+    {
+        for (int i = 0; i < 20; ++i) {
+            wxEventLoopBase::GetActive()->YieldFor(wxEVT_CATEGORY_ALL);
+            wxTheApp->ProcessPendingEvents();
+        }
+        line->Refresh();
+        line->Update();
+    }
+
+    wxFrame* window = nullptr;
+    StatusLine* line = nullptr;
+};
+
+TEST_F(StatusLineTest, FieldsTakeTheWidthTheirTextNeedsAtTheDesktopsFont)
+{
+    // The desktop's font twice its size (GDK_DPI_SCALE=2, or a large font).
+    line->SetFont(line->GetFont().Scaled(2.0f));
+    const wxString texts[] = {"Got SETUP2", "1234:56789", "Product: MAVRODEK", "Sw:93.10.80 03/14/19",
+                              "COM3:9600:8:N:1"};
+    for (int field = 0; field < 5; ++field)
+        line->SetStatusText(texts[field], field);
+    paint();
+
+    int widths = 0;
+    for (int field = 1; field < 5; ++field) {
+        SCOPED_TRACE(texts[field]);
+        wxRect area;
+        ASSERT_TRUE(line->GetFieldRect(field, area));
+        EXPECT_GT(area.width, line->GetTextExtent(texts[field]).x);
+        EXPECT_FALSE(line->GetField(field).IsEllipsized());
+        widths += area.width;
+    }
+    // The general field keeps room for a message of its own.
+    wxRect general;
+    ASSERT_TRUE(line->GetFieldRect(0, general));
+    EXPECT_GE(general.width, line->GetTextExtent("COM port closed").x);
+    EXPECT_GT(window->GetSize().x, widths);
+
+    // A field emptied (a new unit not yet identified) gives its room back.
+    const int product_width = [&] {
+        wxRect area;
+        line->GetFieldRect(2, area);
+        return area.width;
+    }();
+    line->SetStatusText("", 2);
+    paint();
+    wxRect emptied;
+    ASSERT_TRUE(line->GetFieldRect(2, emptied));
+    EXPECT_LT(emptied.width, product_width);
+}
+
+}  // namespace
