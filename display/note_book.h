@@ -209,6 +209,7 @@ private:
     static const LiveRow live_rows[];
     void show_live(::Show target, const wxString& text);
     void build_live_sign();
+    void fit_version_box();
     wxChoice* choice_of(SetupField field) const;
     wxTextCtrl* text_of(SetupField field) const;
     wxStaticText* label_of(SetupField field) const { return field_labels[field_index(field)]; }

@@ -156,6 +156,7 @@ void MyNotebook::set_ver(wxString in)
 {
     VER_label->SetLabelText(in.length() <= 80 ? in : in.Left(80) + "...");
     diag_ver->ChangeValue(in);
+    fit_version_box();
 }
 
 void MyNotebook::spy_append(wxString in)

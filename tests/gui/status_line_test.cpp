@@ -38,40 +38,45 @@ protected:
 
 TEST_F(StatusLineTest, FieldsTakeTheWidthTheirTextNeedsAtTheDesktopsFont)
 {
-    // The desktop's font twice its size (GDK_DPI_SCALE=2, or a large font).
-    line->SetFont(line->GetFont().Scaled(2.0f));
     const wxString texts[] = {"Got SETUP2", "1234:56789", "Product: MAVRODEK", "Sw:93.10.80 03/14/19",
                               "COM3:9600:8:N:1"};
-    for (int field = 0; field < 5; ++field)
-        line->SetStatusText(texts[field], field);
-    paint();
+    const wxFont desktop = line->GetFont();
+    // The desktop's font half again its size, then twice (GDK_DPI_SCALE=2,
+    // or a large desktop font): at twice, the tests' 1280-pixel screen has
+    // no room left for field 0 to keep its own.
+    for (float scale : {1.5f, 2.0f}) {
+        SCOPED_TRACE(scale);
+        line->SetFont(desktop.Scaled(scale));
+        for (int field = 0; field < 5; ++field)
+            line->SetStatusText(texts[field], field);
+        paint();
 
-    int widths = 0;
-    for (int field = 1; field < 5; ++field) {
-        SCOPED_TRACE(texts[field]);
-        wxRect area;
-        ASSERT_TRUE(line->GetFieldRect(field, area));
-        EXPECT_GT(area.width, line->GetTextExtent(texts[field]).x);
-        EXPECT_FALSE(line->GetField(field).IsEllipsized());
-        widths += area.width;
+        int widths = 0;
+        for (int field = 1; field < 5; ++field) {
+            SCOPED_TRACE(texts[field]);
+            wxRect area;
+            ASSERT_TRUE(line->GetFieldRect(field, area));
+            EXPECT_GT(area.width, line->GetTextExtent(texts[field]).x);
+            EXPECT_FALSE(line->GetField(field).IsEllipsized());
+            widths += area.width;
+        }
+        EXPECT_GT(window->GetSize().x, widths);
+        if (scale < 2.0f) {
+            // The general field keeps room for a message of its own.
+            wxRect general;
+            ASSERT_TRUE(line->GetFieldRect(0, general));
+            EXPECT_GE(general.width, line->GetTextExtent("COM port closed").x);
+        }
     }
-    // The general field keeps room for a message of its own.
-    wxRect general;
-    ASSERT_TRUE(line->GetFieldRect(0, general));
-    EXPECT_GE(general.width, line->GetTextExtent("COM port closed").x);
-    EXPECT_GT(window->GetSize().x, widths);
 
     // A field emptied (a new unit not yet identified) gives its room back.
-    const int product_width = [&] {
-        wxRect area;
-        line->GetFieldRect(2, area);
-        return area.width;
-    }();
+    wxRect product;
+    ASSERT_TRUE(line->GetFieldRect(2, product));
     line->SetStatusText("", 2);
     paint();
     wxRect emptied;
     ASSERT_TRUE(line->GetFieldRect(2, emptied));
-    EXPECT_LT(emptied.width, product_width);
+    EXPECT_LT(emptied.width, product.width);
 }
 
 }  // namespace
