@@ -122,6 +122,10 @@ protected:
     {
         parent = new wxFrame(nullptr, wxID_ANY, "diag");
         nb = new MyNotebook(parent, -1, &cal, wxDefaultPosition, wxDefaultSize, 0);
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        sizer->Add(nb, 1, wxEXPAND);
+        parent->SetSizer(sizer);
+        parent->SetSize(800, 600);
         parent->Show();
         age = std::make_unique<LiveAgeDisplay>(nb, clock);
     }
