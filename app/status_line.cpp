@@ -1,5 +1,6 @@
 #include "status_line.h"
 
+#include <algorithm>
 #include <wx/display.h>
 #include <wx/toplevel.h>
 

@@ -111,8 +111,8 @@ const wxStaticText* MyNotebook::live_row(::Show target) const
 }
 
 // The banner above the boxes: empty until a reading has come, then whether
-// they are live; old readings turn it to the warning colours, so that it
-// shows across the room and to an operator who reads no colour.
+// they are live. Old readings turn it amber and bold, to be seen across the
+// room; its words say it to an operator who tells no colours apart.
 void MyNotebook::build_live_sign()
 {
     live_banner = new SignBanner(pane_3);
