@@ -8,8 +8,9 @@ namespace {
 
 // The generic status line draws a field's text this far inside its frame.
 constexpr int text_margin = 2;
-// Room for the link's own messages in field 0, whatever the others take.
-const char* const general_room = "SETUPD parse fail";
+// Room in field 0 for the link's own messages, whatever the others take:
+// the longest is its write failure.
+const char* const general_room = "s_wr fail !IOPending!";
 
 wxString shape_of(const wxString& text)
 {
@@ -83,10 +84,11 @@ void StatusLine::make_room()
     auto* window = dynamic_cast<wxTopLevelWindow*>(GetParent());
     if (window == nullptr || window->IsMaximized() || window->IsFullScreen())
         return;
-    int needed = GetTextExtent(general_room).x + 2 * (GetBorderX() + text_margin);
-    for (std::size_t field = 1; field < widths_set.size(); ++field)
-        needed += widths_set[field];
-    const int missing = needed - GetClientSize().x;
+    // Field 0 has what the others leave of the line.
+    wxRect general;
+    if (!GetFieldRect(0, general))
+        return;
+    const int missing = GetTextExtent(general_room).x + 2 * text_margin + 2 - general.width;
     if (missing <= 0)
         return;
     wxSize size = window->GetSize();

@@ -38,7 +38,7 @@ protected:
 
 TEST_F(StatusLineTest, FieldsTakeTheWidthTheirTextNeedsAtTheDesktopsFont)
 {
-    const wxString texts[] = {"Got SETUP2", "1234:56789", "Product: MAVRODEK", "Sw:93.10.80 03/14/19",
+    const wxString texts[] = {"s_wr fail !IOPending!", "1234:56789", "Product: MAVRODEK", "Sw:93.10.80 03/14/19",
                               "COM3:9600:8:N:1"};
     const wxFont desktop = line->GetFont();
     // The desktop's font half again its size, then twice (GDK_DPI_SCALE=2,
@@ -62,10 +62,8 @@ TEST_F(StatusLineTest, FieldsTakeTheWidthTheirTextNeedsAtTheDesktopsFont)
         }
         EXPECT_GT(window->GetSize().x, widths);
         if (scale < 2.0f) {
-            // The general field keeps room for a message of its own.
-            wxRect general;
-            ASSERT_TRUE(line->GetFieldRect(0, general));
-            EXPECT_GE(general.width, line->GetTextExtent("COM port closed").x);
+            // The general field keeps room for the link's messages.
+            EXPECT_FALSE(line->GetField(0).IsEllipsized());
         }
     }
 
