@@ -218,10 +218,8 @@ void MyNotebook::fit_version_box()
     if (diag_ver->GetMinSize() == wanted)
         return;
     diag_ver->SetMinSize(wanted);
-    if (is_ready) {
+    if (is_ready)
         pane_3->Layout();
-        pane_3->GetSizer()->SetSizeHints(pane_3);
-    }
 }
 
 wxStaticText* MyNotebook::list_row(int row) const

@@ -241,17 +241,22 @@ TEST_F(NotebookTest, VersionBoxShowsTheWholeLineAtALargerFont)
         box->SetFont(usual.Scaled(scale));
         nb->set_ver(line);
         nb->ChangeSelection(2);
-        for (int i = 0; i < 50; ++i) {
+        auto* view = GTK_TEXT_VIEW(gtk_bin_get_child(GTK_BIN(box->GetHandle())));
+        GdkRectangle visible{};
+        GdkRectangle last{};
+        // Until GTK has given the view its new size and wrapped the text
+        // again at it, which it does on its frame clock.
+        for (int i = 0; i < 200; ++i) {
             wxEventLoopBase::GetActive()->YieldFor(wxEVT_CATEGORY_ALL);
             wxTheApp->ProcessPendingEvents();
+            gtk_text_view_get_visible_rect(view, &visible);
+            GtkTextIter end;
+            gtk_text_buffer_get_end_iter(gtk_text_view_get_buffer(view), &end);
+            gtk_text_view_get_iter_location(view, &end, &last);
+            if (i >= 20 && visible.width >= box->GetClientSize().x - 8 && last.y + last.height <= visible.height)
+                break;
+            wxMilliSleep(5);
         }
-        auto* view = GTK_TEXT_VIEW(gtk_bin_get_child(GTK_BIN(box->GetHandle())));
-        GdkRectangle visible;
-        gtk_text_view_get_visible_rect(view, &visible);
-        GtkTextIter end;
-        gtk_text_buffer_get_end_iter(gtk_text_view_get_buffer(view), &end);
-        GdkRectangle last;
-        gtk_text_view_get_iter_location(view, &end, &last);
         // From its first line to its last, the text is no taller than the view.
         EXPECT_GT(visible.height, 0);
         EXPECT_LE(last.y + last.height, visible.height);
