@@ -9,8 +9,9 @@
 #include "note_book.h"
 #include "notebook_changes.h"
 
-WindowLinkDisplay::WindowLinkDisplay(wxFrame* main_window, MyNotebook* nbook, std::size_t limit)
-    : queue_limit(limit), da_frame(main_window), da_nbook(nbook), next_slice(this)
+WindowLinkDisplay::WindowLinkDisplay(wxFrame* main_window, MyNotebook* nbook, std::size_t limit,
+                                     const LinkClock& clock)
+    : queue_limit(limit), da_frame(main_window), da_nbook(nbook), live_age(nbook, clock), next_slice(this)
 {
     Bind(wxEVT_TIMER, [this](wxTimerEvent&) { apply_from_event_loop(); });
 }
@@ -164,6 +165,7 @@ bool WindowLinkDisplay::has_pending()
 void WindowLinkDisplay::close()
 {
     next_slice.Stop();
+    live_age.stop();
     std::lock_guard<std::mutex> lock(queue_mutex);
     closing = true;
     pending.clear();
@@ -178,4 +180,5 @@ void WindowLinkDisplay::apply(const DisplayChange& change)
         return;
     }
     apply_to_notebook(*da_nbook, change);
+    live_age.applied(change);
 }

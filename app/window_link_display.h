@@ -19,6 +19,7 @@
 #include <wx/timer.h>
 
 #include "link_display.h"
+#include "live_age_display.h"
 
 class MyNotebook;
 
@@ -28,7 +29,9 @@ public:
     // before it waits; it goes on once half of them are applied.
     static constexpr std::size_t default_queue_limit = 4000;
 
-    WindowLinkDisplay(wxFrame* main_window, MyNotebook* nbook, std::size_t limit = default_queue_limit);
+    // `clock` times how old the live readings shown are.
+    WindowLinkDisplay(wxFrame* main_window, MyNotebook* nbook, std::size_t limit = default_queue_limit,
+                      const LinkClock& clock = steady_link_clock());
 
     void show(DisplayChange change) override;
     void after_shown(std::function<void()> then) override;
@@ -79,6 +82,8 @@ private:
     bool wake_posted = false;   // under queue_mutex: an apply is on its way
     bool closing = false;       // under queue_mutex
     bool applying = false;      // GUI thread only
+    // Hears every change applied, to tell how old the live readings are.
+    LiveAgeDisplay live_age;
     // The next slice of a queue that one slice could not empty. A timer, not
     // another queued call: the toolkit handles queued calls one after the
     // other until none is left, input and drawing waiting meanwhile.

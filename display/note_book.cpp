@@ -192,6 +192,7 @@ void MyNotebook::build_diag_page()
     diag_ver = new wxTextCtrl(pane_3, wxID_ANY, "No Version Data Received Yet", wxDefaultPosition,
                               wxSize(190, 200), wxTE_MULTILINE | wxTE_READONLY);
     diag_ver->SetFont(fix_font);
+    fit_version_box();
 
     OATv_label = new_text(pane_3, "(OAT) S1: ------ mv");
     TPCv_label = new_text(pane_3, "(TPC) S2: ------ mv");
@@ -207,6 +208,21 @@ void MyNotebook::build_diag_page()
     IASf_label = new_text(pane_3, "Airspeed: ------ Hz");
     switch_d_label = new_text(pane_3, "Switches: ----");
     gain_d_label = new_text(pane_3, "P&I Gain: --- ---");
+    build_live_sign();
+}
+
+// 190 by 200 pixels hold 22 characters a line and 12 lines of the page's
+// 10-point font; a larger desktop font gets as many of each, so that the
+// version line wraps into the box whole.
+void MyNotebook::fit_version_box()
+{
+    const wxSize glyph = diag_ver->GetTextExtent("0");
+    const wxSize wanted(std::max(190, 22 * glyph.x + 10), std::max(200, 12 * glyph.y + 8));
+    if (diag_ver->GetMinSize() == wanted)
+        return;
+    diag_ver->SetMinSize(wanted);
+    if (is_ready)
+        pane_3->Layout();
 }
 
 wxStaticText* MyNotebook::list_row(int row) const
@@ -281,7 +297,9 @@ void MyNotebook::do_layout()
     sizer_diag_left->AddSpacer(25);
     for (wxWindow* row : {LFF_label, RFF_label, LKF_label, RKF_label})
         sizer_diag_left->Add(row, 0, text_border, 3);
-    sizer_diag_center->Add(diag_ver, 0, text_border, 3);
+    // The box takes the column's height: a version line wrapped at a large
+    // font has room for all its lines.
+    sizer_diag_center->Add(diag_ver, 1, text_border | wxEXPAND, 3);
     sizer_diag_center->AddSpacer(150);
     for (wxWindow* row : {OATv_label, TPCv_label, TP1v_label, OXv_label, OYv_label, ADSTv_label, V5v_label,
                           GNDv_label})
@@ -292,13 +310,17 @@ void MyNotebook::do_layout()
     diag_sizer->Add(sizer_diag_left, 1, wxALL | wxEXPAND, 5);
     diag_sizer->Add(sizer_diag_center, 0, wxALL | wxEXPAND, 5);
     diag_sizer->Add(sizer_diag_right, 1, wxALL | wxEXPAND, 5);
+    // Whether the readings are live stands above them, across the page.
+    diag_page_sizer = new wxBoxSizer(wxVERTICAL);
+    diag_page_sizer->Add(live_banner, 0, wxLEFT | wxTOP | wxRIGHT | wxEXPAND, 5);
+    diag_page_sizer->Add(diag_sizer, 1, wxEXPAND, 0);
 
     // "spy": the traffic takes the whole page.
     spy_sizer = new wxBoxSizer(wxVERTICAL);
     spy_sizer->Add(spy_area, 1, wxALL | wxEXPAND, 10);
 
     const std::pair<wxPanel*, wxSizer*> pages[] = {
-        {pane_1, setup_sizer}, {pane_2, stat_sizer}, {pane_3, diag_sizer}, {pane_4, spy_sizer}};
+        {pane_1, setup_sizer}, {pane_2, stat_sizer}, {pane_3, diag_page_sizer}, {pane_4, spy_sizer}};
     for (const auto& [page, sizer] : pages) {
         page->SetAutoLayout(true);
         page->SetSizer(sizer);

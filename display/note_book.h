@@ -21,11 +21,12 @@
 #include <wx/textctrl.h>
 
 #include "form_numbers.h"
+#include "link_display.h"
+#include "live_watch.h"
 #include "setup_fields.h"
 
 class remcal;
 class TrafficView;
-struct DisplayChange;
 
 class MyNotebook : public wxNotebook {
 public:
@@ -146,6 +147,15 @@ public:
     void set_switch_d(wxString in);
     void set_gain_d(wxString in);
 
+    // How old the live readings are: each old reading (by its place among
+    // the live readings) greyed, and the sign's words above the boxes.
+    void show_live_age(const LiveWatch::View& age);
+    // The row of a live reading (first_live_reading to last_live_reading).
+    const wxStaticText* live_row(::Show target) const;
+    const wxStaticText* live_sign() const { return live_sign_text; }
+    // Every live reading has its row, in the order of Show.
+    static bool every_live_row_in_place();
+
     // The version reply: the "list" row (cut at 80 characters) and the
     // "VERSION" box (whole).
     void set_ver(wxString in);
@@ -193,6 +203,18 @@ private:
         const char* placeholder;
     };
     static const ListRow list_rows[];
+    // A live reading's row on the "diag" page: the row, its caption and what
+    // follows the value; one entry per live reading, in the order of Show.
+    struct LiveRow {
+        ::Show target;
+        wxStaticText* MyNotebook::*label;
+        const char* caption;
+        const char* tail;
+    };
+    static const LiveRow live_rows[];
+    void show_live(::Show target, const wxString& text);
+    void build_live_sign();
+    void fit_version_box();
     wxChoice* choice_of(SetupField field) const;
     wxTextCtrl* text_of(SetupField field) const;
     wxStaticText* label_of(SetupField field) const { return field_labels[field_index(field)]; }
@@ -310,4 +332,11 @@ private:
     // Appends to spy_area without taking the operator's selection or the
     // place scrolled back to.
     std::unique_ptr<TrafficView> spy_traffic;
+
+    // Above the "diag" page's boxes: whether its readings are live.
+    wxPanel* live_banner;
+    wxStaticText* live_sign_text;
+    wxBoxSizer* diag_page_sizer;
+    LiveWatch::Sign sign_shown = LiveWatch::Sign::none;
+    std::vector<bool> row_greyed = std::vector<bool>(live_reading_count, false);
 };

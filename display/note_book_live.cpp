@@ -1,15 +1,21 @@
 // MyNotebook: the live readings, the version text and the raw traffic.
 #include "note_book.h"
 
+#include <iterator>
+#include <wx/settings.h>
+
 #include "traffic_line.h"
 #include "traffic_view.h"
 
 namespace {
 
-void show_reading(wxStaticText* row, const char* caption, const wxString& text, const char* tail = "")
-{
-    row->SetLabelText(caption + text + tail);
-}
+// Only words to read: the keyboard passes it by.
+class SignBanner : public wxPanel {
+public:
+    explicit SignBanner(wxWindow* parent) : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0) {}
+    bool AcceptsFocus() const override { return false; }
+    bool AcceptsFocusFromKeyboard() const override { return false; }
+};
 
 // A line of raw traffic as the page shows it: as the traffic log writes it,
 // so that a NUL or an escape sequence from the unit shows instead of
@@ -23,44 +29,147 @@ wxString shown_traffic(const wxString& line)
 
 }  // namespace
 
-void MyNotebook::set_PALT(wxString in) { show_reading(PALT_label, " PALT:  ", in); }
-void MyNotebook::set_IAS(wxString in) { show_reading(IAS_label, "  IAS:  ", in); }
-void MyNotebook::set_ADT(wxString in) { show_reading(ADTmp_label, "ADTmp:   ", in); }
-void MyNotebook::set_duty(wxString in) { show_reading(Duty_label, " Duty:    ", in); }
-void MyNotebook::set_DALT(wxString in) { show_reading(DALT_label, " DALT:  ", in); }
-void MyNotebook::set_VSP(wxString in) { show_reading(VSP_label, "  VSP: ", in); }
-void MyNotebook::set_TAS(wxString in) { show_reading(TAS_label, "  TAS:  ", in); }
-void MyNotebook::set_MACH(wxString in) { show_reading(MACH_label, " MACH:  ", in); }
-void MyNotebook::set_OAT(wxString in) { show_reading(OAT_label, "  OAT:  ", in); }
-void MyNotebook::set_TAT(wxString in) { show_reading(TAT_label, "  TAT:  ", in); }
-void MyNotebook::set_LFF(wxString in) { show_reading(LFF_label, "L. FF: ", in); }
-void MyNotebook::set_RFF(wxString in) { show_reading(RFF_label, "R. FF: ", in); }
-void MyNotebook::set_LKF(wxString in) { show_reading(LKF_label, "L. KF: ", in); }
-void MyNotebook::set_RKF(wxString in) { show_reading(RKF_label, "R. KF: ", in); }
-void MyNotebook::set_HDG(wxString in) { show_reading(MHdg_label, "M.Hdg:  ", in); }
-void MyNotebook::set_BALT(wxString in) { show_reading(BALT_label, " BALT:  ", in); }
-void MyNotebook::set_BnP(wxString in) { show_reading(B_P_label, " B-P :  ", in); }
-void MyNotebook::set_BARO(wxString in) { show_reading(BARO_label, " BARO:  ", in); }
+// The captions and trailing parts are the rows' own, spaces included; the
+// dispatcher gives only the value with its unit, or a fault text.
+const MyNotebook::LiveRow MyNotebook::live_rows[] = {
+    {Show::set_PALT, &MyNotebook::PALT_label, " PALT:  ", ""},
+    {Show::set_IAS, &MyNotebook::IAS_label, "  IAS:  ", ""},
+    {Show::set_ADT, &MyNotebook::ADTmp_label, "ADTmp:   ", ""},
+    {Show::set_duty, &MyNotebook::Duty_label, " Duty:    ", ""},
+    {Show::set_DALT, &MyNotebook::DALT_label, " DALT:  ", ""},
+    {Show::set_VSP, &MyNotebook::VSP_label, "  VSP: ", ""},
+    {Show::set_TAS, &MyNotebook::TAS_label, "  TAS:  ", ""},
+    {Show::set_MACH, &MyNotebook::MACH_label, " MACH:  ", ""},
+    {Show::set_OAT_text, &MyNotebook::OAT_label, "  OAT:  ", ""},
+    {Show::set_TAT, &MyNotebook::TAT_label, "  TAT:  ", ""},
+    {Show::set_LFF, &MyNotebook::LFF_label, "L. FF: ", ""},
+    {Show::set_RFF, &MyNotebook::RFF_label, "R. FF: ", ""},
+    {Show::set_LKF, &MyNotebook::LKF_label, "L. KF: ", ""},
+    {Show::set_RKF, &MyNotebook::RKF_label, "R. KF: ", ""},
+    {Show::set_HDG, &MyNotebook::MHdg_label, "M.Hdg:  ", ""},
+    {Show::set_BALT, &MyNotebook::BALT_label, " BALT:  ", ""},
+    {Show::set_BnP, &MyNotebook::B_P_label, " B-P :  ", ""},
+    {Show::set_BARO, &MyNotebook::BARO_label, " BARO:  ", ""},
+    {Show::set_OATv, &MyNotebook::OATv_label, "(OAT) S1: ", " mv"},
+    {Show::set_TPCv, &MyNotebook::TPCv_label, "(TPC) S2: ", " mv"},
+    {Show::set_TP1v, &MyNotebook::TP1v_label, "(TP1) S3: ", " mv"},
+    {Show::set_OXv, &MyNotebook::OXv_label, "(OX)  S4: ", " mv"},
+    {Show::set_OYv, &MyNotebook::OYv_label, "(OY)  S5: ", " mv"},
+    {Show::set_ADSTv, &MyNotebook::ADSTv_label, "(ADST)S6: ", " mv"},
+    {Show::set_5Vv, &MyNotebook::V5v_label, "(5V)  S7: ", " mv"},
+    {Show::set_GNDv, &MyNotebook::GNDv_label, "(GND) S8: ", " mv"},
+    {Show::set_LFFf, &MyNotebook::LFFf_label, " L. Flow: ", " Hz"},
+    {Show::set_RFFf, &MyNotebook::RFFf_label, " R. Flow: ", " Hz"},
+    {Show::set_PALTf, &MyNotebook::PALTf_label, "Altitude: ", " Hz"},
+    {Show::set_IASf, &MyNotebook::IASf_label, "Airspeed: ", " Hz"},
+    {Show::set_switch_d, &MyNotebook::switch_d_label, "Switches:   ", "   "},
+    {Show::set_gain_d, &MyNotebook::gain_d_label, "P&I Gain: ", "   "},
+};
 
-void MyNotebook::set_OATv(wxString in) { show_reading(OATv_label, "(OAT) S1: ", in, " mv"); }
-void MyNotebook::set_TPCv(wxString in) { show_reading(TPCv_label, "(TPC) S2: ", in, " mv"); }
-void MyNotebook::set_TP1v(wxString in) { show_reading(TP1v_label, "(TP1) S3: ", in, " mv"); }
-void MyNotebook::set_OXv(wxString in) { show_reading(OXv_label, "(OX)  S4: ", in, " mv"); }
-void MyNotebook::set_OYv(wxString in) { show_reading(OYv_label, "(OY)  S5: ", in, " mv"); }
-void MyNotebook::set_ADSTv(wxString in) { show_reading(ADSTv_label, "(ADST)S6: ", in, " mv"); }
-void MyNotebook::set_5Vv(wxString in) { show_reading(V5v_label, "(5V)  S7: ", in, " mv"); }
-void MyNotebook::set_GNDv(wxString in) { show_reading(GNDv_label, "(GND) S8: ", in, " mv"); }
-void MyNotebook::set_LFFf(wxString in) { show_reading(LFFf_label, " L. Flow: ", in, " Hz"); }
-void MyNotebook::set_RFFf(wxString in) { show_reading(RFFf_label, " R. Flow: ", in, " Hz"); }
-void MyNotebook::set_PALTf(wxString in) { show_reading(PALTf_label, "Altitude: ", in, " Hz"); }
-void MyNotebook::set_IASf(wxString in) { show_reading(IASf_label, "Airspeed: ", in, " Hz"); }
-void MyNotebook::set_switch_d(wxString in) { show_reading(switch_d_label, "Switches:   ", in, "   "); }
-void MyNotebook::set_gain_d(wxString in) { show_reading(gain_d_label, "P&I Gain: ", in, "   "); }
+bool MyNotebook::every_live_row_in_place()
+{
+    if (std::size(live_rows) != live_reading_count)
+        return false;
+    for (std::size_t i = 0; i < std::size(live_rows); ++i) {
+        if (live_reading_index(live_rows[i].target) != static_cast<int>(i))
+            return false;
+    }
+    return true;
+}
+
+void MyNotebook::show_live(::Show target, const wxString& text)
+{
+    const LiveRow& row = live_rows[live_reading_index(target)];
+    (this->*row.label)->SetLabelText(row.caption + text + row.tail);
+}
+
+void MyNotebook::set_PALT(wxString in) { show_live(Show::set_PALT, in); }
+void MyNotebook::set_IAS(wxString in) { show_live(Show::set_IAS, in); }
+void MyNotebook::set_ADT(wxString in) { show_live(Show::set_ADT, in); }
+void MyNotebook::set_duty(wxString in) { show_live(Show::set_duty, in); }
+void MyNotebook::set_DALT(wxString in) { show_live(Show::set_DALT, in); }
+void MyNotebook::set_VSP(wxString in) { show_live(Show::set_VSP, in); }
+void MyNotebook::set_TAS(wxString in) { show_live(Show::set_TAS, in); }
+void MyNotebook::set_MACH(wxString in) { show_live(Show::set_MACH, in); }
+void MyNotebook::set_OAT(wxString in) { show_live(Show::set_OAT_text, in); }
+void MyNotebook::set_TAT(wxString in) { show_live(Show::set_TAT, in); }
+void MyNotebook::set_LFF(wxString in) { show_live(Show::set_LFF, in); }
+void MyNotebook::set_RFF(wxString in) { show_live(Show::set_RFF, in); }
+void MyNotebook::set_LKF(wxString in) { show_live(Show::set_LKF, in); }
+void MyNotebook::set_RKF(wxString in) { show_live(Show::set_RKF, in); }
+void MyNotebook::set_HDG(wxString in) { show_live(Show::set_HDG, in); }
+void MyNotebook::set_BALT(wxString in) { show_live(Show::set_BALT, in); }
+void MyNotebook::set_BnP(wxString in) { show_live(Show::set_BnP, in); }
+void MyNotebook::set_BARO(wxString in) { show_live(Show::set_BARO, in); }
+
+void MyNotebook::set_OATv(wxString in) { show_live(Show::set_OATv, in); }
+void MyNotebook::set_TPCv(wxString in) { show_live(Show::set_TPCv, in); }
+void MyNotebook::set_TP1v(wxString in) { show_live(Show::set_TP1v, in); }
+void MyNotebook::set_OXv(wxString in) { show_live(Show::set_OXv, in); }
+void MyNotebook::set_OYv(wxString in) { show_live(Show::set_OYv, in); }
+void MyNotebook::set_ADSTv(wxString in) { show_live(Show::set_ADSTv, in); }
+void MyNotebook::set_5Vv(wxString in) { show_live(Show::set_5Vv, in); }
+void MyNotebook::set_GNDv(wxString in) { show_live(Show::set_GNDv, in); }
+void MyNotebook::set_LFFf(wxString in) { show_live(Show::set_LFFf, in); }
+void MyNotebook::set_RFFf(wxString in) { show_live(Show::set_RFFf, in); }
+void MyNotebook::set_PALTf(wxString in) { show_live(Show::set_PALTf, in); }
+void MyNotebook::set_IASf(wxString in) { show_live(Show::set_IASf, in); }
+void MyNotebook::set_switch_d(wxString in) { show_live(Show::set_switch_d, in); }
+void MyNotebook::set_gain_d(wxString in) { show_live(Show::set_gain_d, in); }
+
+const wxStaticText* MyNotebook::live_row(::Show target) const
+{
+    const int index = live_reading_index(target);
+    return index < 0 ? nullptr : this->*live_rows[index].label;
+}
+
+// The banner above the boxes: empty until a reading has come, then whether
+// they are live. Old readings turn it amber and bold, to be seen across the
+// room; its words say it to an operator who tells no colours apart.
+void MyNotebook::build_live_sign()
+{
+    live_banner = new SignBanner(pane_3);
+    live_sign_text = new wxStaticText(live_banner, wxID_ANY, wxEmptyString);
+    auto* sizer = new wxBoxSizer(wxHORIZONTAL);
+    sizer->Add(live_sign_text, 1, wxALL | wxALIGN_CENTER_VERTICAL, 4);
+    live_banner->SetSizer(sizer);
+    // As tall as a line of text from the start: the boxes below never move.
+    live_sign_text->SetLabelText("Live readings");
+    live_banner->SetMinSize(sizer->GetMinSize());
+    live_sign_text->SetLabelText(wxEmptyString);
+}
+
+void MyNotebook::show_live_age(const LiveWatch::View& age)
+{
+    for (std::size_t i = 0; i < live_reading_count && i < age.old.size(); ++i) {
+        if (row_greyed[i] == age.old[i])
+            continue;
+        row_greyed[i] = age.old[i];
+        wxStaticText* row = this->*live_rows[i].label;
+        // wxNullColour gives the row back the page's own colour.
+        row->SetForegroundColour(age.old[i] ? wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT) : wxNullColour);
+        row->Refresh();
+    }
+    if (live_sign_text->GetLabelText() != wxString(age.text))
+        live_sign_text->SetLabelText(age.text);
+    if (age.sign == sign_shown)
+        return;
+    sign_shown = age.sign;
+    const bool warn = age.sign == LiveWatch::Sign::some_old || age.sign == LiveWatch::Sign::all_old;
+    live_banner->SetBackgroundColour(warn ? wxColour(0xff, 0xd0, 0x40) : wxNullColour);
+    live_sign_text->SetForegroundColour(warn ? *wxBLACK : wxNullColour);
+    wxFont font = pane_3->GetFont();
+    if (warn)
+        font.MakeBold();
+    live_sign_text->SetFont(font);
+    live_banner->Refresh();
+}
 
 void MyNotebook::set_ver(wxString in)
 {
     VER_label->SetLabelText(in.length() <= 80 ? in : in.Left(80) + "...");
     diag_ver->ChangeValue(in);
+    fit_version_box();
 }
 
 void MyNotebook::spy_append(wxString in)

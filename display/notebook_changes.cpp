@@ -16,6 +16,7 @@ TextSetter text_setter(Show target)
     case Show::set_unit_type:
     case Show::fit_form:
     case Show::setup_field:
+    case Show::live_stopped:
         return nullptr;
     case Show::spy_append: return &MyNotebook::spy_append;
     case Show::set_online: return &MyNotebook::set_online;
@@ -73,6 +74,7 @@ bool apply_to_notebook(MyNotebook& nbook, const DisplayChange& change)
 {
     switch (change.target) {
     case Show::status_text:
+    case Show::live_stopped:
         return false;
     case Show::set_unit_type:
         nbook.set_unit_type(change.number != 0);

@@ -7,5 +7,6 @@
 class MyNotebook;
 
 // Applies `change` if it is the notebook's; false for a status-line field,
-// which belongs to the main window.
+// which belongs to the main window, and for the live data's stop, which
+// is for the readings' LiveAgeDisplay.
 bool apply_to_notebook(MyNotebook& nbook, const DisplayChange& change);

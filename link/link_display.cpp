@@ -19,6 +19,7 @@ constexpr TargetInfo targets[] = {
     {Show::set_unit_type, "set_unit_type", Payload::number},
     {Show::fit_form, "fit_form", Payload::number},
     {Show::setup_field, "set_", Payload::field},
+    {Show::live_stopped, "live_stopped", Payload::text},
     {Show::set_online, "set_online", Payload::text},
     {Show::set_master1, "set_master1", Payload::text},
     {Show::set_master2, "set_master2", Payload::text},

@@ -23,6 +23,7 @@ enum class Show : unsigned char {
     set_unit_type,  // `number` 1 for a MAVRODEK unit, 0 for a VENTRIX unit
     fit_form,       // `number`: the FormOffer bits of the unit identified
     setup_field,    // setup form field `field`: a text field's `text`, a choice's entry `number`
+    live_stopped,   // no live line can come now (`text` says why): the readings shown are old
 
     // "list" page: the reply line as received.
     set_online, set_master1, set_master2, set_master3, set_analog, set_digital,
@@ -39,6 +40,19 @@ enum class Show : unsigned char {
     set_LFFf, set_RFFf, set_PALTf, set_IASf, set_switch_d, set_gain_d,
 };
 constexpr std::size_t show_target_count = static_cast<std::size_t>(Show::set_gain_d) + 1;
+
+// The live readings of the "diag" page, both groups, in the order of Show.
+constexpr Show first_live_reading = Show::set_PALT;
+constexpr Show last_live_reading = Show::set_gain_d;
+constexpr std::size_t live_reading_count =
+    static_cast<std::size_t>(last_live_reading) - static_cast<std::size_t>(first_live_reading) + 1;
+// The place of `target` among the live readings; -1 for any other target.
+constexpr int live_reading_index(Show target)
+{
+    return target >= first_live_reading && target <= last_live_reading
+               ? static_cast<int>(target) - static_cast<int>(first_live_reading)
+               : -1;
+}
 
 
 // One display change: a text for the text displays, a number for the status

@@ -378,6 +378,9 @@ void SerialThread::write_next_queued()
     const bool written = write_if_open(line);
     if (setup_write && written)
         ++setup_writes;
+    // A unit told to reboot sends no live line until asked again.
+    if (written && line.StartsWith("~REBOOT"))
+        show(Show::live_stopped, "Reboot sent");
     bool withdrawn;
     {
         std::lock_guard<std::mutex> lock(sout_mutex);

@@ -80,6 +80,7 @@ void SerialThread::close_port()
     }
     show_status(0, "COM port closed");
     spy_append("// port closed");
+    show(Show::live_stopped, "port closed");
 }
 
 void SerialThread::write_line(wxString* da_line)

@@ -23,6 +23,33 @@ TEST_F(E2eTest, DiagShowsLiveReadingsAndTheirFaultTexts)
     EXPECT_TRUE(shown.shows_part("label", "(OY)  S5:   4500 mv")) << shown.raw;
 }
 
+// A rebooted unit streams no more: its last readings are not passed off
+// as live, until Diag starts them again.
+TEST_F(E2eTest, DiagSaysTheReadingsAreOldOnceTheUnitIsRebooted)
+{
+    start({"--live-rate", "5"});
+    connect("9600 Baud");
+    desktop::press(main_window(), "alt+d");  // Diag
+    ASSERT_TRUE(wait_screen(
+        [](const ScreenText& shown) {
+            return shown.shows("label", "Live readings") && shown.shows_part("label", " PALT:  12");
+        },
+        "the live readings"));
+    desktop::press(main_window(), "alt+b");  // Reboot
+    ASSERT_TRUE(wait_unit_log("< ~REBOOT"));
+    ASSERT_TRUE(wait_screen(
+        [](const ScreenText& shown) {
+            return shown.shows_part("label", "OLD READINGS: no live data for ") &&
+                   shown.shows_part("label", " (Reboot sent)");
+        },
+        "the readings shown as old"));
+    EXPECT_TRUE(screen().shows_part("label", " PALT:  12")) << screen().raw;  // still there, marked old
+
+    desktop::press(main_window(), "alt+d");
+    ASSERT_TRUE(wait_screen([](const ScreenText& shown) { return shown.shows("label", "Live readings"); },
+                            "live again"));
+}
+
 TEST_F(E2eTest, FreqShowsTheFrequencyTestReply)
 {
     start({});

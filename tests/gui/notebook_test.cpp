@@ -8,6 +8,12 @@
 #include <gtest/gtest.h>
 #include <wx/frame.h>
 
+#include <wx/app.h>
+#include <wx/evtloop.h>
+#ifdef __WXGTK__
+#include <gtk/gtk.h>
+#endif
+
 #include "note_book.h"
 #include "notebook_changes.h"
 #include "remcal.h"
@@ -217,6 +223,47 @@ TEST_F(NotebookTest, VersionRowIsCutAfter80CharactersTheBoxIsNot)
     EXPECT_EQ(nb->version_box()->GetValue(), eighty + "w");
 }
 
+#ifdef __WXGTK__
+// The version line, wrapped in the "VERSION" box, is on view from its first
+// character to its last, at the usual font and at twice its size (a desktop
+// at GDK_DPI_SCALE=2): no part of it hides beyond the box's edges.
+TEST_F(NotebookTest, VersionBoxShowsTheWholeLineAtALargerFont)
+{
+    const wxString line = "    MAVRODEK  Fuel Data Computer" + wxString(48, ' ') + "Ver:    93.10.80SW Date:03/14/19";
+    wxTextCtrl* box = nullptr;
+    for (wxWindow* child : nb->GetPage(2)->GetChildren())
+        if (auto* text = dynamic_cast<wxTextCtrl*>(child))
+            box = text;
+    ASSERT_NE(box, nullptr);
+    const wxFont usual = box->GetFont();
+    for (float scale : {1.0f, 2.0f}) {
+        SCOPED_TRACE(scale);
+        box->SetFont(usual.Scaled(scale));
+        nb->set_ver(line);
+        nb->ChangeSelection(2);
+        auto* view = GTK_TEXT_VIEW(gtk_bin_get_child(GTK_BIN(box->GetHandle())));
+        GdkRectangle visible{};
+        GdkRectangle last{};
+        // Until GTK has given the view its new size and wrapped the text
+        // again at it, which it does on its frame clock.
+        for (int i = 0; i < 200; ++i) {
+            wxEventLoopBase::GetActive()->YieldFor(wxEVT_CATEGORY_ALL);
+            wxTheApp->ProcessPendingEvents();
+            gtk_text_view_get_visible_rect(view, &visible);
+            GtkTextIter end;
+            gtk_text_buffer_get_end_iter(gtk_text_view_get_buffer(view), &end);
+            gtk_text_view_get_iter_location(view, &end, &last);
+            if (i >= 20 && visible.width >= box->GetClientSize().x - 8 && last.y + last.height <= visible.height)
+                break;
+            wxMilliSleep(5);
+        }
+        // From its first line to its last, the text is no taller than the view.
+        EXPECT_GT(visible.height, 0);
+        EXPECT_LE(last.y + last.height, visible.height);
+    }
+}
+#endif
+
 TEST_F(NotebookTest, RawTrafficKeepsItsLast24576CharactersOncePast32768)
 {
     nb->spy_append("");
@@ -362,7 +409,7 @@ TEST_F(NotebookTest, EveryDisplayTargetReachesItsOwnPlace)
             continue;
         DisplayChange change{target, wxString::Format("target-%zu", index), 0};
         const bool applied = apply_to_notebook(*nb, change);
-        EXPECT_EQ(applied, target != Show::status_text) << describe(change);
+        EXPECT_EQ(applied, target != Show::status_text && target != Show::live_stopped) << describe(change);
         if (applied && target != Show::set_unit_type && target != Show::fit_form)
             sent.push_back(change.text);
     }

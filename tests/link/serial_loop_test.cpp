@@ -216,9 +216,10 @@ TEST_F(SerialLoop, OpeningAnOpenPortClosesItFirstAndClosingTwiceShowsNothing)
     EXPECT_EQ(link->open_port('1', 4800), 0);
     EXPECT_EQ(RecordingDisplay::describe_all(display.take()),
               (Strings{"status_text 0 (COM port closed)", "spy_append(// port closed)",
-                       "status_text 4 (COM1:4800:8:N:1)", "status_text 0 (COM port open)"}));
+                       "live_stopped(port closed)", "status_text 4 (COM1:4800:8:N:1)",
+                       "status_text 0 (COM port open)"}));
     link->close_port();
-    EXPECT_EQ(display.take().size(), 2u);
+    EXPECT_EQ(display.take().size(), 3u);
     link->close_port();
     EXPECT_TRUE(display.take().empty());
     EXPECT_FALSE(link->is_port_open());
@@ -309,7 +310,8 @@ TEST_F(SerialLoop, ADeviceThatGoesAwayClosesThePort)
             link->SerialOutAppend("~VER\r\n");
         link->run_pass();
 
-        Strings expected{"status_text 0 (COM port closed)", "spy_append(// port closed)"};
+        Strings expected{"status_text 0 (COM port closed)", "spy_append(// port closed)",
+                         "live_stopped(port closed)"};
         if (line_queued)
             expected.insert(expected.begin(), {"spy_append(~VER\r\n)", "status_text 0 (s_wr fail !IOPending!)"});
         EXPECT_EQ(display.described(), expected);
@@ -325,3 +327,24 @@ TEST_F(SerialLoop, ADeviceThatGoesAwayClosesThePort)
 }
 
 }  // namespace
+
+// Once the port closes or the unit is told to reboot, no live line can
+// come: the display is told so, in its turn, for the readings it shows.
+TEST_F(SerialLoop, ClosingThePortAndSendingRebootStopTheLiveData)
+{
+    open_at(9600);
+    link->SerialOutAppend("~REBOOT\r\n");
+    ASSERT_TRUE(pump_until([&] { return unit.count("~REBOOT") == 1; }));
+    EXPECT_EQ(display.texts(Show::live_stopped), Strings{"Reboot sent"});
+
+    display.take();
+    link->close_port();
+    EXPECT_EQ(display.described(), (Strings{"status_text 0 (COM port closed)", "spy_append(// port closed)",
+                                            "live_stopped(port closed)"}));
+
+    // A reboot queued while the port is closed stops nothing yet.
+    display.take();
+    link->SerialOutAppend("~REBOOT\r\n");
+    link->run_pass();
+    EXPECT_TRUE(display.texts(Show::live_stopped).empty());
+}

@@ -1,4 +1,5 @@
-// A clock the test moves by hand, for the new-unit query's waits.
+// A clock the test moves by hand, for the new-unit query's waits and the
+// age of the live readings.
 #pragma once
 
 #include <atomic>
