@@ -146,10 +146,14 @@ TEST_F(ConnectTest, CancelWhileTheUnitNeverAnswersTheVersionRequestEndsTheProgra
     EXPECT_LE(progress.highest_value("Looking for unit ONLINE @ 9600"), 21);
 }
 
-TEST_F(ConnectTest, ClosedBaudDialogHasTheThreadTryEveryRate)
+// The baud dialog has no Cancel button: its close box, or Escape for a
+// technician without a mouse, closes it, and the thread finds the rate.
+class BaudDialogClosed : public WindowTest, public testing::WithParamInterface<const char*> {};
+
+TEST_P(BaudDialogClosed, HasTheThreadTryEveryRate)
 {
     dialogs.expect(DialogScript::ok());
-    dialogs.expect(DialogScript::close_box());
+    dialogs.expect(std::string(GetParam()) == "Escape" ? DialogScript::escape() : DialogScript::close_box());
     open_window();
     ASSERT_TRUE(pump_until([&] { return window_gone() || link().got_msg_type(SerialThread::msg_SETUP2); }));
     ASSERT_FALSE(window_gone());
@@ -161,6 +165,11 @@ TEST_F(ConnectTest, ClosedBaudDialogHasTheThreadTryEveryRate)
     EXPECT_GE(std::count(sent.begin(), version_asked, "~~~~~~~~~~~~~~~~~~~~~~~~~?"), 5);
     EXPECT_EQ(link().get_baud(), 9600);
 }
+
+INSTANTIATE_TEST_SUITE_P(ConnectTest, BaudDialogClosed, testing::Values("close box", "Escape"),
+                         [](const testing::TestParamInfo<const char*>& param) {
+                             return std::string(param.param) == "Escape" ? "ByEscape" : "ByTheCloseBox";
+                         });
 
 TEST_F(ConnectTest, PortThatCannotOpenIsAskedAboutOnceAndThenThePortsAreOfferedAgain)
 {
