@@ -75,7 +75,7 @@ bool SerialThread::open_until_given_up(char port, int rate)
             break;
     }
     const std::string name = own_device.empty() ? std::string("COM") + com_port_digit(port) : own_device;
-    show_status(0, "COM port closed: " + name + " did not open");
+    show_status(0, name + " not opened");
     return false;
 }
 

@@ -200,7 +200,7 @@ TEST_P(AnOpenThatFails, IsTriedAgainAtEachOkAndGivenUpAtCancel)
     } else {
         EXPECT_EQ(asked, 1);
         EXPECT_FALSE(link().is_port_open());
-        EXPECT_EQ(win->GetStatusBar()->GetStatusText(0).ToStdString(), "COM port closed: COM5 did not open");
+        EXPECT_EQ(win->GetStatusBar()->GetStatusText(0).ToStdString(), "COM5 not opened");
         EXPECT_TRUE(new_commands().empty());
     }
     unsetenv("QUORVEX_COM5");

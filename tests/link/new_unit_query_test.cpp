@@ -225,7 +225,7 @@ TEST_F(UnitAt2400, AFailedReopenIsTriedAgainAtEachOkAndCancelEndsTheSearch)
     EXPECT_EQ(link->get_baud(), 2400);
     EXPECT_FALSE(link->is_port_open());
     EXPECT_FALSE(link->is_in_unit_query());
-    EXPECT_EQ(display.last_text(Show::status_text, 0), "COM port closed: COM1 did not open");
+    EXPECT_EQ(display.last_text(Show::status_text, 0), "COM1 not opened");
     link->run_pass();
     clock.advance(8001);
     link->run_pass();

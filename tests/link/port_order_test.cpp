@@ -92,7 +92,7 @@ TEST_F(RecordedPort, APortThatCannotOpenIsTriedAgainAtEachOkUntilCancel)
         EXPECT_EQ(display.questions, 3);
         EXPECT_EQ(journal->take(), Strings(3, "open refused"));
         EXPECT_FALSE(link->is_port_open());
-        EXPECT_EQ(display.last_text(Show::status_text, 0), "COM port closed: COM1 did not open");
+        EXPECT_EQ(display.last_text(Show::status_text, 0), "COM1 not opened");
         EXPECT_FALSE(link->is_in_unit_query());
         // The question is about what the port said.
         const OpenFailure asked = display.open_failures().back();
