@@ -34,3 +34,15 @@ void baud_dialog::OnClose(wxCloseEvent&)
     baudRate = -1;
     EndModal(0);
 }
+
+// A dialog turns Escape into a click on its Cancel button, and this one has
+// none: without this the keyboard alone could not let the thread find the
+// rate.
+void baud_dialog::OnCharHook(wxKeyEvent& event)
+{
+    if (event.GetKeyCode() == WXK_ESCAPE && event.GetModifiers() == wxMOD_NONE) {
+        Close();
+        return;
+    }
+    event.Skip();
+}

@@ -1,5 +1,6 @@
-// The connect sequence's baud-rate picker: four buttons, or the close box to
-// let the serial thread find the rate. Its answer is left in baudRate.
+// The connect sequence's baud-rate picker: four buttons, or the close box (or
+// Escape, for the keyboard) to let the serial thread find the rate. Its
+// answer is left in baudRate.
 #pragma once
 
 #include <wx/dialog.h>
@@ -10,6 +11,7 @@ public:
 
     void OnButton(wxCommandEvent& event);
     void OnClose(wxCloseEvent& event);
+    void OnCharHook(wxKeyEvent& event);
 
 private:
     wxDECLARE_EVENT_TABLE();

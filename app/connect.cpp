@@ -121,19 +121,17 @@ void MyFrame::OnNewUnit(wxCommandEvent&)
         }
         if (stopped)
             return;
-        // One request per round, watched for up to 120 polls of 50 ms: a
-        // port that cannot open is asked about once, then the port choice
-        // comes back.
+        // One request per round, watched until the thread has carried it
+        // out: its port operations are bounded, and a port that cannot open
+        // is asked about again at each OK. When the operator gives it up
+        // (Cancel), the port choice comes back.
         da_s_thread->RequestOpen(static_cast<char>(portNumber), baudRate);
-        for (int i = 0; i < 120; ++i) {
+        while (da_s_thread->is_open_request_pending()) {
             pause_for_link(50);
             if (stopped)
                 return;
-            if (!da_s_thread->is_open_request_pending()) {
-                got_port = da_s_thread->is_port_open();
-                break;
-            }
         }
+        got_port = da_s_thread->is_port_open();
     }
 
     wxProgressDialog da_prog("QUORVEX connection progress", "Identifying unit baud rate", 100, this,

@@ -107,5 +107,6 @@ wxBEGIN_EVENT_TABLE(baud_dialog, wxDialog)
     EVT_BUTTON(ID_BUTTON_2400, baud_dialog::OnButton)
     EVT_BUTTON(ID_BUTTON_1200, baud_dialog::OnButton)
     EVT_CLOSE(baud_dialog::OnClose)
+    EVT_CHAR_HOOK(baud_dialog::OnCharHook)
 wxEND_EVENT_TABLE()
 // clang-format on

@@ -89,5 +89,11 @@ bool ProgramEnd::close_if_unwound()
         frame->quit();
     else
         wxTheApp->ExitMainLoop();  // no main window, or one already going
+    // The closed window is deleted, and the program ends, in the loop's next
+    // idle time, which only a window's event or a posted one brings. A
+    // signal comes through a file, and once the port is closed already
+    // (Port > Close, or the adapter pulled out) closing shows nothing that
+    // would post one: the loop would sleep with the window still up.
+    wxWakeUpIdle();
     return true;
 }

@@ -26,8 +26,12 @@ bool SerialThread::query_new_unit()
                 const std::uint32_t rate = baudRate;
                 baudRate = rate == 1200 ? 9600 : rate / 2;
                 close_port();
-                if (open_port(open_port_number, get_baud()) == -1)
-                    return false;  // the timer still shows a time-out: the next step tries the next rate
+                if (!open_until_given_up(open_port_number, get_baud())) {
+                    // The operator gave the port up: the query waits, in its
+                    // state, for the next open request.
+                    in_unit_query = false;
+                    return false;
+                }
             }
             getOnline();
             query_time.Start();

@@ -84,8 +84,8 @@ void SerialThread::take_open_request()
         baudRate = static_cast<std::uint32_t>(rate);
     open_rate_held = hold && rate > 0;
     close_port();
-    // A port the pounding could not open has been asked about once already.
-    if (pounded && open_port(port, get_baud()) == 0) {
+    // A port the pounding could not open has been given up already.
+    if (pounded && open_until_given_up(port, get_baud())) {
         // Whatever is plugged in now is identified afresh: the unit of the
         // last open may have been unplugged and another put in its place.
         ++connections;
@@ -106,8 +106,8 @@ void SerialThread::take_open_request()
         }
         start_unit_query();
     } else {
-        // The query waits, in its state, for an open that succeeds: its baud
-        // search would only ask about the same port again and again.
+        // The operator gave the port up: the query waits, in its state, for
+        // the next open request.
         in_unit_query = false;
     }
     spy_append("// port open request processed");
@@ -258,7 +258,7 @@ bool SerialThread::pound_online(char port, int rate)
     static const int rates[] = {9600, 4800, 2400, 1200};
     for (int pound_rate : rates) {
         close_port();
-        if (open_port(port, pound_rate) != 0)
+        if (!open_until_given_up(port, pound_rate))
             return false;
         // Written directly, not queued: the raw-traffic page does not show it.
         wxString poll(cmd_ONLINE);

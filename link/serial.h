@@ -78,7 +78,7 @@ public:
     // version and every setup block.
     void RequestIdentify();
     // A registered open request has not yet been carried out to its end
-    // (its open failure asked about, or its port open).
+    // (its port open, or given up by the operator).
     bool is_open_request_pending() const;
 
     // Output queue of command lines, each carrying its own "\r\n". A line is
@@ -100,6 +100,8 @@ public:
     void getOnline();
 
     // The port (either thread may close it or ask about it).
+    // One attempt; a failure is put to the operator, and the answer comes
+    // back: 1 to try again (OK), -1 to give up (Cancel). 0 when open.
     int open_port(char da_port, int ask_baud);
     void close_port();
     // Writes the line, which carries its own "\r\n", if the port is open; a
@@ -192,8 +194,8 @@ public:
     void take_input(const char* in_data, std::size_t bytesXfrd);
 
     // Baud-rate pounding of an open request with a negative rate: one online
-    // poll at each rate. False when a port could not be opened (the operator
-    // has been asked once, and the other rates would fail alike).
+    // poll at each rate. False when the operator gave up a port that would
+    // not open (the other rates would fail alike).
     bool pound_online(char port, int rate);
 
     QueryState get_query_state() const { return query_state.load(); }
@@ -230,6 +232,11 @@ private:
     void adopt_gathered();
     // Starts the new-unit query from its beginning on the port as it is.
     void start_unit_query();
+    // Opens the port as the operator answers each failure: OK tries the
+    // same open once more, Cancel gives up. True once open; false when given
+    // up (or the thread is stopping), the port closed, as status field 0
+    // then says.
+    bool open_until_given_up(char port, int rate);
     void read_until_quiet();
     void write_next_queued();
     // Writes the line if the port is open; false when it was closed and

@@ -65,6 +65,20 @@ int SerialThread::open_port(char da_port, int ask_baud)
     return 0;
 }
 
+bool SerialThread::open_until_given_up(char port, int rate)
+{
+    for (;;) {
+        const int answer = open_port(port, rate);
+        if (answer == 0)
+            return true;
+        if (answer < 0 || stop_requested)
+            break;
+    }
+    const std::string name = own_device.empty() ? std::string("COM") + com_port_digit(port) : own_device;
+    show_status(0, name + " not opened");
+    return false;
+}
+
 void SerialThread::close_port()
 {
     {

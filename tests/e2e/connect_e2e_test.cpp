@@ -107,6 +107,17 @@ TEST_F(E2eTest, FindsAUnitAt2400WhenTheBaudDialogIsClosed)
     EXPECT_EQ(*after_polls, "~VER");
 }
 
+// With the keyboard alone: Return at the port choice, then Escape at "Baud
+// Rate", which has no Cancel button, and the program finds the rate.
+TEST_F(E2eTest, EscapeAtTheBaudDialogLetsTheProgramFindTheRate)
+{
+    start({"--rate", "4800"});
+    desktop::press(ready_window("Select COM Port"), "Return");
+    desktop::press(ready_window("Baud Rate"), "Escape");
+    ASSERT_TRUE(wait_screen(connected, "the unit's setup read", 60s));
+    EXPECT_NE(screen().status().find("COM3:4800:8:N:1"), std::string::npos) << screen().status();
+}
+
 TEST_F(E2eTest, ConnectsToAMavrodekUnit)
 {
     start({"--family", "MAVRODEK", "--version", "93.10.80", "--set", "fuel_full=605", "--set", "fuel_low=88"});

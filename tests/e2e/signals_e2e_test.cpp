@@ -9,6 +9,7 @@
 #include <sstream>
 #include <sys/file.h>
 #include <termios.h>
+#include <thread>
 #include <unistd.h>
 
 #include "desktop.h"
@@ -52,11 +53,37 @@ protected:
 
     void send(int signal) { ASSERT_EQ(kill(program->process_id(), signal), 0); }
 
-    // The program has ended as Exit ends it.
-    void ended_as_exit_ends()
+    // The program has ended as Exit ends it: the device, where it is still
+    // there, has the settings it had before.
+    void ended_as_exit_ends(bool device_there = true)
     {
         EXPECT_EQ(program->wait_exit(20s), 0);
-        EXPECT_EQ(device_settings(path("com3")), settings_before);
+        if (device_there) {
+            EXPECT_EQ(device_settings(path("com3")), settings_before);
+        }
+    }
+
+    // Until `done` holds, for `what`; false (and a failure) after 30 s.
+    bool wait_for(const std::function<bool()>& done, const std::string& what)
+    {
+        return wait_screen([&](const ScreenText&) { return done(); }, what);
+    }
+
+    // Connected with the keyboard alone, where the program writes no text
+    // picture of its windows: Return at the port choice (COM3) and at
+    // "Baud Rate" (its first button, 9600 Baud); done once the unit has
+    // sent its setup and the progress dialog has gone.
+    void connect_by_keys()
+    {
+        for (const char* title : {"Select COM Port", "Baud Rate"}) {
+            const unsigned long dialog = wait_window(title);
+            ASSERT_NE(dialog, 0u);
+            std::this_thread::sleep_for(1500ms);  // its controls drawn, the focus in it
+            desktop::press(dialog, "Return");
+        }
+        ASSERT_TRUE(wait_for([&] { return count_unit_log("> ~SETUP2=") > 0; }, "the setup sent"));
+        ASSERT_TRUE(wait_for([] { return desktop::find_window("QUORVEX connection progress") == 0; },
+                             "the progress dialog gone"));
     }
 
     void finish_case()
@@ -83,6 +110,63 @@ TEST_F(SignalE2eTest, EachEndingSignalWhileConnectedEndsTheProgramAsExitDoes)
         send(signal);
         send(signal);
         ended_as_exit_ends();
+        finish_case();
+    }
+}
+
+namespace {
+
+// What became of the port before the signal, no dialog up (but for the
+// port choice of a port never opened).
+enum class PortState { never_opened, open, closed_by_operator, device_gone, device_gone_and_back };
+
+struct PortCase {
+    const char* name;
+    PortState state;
+    int signal;
+};
+
+}  // namespace
+
+// As a technician runs it, without the text picture of its windows, whose
+// timer would wake the event loop: nothing but the signal then does.
+TEST_F(SignalE2eTest, ASignalEndsTheProgramWhateverBecameOfThePort)
+{
+    const PortCase cases[] = {
+        {"never opened", PortState::never_opened, SIGTERM},
+        {"open", PortState::open, SIGHUP},
+        {"closed by the operator", PortState::closed_by_operator, SIGTERM},
+        {"closed by the adapter pulled out", PortState::device_gone, SIGTERM},
+        {"closed by the adapter pulled out, which is back", PortState::device_gone_and_back, SIGINT},
+    };
+    for (const PortCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Options unseen;
+        unseen.ui_dump = false;
+        start(std::vector<std::string>{}, unseen);
+        settings_before = device_settings(path("com3"));
+        ASSERT_FALSE(settings_before.empty());
+        if (c.state == PortState::never_opened)
+            ASSERT_NE(wait_window("Select COM Port"), 0u);
+        else
+            ASSERT_NO_FATAL_FAILURE(connect_by_keys());
+        if (c.state == PortState::closed_by_operator) {
+            desktop::press(main_window(), "alt+o Down Return");  // Port > Close
+            // Closed, the device has its own settings back.
+            ASSERT_TRUE(wait_for([&] { return device_settings(path("com3")) == settings_before; }, "the port closed"));
+        }
+        if (c.state == PortState::device_gone || c.state == PortState::device_gone_and_back) {
+            ASSERT_TRUE(line_fault("unplug"));
+            ASSERT_TRUE(wait_for(
+                [&] { return read("program.out").find("the serial device has gone") != std::string::npos; },
+                "the port closed"));
+        }
+        if (c.state == PortState::device_gone_and_back) {
+            ASSERT_TRUE(line_fault("plug"));
+            ASSERT_TRUE(wait_for([&] { return count_unit_log("# adapter plugged in") > 0; }, "the adapter back"));
+        }
+        send(c.signal);
+        ended_as_exit_ends(c.state != PortState::device_gone);
         finish_case();
     }
 }

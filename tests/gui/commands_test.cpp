@@ -1,6 +1,7 @@
 // The unit commands, the Port menu and About, on a connected window: what
 // each queues, with the port open and closed, and which page it shows.
 #include <cstdlib>
+#include <unistd.h>
 #include <wx/menu.h>
 #ifdef __WXGTK__
 #include <gtk/gtk.h>
@@ -8,7 +9,9 @@
 
 #include "ids.h"
 #include "my_frame.h"
+#include "link_display.h"
 #include "note_book.h"
+#include "scratch_folder.h"
 #include "serial.h"
 #include "window_fixture.h"
 
@@ -158,6 +161,53 @@ TEST_F(CommandsTest, PortMenuPicksTakeEffectAtTheNextOpen)
     }));
     EXPECT_EQ(link().get_baud(), 4800);
 }
+
+// Port > COM5 > Open with COM5's adapter not plugged in. Cancel gives the
+// port up: it stays closed, the status line says so, and nothing asks
+// again. OK tries again at each answer; the adapter plugged in before the
+// second, the port opens and the unit on it is identified.
+class AnOpenThatFails : public WindowTest, public testing::WithParamInterface<const char*> {};
+
+TEST_P(AnOpenThatFails, IsTriedAgainAtEachOkAndGivenUpAtCancel)
+{
+    const bool answer_ok = std::string(GetParam()) == "OK";
+    connect();
+    ScratchFolder folder;
+    const std::string com5 = folder.file("com5");
+    setenv("QUORVEX_COM5", com5.c_str(), 1);
+    const std::string device = unit.with([](ScriptedUnit& u) { return u.line().device(); });
+    int asked = 0;
+    dialogs.answer_every(open_failure_caption, [&](wxDialog&) {
+        ++asked;
+        if (!answer_ok)
+            return wxID_CANCEL;
+        if (asked == 2) {
+            EXPECT_EQ(symlink(device.c_str(), com5.c_str()), 0);
+        }
+        return wxID_OK;
+    });
+    give(ID_COM5);
+    give(ID_PORT_OPEN);
+    ASSERT_TRUE(pump_until([&] { return !link().is_open_request_pending(); }));
+    pump_for(300);  // nothing more is asked
+    if (answer_ok) {
+        EXPECT_EQ(asked, 2);
+        EXPECT_TRUE(link().is_port_open());
+        ASSERT_TRUE(pump_until_commands(2));
+        const Lines sent = new_commands();
+        EXPECT_EQ(Lines(sent.begin(), sent.begin() + 2), (Lines{poll, "~VER"}));
+        EXPECT_EQ(win->GetStatusBar()->GetStatusText(4).ToStdString(), "COM5:9600:8:N:1");
+    } else {
+        EXPECT_EQ(asked, 1);
+        EXPECT_FALSE(link().is_port_open());
+        EXPECT_EQ(win->GetStatusBar()->GetStatusText(0).ToStdString(), "COM5 not opened");
+        EXPECT_TRUE(new_commands().empty());
+    }
+    unsetenv("QUORVEX_COM5");
+}
+
+INSTANTIATE_TEST_SUITE_P(CommandsTest, AnOpenThatFails, testing::Values("Cancel", "OK"),
+                         [](const testing::TestParamInfo<const char*>& param) { return std::string(param.param); });
 
 TEST_F(CommandsTest, AboutNamesTheVersionAndTheSystem)
 {

@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include <unistd.h>
+
 #include "ids.h"
 #include "link_display.h"
 #include "main.h"
 #include "my_frame.h"
 #include "note_book.h"
+#include "scratch_folder.h"
 #include "serial.h"
 #include "window_fixture.h"
 
@@ -146,10 +149,14 @@ TEST_F(ConnectTest, CancelWhileTheUnitNeverAnswersTheVersionRequestEndsTheProgra
     EXPECT_LE(progress.highest_value("Looking for unit ONLINE @ 9600"), 21);
 }
 
-TEST_F(ConnectTest, ClosedBaudDialogHasTheThreadTryEveryRate)
+// The baud dialog has no Cancel button: its close box, or Escape for a
+// technician without a mouse, closes it, and the thread finds the rate.
+class BaudDialogClosed : public WindowTest, public testing::WithParamInterface<const char*> {};
+
+TEST_P(BaudDialogClosed, HasTheThreadTryEveryRate)
 {
     dialogs.expect(DialogScript::ok());
-    dialogs.expect(DialogScript::close_box());
+    dialogs.expect(std::string(GetParam()) == "Escape" ? DialogScript::escape() : DialogScript::close_box());
     open_window();
     ASSERT_TRUE(pump_until([&] { return window_gone() || link().got_msg_type(SerialThread::msg_SETUP2); }));
     ASSERT_FALSE(window_gone());
@@ -162,10 +169,17 @@ TEST_F(ConnectTest, ClosedBaudDialogHasTheThreadTryEveryRate)
     EXPECT_EQ(link().get_baud(), 9600);
 }
 
-TEST_F(ConnectTest, PortThatCannotOpenIsAskedAboutOnceAndThenThePortsAreOfferedAgain)
+INSTANTIATE_TEST_SUITE_P(ConnectTest, BaudDialogClosed, testing::Values("close box", "Escape"),
+                         [](const testing::TestParamInfo<const char*>& param) {
+                             return std::string(param.param) == "Escape" ? "ByEscape" : "ByTheCloseBox";
+                         });
+
+// Cancel at the open-failure question gives the port up: the ports are
+// offered again.
+TEST_F(ConnectTest, CancelAtAPortThatCannotOpenOffersThePortsAgain)
 {
     setenv("QUORVEX_COM3", "/nonexistent/quorvex-tty", 1);
-    dialogs.answer_every(open_failure_caption, DialogScript::ok());
+    dialogs.answer_every(open_failure_caption, DialogScript::cancel());
     // A round at 9600, then one with the baud dialog closed (the thread
     // then pounds every rate), each with the port that cannot open.
     dialogs.expect(DialogScript::ok());
@@ -189,6 +203,37 @@ TEST_F(ConnectTest, PortThatCannotOpenIsAskedAboutOnceAndThenThePortsAreOfferedA
     }
     EXPECT_EQ(order, (std::vector<std::string>{"ports", "question", "ports", "question", "ports"}))
         << dialogs.describe();
+}
+
+// OK at the open-failure question tries the same port again, and asks again
+// while it fails; the adapter plugged in before the second OK, the port
+// opens and the unit is identified, without the ports offered again.
+TEST_F(ConnectTest, OkAtAPortThatCannotOpenTriesItAgainUntilItsDeviceIsThere)
+{
+    ScratchFolder folder;
+    const std::string com3 = folder.file("com3");
+    setenv("QUORVEX_COM3", com3.c_str(), 1);
+    const std::string device = unit.with([](ScriptedUnit& u) { return u.line().device(); });
+    int asked = 0;
+    dialogs.answer_every(open_failure_caption, [&](wxDialog&) {
+        if (++asked == 2) {
+            EXPECT_EQ(symlink(device.c_str(), com3.c_str()), 0);
+        }
+        return wxID_OK;
+    });
+    dialogs.expect(DialogScript::ok());
+    dialogs.expect(DialogScript::click(ID_BUTTON_9600));
+    open_window();
+    ASSERT_TRUE(pump_until([&] { return window_gone() || link().got_msg_type(SerialThread::msg_SETUP2); }));
+    ASSERT_FALSE(window_gone());
+    EXPECT_EQ(asked, 2);
+    std::vector<std::string> kinds;
+    for (const SeenDialog& d : dialogs.seen())
+        kinds.push_back(d.title == open_failure_caption ? "question" : d.kind);
+    EXPECT_EQ(kinds, (std::vector<std::string>{"choice", "baud", "question", "question"})) << dialogs.describe();
+    const std::vector<std::string> sent = unit.commands();
+    ASSERT_GE(sent.size(), 2u);
+    EXPECT_EQ(sent[1], "~VER");
 }
 
 }  // namespace

@@ -108,3 +108,22 @@ DialogScript::Answer DialogScript::close_box()
         return wxID_NONE;
     };
 }
+
+DialogScript::Answer DialogScript::escape()
+{
+    return [](wxDialog& dialog) {
+        dialog.CallAfter([&dialog] {
+            wxWindow* focused = wxWindow::FindFocus();
+            wxWindow* target = focused != nullptr && wxGetTopLevelParent(focused) == &dialog ? focused : &dialog;
+            wxKeyEvent key(wxEVT_CHAR_HOOK);
+            key.m_keyCode = WXK_ESCAPE;
+            key.SetEventObject(target);
+            target->GetEventHandler()->ProcessEvent(key);
+            if (dialog.IsModal()) {
+                ADD_FAILURE() << "Escape left " << dialog.GetTitle() << " up";
+                dialog.EndModal(wxID_CANCEL);
+            }
+        });
+        return wxID_NONE;
+    };
+}

@@ -42,6 +42,10 @@ public:
     static Answer click(int id);
     // Runs the dialog and closes it with its close box once it is up.
     static Answer close_box();
+    // Runs the dialog and presses Escape in it once it is up: the key at its
+    // focused control, from where it goes up to the dialog as a typed key
+    // does.
+    static Answer escape();
 
 protected:
     int Enter(wxDialog* dialog) override;

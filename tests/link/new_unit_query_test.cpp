@@ -194,25 +194,43 @@ TEST_F(UnitAt9600OpenedAt1200, TheSearchWrapsFrom1200To9600)
     EXPECT_EQ(unit.command_rates()[1], 9600);
 }
 
-TEST_F(UnitAt2400, ACancelledReopenTriesTheNextRateAtOnce)
+// The adapter pulled out during the search: its reopen fails. OK tries the
+// same rate again, and asks again while it fails; the adapter back, the
+// search goes on from that rate. Cancel gives the port up: the search
+// stops, the status line says so, and nothing asks again by itself.
+TEST_F(UnitAt2400, AFailedReopenIsTriedAgainAtEachOkAndCancelEndsTheSearch)
 {
     open_at(9600);
     ASSERT_TRUE(until_commands(1));
     setenv("QUORVEX_COM1", "/dev/quorvex-missing", 1);
-    display.answer_retry_open = false;
+    display.answer_retry_open = true;
+    display.while_asked = [&](int question) {
+        if (question == 2)
+            unit.line().point_com('1');
+    };
     clock.advance(8001);
     link->run_pass();
-    EXPECT_EQ(display.questions, 1);
-    EXPECT_EQ(link->get_baud(), 4800);
-    link->run_pass();  // no clock move: the time-out still holds
     EXPECT_EQ(display.questions, 2);
-    EXPECT_EQ(link->get_baud(), 2400);
+    EXPECT_EQ(link->get_baud(), 4800);
+    EXPECT_TRUE(link->is_port_open());
+    EXPECT_TRUE(link->is_in_unit_query());
+    ASSERT_TRUE(until_commands(2));
+    EXPECT_EQ(unit.command_rates().back(), 4800);
 
-    display.answer_retry_open = true;  // OK: the search waits its 8 s again
-    link->run_pass();
+    setenv("QUORVEX_COM1", "/dev/quorvex-missing", 1);
+    display.while_asked = [&](int) { display.answer_retry_open = false; };
+    clock.advance(8001);
     link->run_pass();
     EXPECT_EQ(display.questions, 3);
-    EXPECT_EQ(link->get_baud(), 1200);
+    EXPECT_EQ(link->get_baud(), 2400);
+    EXPECT_FALSE(link->is_port_open());
+    EXPECT_FALSE(link->is_in_unit_query());
+    EXPECT_EQ(display.last_text(Show::status_text, 0), "COM1 not opened");
+    link->run_pass();
+    clock.advance(8001);
+    link->run_pass();
+    EXPECT_EQ(display.questions, 3);
+    EXPECT_EQ(link->get_baud(), 2400);
 }
 
 TEST_F(NewUnitQuery, RepliesAlreadyFlaggedMoveThroughSeveralStatesInOneStep)

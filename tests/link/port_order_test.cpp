@@ -1,8 +1,8 @@
 // What the serial thread does with its port, in order, seen through a port
 // that records it: bytes written leave the line before the settings go back
 // or the rate changes; a line that finds the port closed stays queued; a
-// port that cannot open is asked about once per request, with the port's
-// reason.
+// port that cannot open is asked about again at each OK, with the port's
+// reason, until the operator gives it up.
 #include <memory>
 #include <string>
 #include <vector>
@@ -76,9 +76,12 @@ TEST_F(RecordedPort, ALineThatFindsThePortClosedStaysQueuedForTheNextOpen)
     EXPECT_EQ(Strings(after.begin(), after.begin() + 4), expected);
 }
 
-TEST_F(RecordedPort, APortThatCannotOpenIsAskedAboutOncePerRequest)
+// OK tries the same open once more, and asks again when it fails; Cancel
+// gives the port up, and the status line says so.
+TEST_F(RecordedPort, APortThatCannotOpenIsTriedAgainAtEachOkUntilCancel)
 {
     port->refuse_open = true;
+    display.while_asked = [&](int question) { display.answer_retry_open = question < 3; };  // OK, OK, Cancel
     for (int rate : {-1, 9600}) {
         SCOPED_TRACE(rate);
         display.questions = 0;
@@ -86,8 +89,10 @@ TEST_F(RecordedPort, APortThatCannotOpenIsAskedAboutOncePerRequest)
         EXPECT_TRUE(link->is_open_request_pending());
         link->run_pass();
         EXPECT_FALSE(link->is_open_request_pending());
-        EXPECT_EQ(display.questions, 1);
-        EXPECT_EQ(journal->take(), Strings{"open refused"});
+        EXPECT_EQ(display.questions, 3);
+        EXPECT_EQ(journal->take(), Strings(3, "open refused"));
+        EXPECT_FALSE(link->is_port_open());
+        EXPECT_EQ(display.last_text(Show::status_text, 0), "COM1 not opened");
         EXPECT_FALSE(link->is_in_unit_query());
         // The question is about what the port said.
         const OpenFailure asked = display.open_failures().back();
@@ -98,9 +103,32 @@ TEST_F(RecordedPort, APortThatCannotOpenIsAskedAboutOncePerRequest)
         // Nor does the query's baud search ask again by itself.
         clock.advance(8001);
         link->run_pass();
-        EXPECT_EQ(display.questions, 1);
+        EXPECT_EQ(display.questions, 3);
         EXPECT_TRUE(journal->take().empty());
     }
+}
+
+// The adapter plugged in while the question is up: the OK that follows
+// opens it, at the rate that failed, and the pounding goes on from there.
+TEST_F(RecordedPort, ADevicePluggedInBetweenTheAnswersOpensAtTheNextOk)
+{
+    port->refuse_open = true;
+    display.answer_retry_open = true;
+    display.while_asked = [&](int question) { port->refuse_open = question < 2; };
+    link->RequestOpen('1', -1);
+    link->run_pass();
+    EXPECT_EQ(display.questions, 2);
+    EXPECT_FALSE(link->is_open_request_pending());
+    EXPECT_TRUE(link->is_port_open());
+    EXPECT_TRUE(link->is_in_unit_query());
+    EXPECT_EQ(journal->take(), (Strings{
+                                   "open refused", "open refused",
+                                   "open", "configure 9600", "write " + poll, "drain", "close",
+                                   "open", "configure 4800", "write " + poll, "drain", "close",
+                                   "open", "configure 2400", "write " + poll, "drain", "close",
+                                   "open", "configure 1200", "write " + poll, "drain", "close",
+                                   "open", "configure 9600", "write " + poll,
+                               }));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -25,7 +26,9 @@ public:
             std::lock_guard<std::mutex> lock(mutex);
             failures.push_back(failure);
         }
-        ++questions;
+        const int question = ++questions;
+        if (while_asked)
+            while_asked(question);
         return answer_retry_open;
     }
     bool is_window_shown() override { return window_shown; }
@@ -102,6 +105,10 @@ public:
     std::atomic<bool> window_shown{true};
     std::atomic<bool> answer_retry_open{true};
     std::atomic<int> questions{0};
+    // Runs while the operator is asked, with the question's number counted
+    // from 1: where a test answers (answer_retry_open), or plugs the device
+    // in as an operator would before pressing OK.
+    std::function<void(int question)> while_asked;
 
 private:
     mutable std::mutex mutex;
