@@ -8,14 +8,16 @@
 // The longest part or serial number the report takes, in characters. The
 // report wraps a long number inside its column; with two numbers this long,
 // even in letters as wide as 'W' or 'Ж', the longest report (a MAVRODEK
-// unit's with the calibration row) still fits on one A4 or Letter page. The
-// print dialog offers page 1 alone.
+// unit's with the calibration row) still fits on one A4 or Letter page.
 constexpr std::size_t report_number_limit = 64;
 
+// The print dialog offers every page of the report: the pages are counted
+// only once the dialog has picked the paper, and a report longer than the
+// page (A5, landscape) would lose the rest with a range of page 1.
+//
 // wxHtmlPrintout counts no pages when the operator declines its question
 // about a report wider than the paper, and then reports INT_MAX pages: GTK
-// prints a blank page for the range the print dialog offers and, for "All
-// Pages", asks for two billion pages in a loop nothing can interrupt. This
+// asks for two billion blank pages in a loop nothing can interrupt. This
 // printout reports a single (blank) page instead, so that printing ends.
 class ReportPrintout : public wxHtmlPrintout {
 public:

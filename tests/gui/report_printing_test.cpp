@@ -105,6 +105,21 @@ TEST_F(ReportPrintingTest, DecliningACutReportLeavesOnePage)
     EXPECT_EQ(dialogs.seen()[0].title, "Printing");
 }
 
+// The print dialog shows before the pages are counted, for the paper it
+// picks: the range the printout gives it to offer is every page it will
+// have, not the first alone.
+TEST_F(ReportPrintingTest, ThePrintDialogIsOfferedEveryPage)
+{
+    ProgramPrinter printer;
+    const std::unique_ptr<wxHtmlPrintout> printout = printer.printout();
+    printout->SetHtmlText(*longest_report("PN-1", "SN-2"));
+    int min_page = 0, max_page = 0, from_page = 0, to_page = 0;
+    printout->GetPageInfo(&min_page, &max_page, &from_page, &to_page);
+    EXPECT_EQ(min_page, 1);
+    EXPECT_EQ(from_page, min_page);
+    EXPECT_EQ(to_page, max_page);
+}
+
 using PrintCommandTest = WindowTest;
 
 // A number longer than the report takes is refused with a message saying so,
