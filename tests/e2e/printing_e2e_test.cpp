@@ -118,15 +118,16 @@ TEST_F(E2eTest, EveryPageNamesTheReportAndTheSignOffRowsStayTogether)
         for (std::size_t i = 0; i < pages.size(); ++i) {
             const std::string page = joined(pages[i]);
             for (const std::string& named :
-                 {std::string("MAVRODEKConfiguration"), "PartNumber:" + joined(c.part), "SerialNumber:" + joined(c.serial),
+                 {std::string("MAVRODEKConfiguration"), "PartNumber:" + joined(c.part),
+                  "SerialNumber:" + joined(c.serial),
                   "Page" + std::to_string(i + 1) + "of" + std::to_string(pages.size())})
                 EXPECT_NE(page.find(named), std::string::npos) << named << " on page " << i + 1 << ":\n" << pages[i];
             all += pages[i];
         }
         for (const std::string& row : {"PartNumber" + joined(c.part), "SerialNumber" + joined(c.serial)}) {
-            EXPECT_TRUE(std::any_of(pages.begin(), pages.end(),
-                                    [&](const std::string& page) { return joined(page).find(row) != std::string::npos; }))
-                << row << " is cut";
+            EXPECT_TRUE(std::any_of(pages.begin(), pages.end(), [&](const std::string& page) {
+                return joined(page).find(row) != std::string::npos;
+            })) << row << " is cut";
         }
         for (const char* row : mavrodek_rows)
             EXPECT_EQ(count(joined(all), joined(row)), 1u) << row;

@@ -280,7 +280,8 @@ TEST_F(ReportPrintingTest, DecliningACutReportLeavesOnePage)
 TEST_F(ReportPrintingTest, ThePrintDialogIsOfferedEveryPage)
 {
     ProgramPrinter printer;
-    const std::unique_ptr<wxHtmlPrintout> printout = printout_of(printer, *longest_report("PN-1", "SN-2"), "PN-1", "SN-2");
+    const std::unique_ptr<wxHtmlPrintout> printout =
+        printout_of(printer, *longest_report("PN-1", "SN-2"), "PN-1", "SN-2");
     int min_page = 0, max_page = 0, from_page = 0, to_page = 0;
     printout->GetPageInfo(&min_page, &max_page, &from_page, &to_page);
     EXPECT_EQ(min_page, 1);
