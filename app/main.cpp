@@ -9,7 +9,7 @@
 #include "report_printer.h"
 
 MyFrame* frame = nullptr;
-wxHtmlEasyPrinting* html_printer = nullptr;
+ReportPrinter* html_printer = nullptr;
 int baudRate = 9600;
 std::shared_ptr<TrafficLog> traffic_log_file;
 const char* const app_version_text = "1.00";

@@ -12,12 +12,12 @@
 
 class MyFrame;
 class TrafficLog;
-class wxHtmlEasyPrinting;
+class ReportPrinter;
 
 // The one main window, once built.
 extern MyFrame* frame;
 // Prints the setup report; lives until the program ends.
-extern wxHtmlEasyPrinting* html_printer;
+extern ReportPrinter* html_printer;
 // The rate picked in the connect sequence's baud dialog: 9600, 4800, 2400
 // or 1200, or -1 to let the serial thread find the unit's rate.
 extern int baudRate;

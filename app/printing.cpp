@@ -59,11 +59,13 @@ void MyFrame::OnPrint(wxCommandEvent&)
             return;
     }
     std::unique_ptr<wxString> da_config;
+    ReportHeading heading{wxEmptyString, part_num, serial_num};
     {
         wxMutexLocker lock(da_cal->get_mutex());
         da_config.reset(da_cal->get_config(part_num, serial_num));
+        heading.family = da_cal->get_uType();
     }
-    if (!html_printer->PrintText(*da_config, wxEmptyString)) {
+    if (!html_printer->print_report(*da_config, heading)) {
         const wxString message = wxPrinter::GetLastError() == wxPRINTER_ERROR
                                      ? "There was a problem printing.\nPerhaps your current printer is not set "
                                        "correctly?"

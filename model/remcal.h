@@ -128,6 +128,9 @@ public:
     // The HTML setup report for sign-off. The caller owns the result.
     wxString* get_config(wxString part_num, wxString serial_num) const;
     static wxString bld_html_cfg(const wxString& da_label, const wxString& da_data);
+    // A text the operator typed (a part or serial number) as the report's
+    // HTML holds it: printed as typed, and wrapped inside a long word.
+    static wxString typed_html(const wxString& typed);
 
     // Setup accessors.
     unsigned char getNavIn() const { return loran_in; }

@@ -41,21 +41,6 @@ bool may_break_between(wxUniChar before, wxUniChar after)
            before != zero_width_joiner && after != zero_width_joiner;
 }
 
-// The operator's part and serial numbers go into the table as typed. wxHTML
-// ends lines only at blanks, so a long number without one would make the
-// report wider than the page: a <wbr> between its characters lets it wrap
-// inside its column instead.
-wxString typed_html(const wxString& typed)
-{
-    wxString html;
-    for (size_t i = 0; i < typed.length(); ++i) {
-        if (i > 0 && may_break_between(typed[i - 1], typed[i]))
-            html += "<wbr>";
-        html += html_char(typed[i]);
-    }
-    return html;
-}
-
 // The text of a setup code; a code the unit sent without a row in its table
 // prints as the code in digits.
 wxString row_text(const wxArrayString* rows, unsigned char code)
@@ -116,6 +101,21 @@ std::vector<const SetupFieldInfo*> report_fields(UnitFamily family)
 }
 
 }  // namespace
+
+// The operator's part and serial numbers go into the table as typed. wxHTML
+// ends lines only at blanks, so a long number without one would make the
+// report wider than the page: a <wbr> between its characters lets it wrap
+// inside its column instead.
+wxString remcal::typed_html(const wxString& typed)
+{
+    wxString html;
+    for (size_t i = 0; i < typed.length(); ++i) {
+        if (i > 0 && may_break_between(typed[i - 1], typed[i]))
+            html += "<wbr>";
+        html += html_char(typed[i]);
+    }
+    return html;
+}
 
 // The label keeps to one line, so that a long value wraps in its own column
 // rather than squeezing the labels.

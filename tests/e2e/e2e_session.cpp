@@ -68,7 +68,8 @@ void E2eTest::connect(const std::string& baud, std::chrono::milliseconds limit)
     ASSERT_TRUE(wait_screen(connected, "the unit's setup read", limit));
 }
 
-void E2eTest::print_report(const std::string& part, const std::string& serial, bool all_pages)
+void E2eTest::print_report(const std::string& part, const std::string& serial, bool all_pages,
+                           const PaperChoice& paper)
 {
     desktop::press(main_window(), "ctrl+p");
     const unsigned long part_number = ready_window("Enter the units' part number");
@@ -84,12 +85,53 @@ void E2eTest::print_report(const std::string& part, const std::string& serial, b
     for (int tries = 0; tries < 20 && desktop::find_window("Print") != 0; ++tries) {
         std::this_thread::sleep_for(500ms);
         desktop::click_in(print_dialog, 80, 86);
+        if (tries == 0 && (paper.sizes_after_a4 != 0 || paper.landscape))
+            set_paper(print_dialog, paper);
         if (all_pages)
             desktop::press(print_dialog, "alt+a");
         desktop::press(print_dialog, "alt+p");
         for (int waits = 0; waits < 15 && desktop::find_window("Print") != 0; ++waits)
             std::this_thread::sleep_for(200ms);
     }
+}
+
+void E2eTest::set_paper(unsigned long print_dialog, const PaperChoice& paper)
+{
+    // A click opens a list's menu; Escape closes it and leaves the list
+    // focused, where each Down picks the next entry.
+    const auto step_down = [&](int x, int y, int steps) {
+        desktop::click_in(print_dialog, x, y);
+        desktop::press(print_dialog, "Escape");
+        for (int i = 0; i < steps; ++i)
+            desktop::press(print_dialog, "Down");
+    };
+    desktop::click_in(print_dialog, 139, 17);  // the Page Setup tab
+    step_down(518, 208, paper.sizes_after_a4);  // Paper size
+    step_down(518, 248, paper.landscape ? 1 : 0);  // Orientation: Portrait, then Landscape
+    desktop::click_in(print_dialog, 45, 17);  // back to General, where the range is
+}
+
+std::vector<std::string> E2eTest::printed_pages(std::chrono::milliseconds limit)
+{
+    // pdftotext ends each page with a form feed.
+    const std::string text = printed_text(limit);
+    std::vector<std::string> pages;
+    for (std::size_t start = 0, end; (end = text.find('\f', start)) != std::string::npos; start = end + 1)
+        pages.push_back(text.substr(start, end - start));
+    return pages;
+}
+
+std::string E2eTest::printed_page_size()
+{
+    const std::string info = run_and_read({"pdfinfo", path("output.pdf")});
+    const std::string label = "Page size:";
+    const std::size_t at = info.find(label);
+    if (at == std::string::npos)
+        return std::string();
+    // pdfinfo names some sizes after it: "841.89 x 595.276 pts (A4)".
+    const std::size_t from = info.find_first_not_of(' ', at + label.size());
+    const std::string points = " pts";
+    return info.substr(from, info.find(points, from) + points.size() - from);
 }
 
 std::string E2eTest::printed_text(std::chrono::milliseconds limit)

@@ -8,6 +8,15 @@
 
 #include "program_session.h"
 
+// The paper the print dialog's Page Setup tab is left with: the size
+// `sizes_after_a4` entries after A4 (its default here) in the list GTK gives
+// "Print to File", and the orientation. GTK 3.24 lists A5 ten entries after
+// A4; the PDF's page size tells whether it was picked.
+struct PaperChoice {
+    int sizes_after_a4 = 0;
+    bool landscape = false;
+};
+
 class E2eTest : public ::testing::Test, protected ProgramSession {
 protected:
     void TearDown() override;
@@ -27,10 +36,19 @@ protected:
 
     // The Print command answered: `part` and `serial` typed into their
     // dialogs, then "Print to File" (the only printer here) picked in the
-    // print dialog, with "All Pages" when `all_pages` (else the range the
-    // dialog offers), and Print pressed until the dialog goes.
-    void print_report(const std::string& part, const std::string& serial, bool all_pages = false);
+    // print dialog, the paper set, with "All Pages" when `all_pages` (else
+    // the range the dialog offers), and Print pressed until the dialog goes.
+    void print_report(const std::string& part, const std::string& serial, bool all_pages = false,
+                      const PaperChoice& paper = PaperChoice());
     // The text of the printed PDF (pdftotext -raw), once it holds the
     // report's sign-off row; what it holds when `limit` has passed otherwise.
     std::string printed_text(std::chrono::milliseconds limit = 20s);
+    // The printed PDF's pages, each as printed_text reads it; then, the file
+    // being there, its page size as pdfinfo gives it ("419.528 x 595.276
+    // pts" for A5).
+    std::vector<std::string> printed_pages(std::chrono::milliseconds limit = 20s);
+    std::string printed_page_size();
+
+private:
+    void set_paper(unsigned long print_dialog, const PaperChoice& paper);
 };

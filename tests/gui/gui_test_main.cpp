@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/evtloop.h>
-#include <wx/html/htmprint.h>
 #include <wx/init.h>
 
 #include "main.h"
+#include "report_printer.h"
 #include "scratch_config.h"
 
 namespace {
