@@ -70,7 +70,10 @@ TEST_F(E2eTest, KeysDoWhatTheMenusAndEveryTextFieldPromise)
 {
     start({"--family", "MAVRODEK"});
     connect("9600 Baud");
-    desktop::press(main_window(), "alt+o 3");  // Port > COM3, the unit's port
+    // The Port menu marks COM3, the port the unit answered on: pick COM5,
+    // then COM3 again.
+    desktop::press(main_window(), "alt+o 5");
+    desktop::press(main_window(), "alt+o 3");
     // How often the raw-traffic page says a port was picked.
     const auto port_picks = [this] {
         std::size_t count = 0;
@@ -83,9 +86,7 @@ TEST_F(E2eTest, KeysDoWhatTheMenusAndEveryTextFieldPromise)
         }
         return count;
     };
-    ASSERT_TRUE(wait_screen([](const ScreenText& shown) { return shown.shows_part("text", "COM port menu select"); },
-                            "COM3 picked"));
-    ASSERT_EQ(port_picks(), 1u);
+    ASSERT_TRUE(wait_screen([&](const ScreenText&) { return port_picks() == 2; }, "COM5, then COM3 picked"));
 
     // In a field, Ctrl-A, Ctrl-C and Ctrl-V select, copy and paste.
     const ScreenText form = screen();
@@ -103,7 +104,7 @@ TEST_F(E2eTest, KeysDoWhatTheMenusAndEveryTextFieldPromise)
     // On a choice, where no field takes them, the clipboard keys do nothing.
     desktop::press(main_window(), "Tab ctrl+c ctrl+v ctrl+x ctrl+f ctrl+a");
     std::this_thread::sleep_for(500ms);
-    EXPECT_EQ(port_picks(), 1u) << screen().raw;
+    EXPECT_EQ(port_picks(), 2u) << screen().raw;
 
     // Alt-D, Alt-F and Alt-P run Diag, Freq and Print, as their menus show.
     desktop::press(main_window(), "alt+d");

@@ -204,7 +204,9 @@ TEST_F(FaultE2eTest, AdapterPulledWhileProgrammingEachBlock)
             EXPECT_EQ(times_heard("~EESET2="), second_blocks_before);
         }
         if (std::string(block.pulled_on) != "~EESETD") {
-            EXPECT_EQ(times_heard("~SETUP"), reads_before);
+            // Only the check of the unit before the first block: its
+            // "~SETUP" and "~SETUP2" (a VENTRIX unit has no fuel block).
+            EXPECT_EQ(times_heard("~SETUP"), reads_before + 2);
         }
 
         ASSERT_NO_FATAL_FAILURE(reopen_com3());
@@ -337,8 +339,10 @@ TEST_F(FaultE2eTest, FieldsReportedWithoutAValueAreWrittenAsDashesAndKeptByTheUn
     ASSERT_TRUE(wait_unit_log("< ~EESETD=03,-----,00455,07700,07600,0012,----,01", 40s)) << report();
     EXPECT_TRUE(wait_unit_log("< ~EESET=00,01,00,02,00,--")) << report();
     // What the unit stores after the writes: its own values where dashes went.
-    EXPECT_TRUE(wait_unit_log("stored ~SETUP=02,04,00,07700,07600,0012,-003,00,01,00,00")) << report();
-    EXPECT_TRUE(wait_unit_log("~SETUPD=03,00150,00455,01")) << report();
+    ASSERT_TRUE(wait_screen([&](const ScreenText&) { return count_unit_log("# stored ") == 3; }, "the third block stored"));
+    const std::string stored = last_unit_log("# stored ");
+    EXPECT_NE(stored.find("~SETUP=02,04,00,07700,07600,0012,-003,00,01,00,00"), std::string::npos) << stored;
+    EXPECT_NE(stored.find("~SETUPD=03,00150,00455,01"), std::string::npos) << stored;
 }
 
 // A unit that takes 4 s to write a block: the "~WRITTEN" owed for a

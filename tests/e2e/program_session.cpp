@@ -216,7 +216,10 @@ bool ProgramSession::connected(const ScreenText& shown)
     // A MAVRODEK unit's setup ends with its fuel block.
     const std::string status = shown.status();
     const bool mavrodek = status.find("Product: MAVRODEK") != std::string::npos;
-    const bool got_setup = status.rfind(mavrodek ? "Got SETUPD |" : "Got SETUP2 |", 0) == 0;
+    // After an Open the program says whether the unit is the one it read.
+    const bool got_setup = status.rfind(mavrodek ? "Got SETUPD |" : "Got SETUP2 |", 0) == 0 ||
+                           status.rfind("another unit: setup read again |", 0) == 0 ||
+                           status.rfind("same unit: form kept |", 0) == 0;
     return got_setup && !shown.has_window("QUORVEX connection progress");
 }
 
