@@ -10,6 +10,7 @@
 #include "live_age_display.h"
 #include "live_lines.h"
 #include "note_book.h"
+#include "notebook_on_screen.h"
 #include "notebook_changes.h"
 #include "remcal.h"
 #include "serial.h"
@@ -116,23 +117,17 @@ TEST_F(LiveAgeWindowTest, ReadingsGoOldAtOnceWhenTheUnitIsToldToReboot)
 
 // The page on its own, on a clock moved by hand: readings that stop coming
 // are greyed after a few of their periods, with the age on the sign.
-class LiveAgePageTest : public testing::Test {
+class LiveAgePageTest : public NotebookOnScreen {
 protected:
     void SetUp() override
     {
-        parent = new wxFrame(nullptr, wxID_ANY, "diag");
-        nb = new MyNotebook(parent, -1, &cal, wxDefaultPosition, wxDefaultSize, 0);
-        auto* sizer = new wxBoxSizer(wxVERTICAL);
-        sizer->Add(nb, 1, wxEXPAND);
-        parent->SetSizer(sizer);
-        parent->SetSize(800, 600);
-        parent->Show();
+        NotebookOnScreen::SetUp();
         age = std::make_unique<LiveAgeDisplay>(nb, clock);
     }
     void TearDown() override
     {
         age.reset();
-        parent->Destroy();
+        NotebookOnScreen::TearDown();
     }
     // As the window applies a change of the link.
     void apply(const DisplayChange& change)
@@ -147,10 +142,7 @@ protected:
     }
     wxString sign() const { return nb->live_sign()->GetLabelText(); }
 
-    remcal cal;
     FakeClock clock;
-    wxFrame* parent = nullptr;
-    MyNotebook* nb = nullptr;
     std::unique_ptr<LiveAgeDisplay> age;
 };
 

@@ -15,24 +15,14 @@
 #endif
 
 #include "note_book.h"
+#include "notebook_on_screen.h"
 #include "notebook_changes.h"
 #include "remcal.h"
 
 namespace {
 
-class NotebookTest : public testing::Test {
+class NotebookTest : public NotebookOnScreen {
 protected:
-    void SetUp() override
-    {
-        parent = new wxFrame(nullptr, wxID_ANY, "notebook");
-        nb = new MyNotebook(parent, -1, &cal, wxDefaultPosition, wxDefaultSize, 0);
-        auto* sizer = new wxBoxSizer(wxVERTICAL);
-        sizer->Add(nb, 1, wxEXPAND);
-        parent->SetSizer(sizer);
-        parent->SetSize(800, 600);
-        parent->Show();
-    }
-    void TearDown() override { parent->Destroy(); }
 
     // The static texts of a page, in the order they were built.
     std::vector<wxStaticText*> texts(std::size_t page) const
@@ -52,9 +42,6 @@ protected:
         return nullptr;
     }
 
-    remcal cal;
-    wxFrame* parent = nullptr;
-    MyNotebook* nb = nullptr;
 };
 
 // The "setup" page's controls are built in the order of the form's rows,

@@ -64,6 +64,17 @@ protected:
                                 [this](wxWindow&) { unit.send("~WRITTEN"); });
     }
 
+    // Send, the unit reporting every block written: the blocks it received.
+    std::vector<std::string> send_written()
+    {
+        new_commands();
+        unit_writes_every_block();
+        give(ID_PROGRAM);
+        EXPECT_TRUE(pump_until([&] { return setup_writes(unit.commands()).size() >= 3; }));
+        pump_for(200);
+        return setup_writes(new_commands());
+    }
+
     bool identified() const { return link().identified_connection() == link().connection(); }
 
     wxString status(int field) const { return win->GetStatusBar()->GetStatusText(field); }
@@ -157,12 +168,7 @@ TEST_F(UnitOnLineTest, RequestReadsTheChangedUnitAndSendThenWritesIt)
     pump_for(100);
     EXPECT_EQ(status(2), "Product: MAVRODEK");
     EXPECT_EQ(nbook().fuel_low_field()->GetValue(), "5.0");
-    new_commands();
-    unit_writes_every_block();
-    give(ID_PROGRAM);
-    ASSERT_TRUE(pump_until([&] { return setup_writes(unit.commands()).size() == 3; }));
-    pump_for(200);
-    const std::vector<std::string> writes = setup_writes(new_commands());
+    const std::vector<std::string> writes = send_written();
     ASSERT_EQ(writes.size(), 3u);
     EXPECT_EQ(writes[2], "~EESETD=01,00050,00300,00770,00760,0012,----,00");
 }
@@ -239,12 +245,7 @@ TEST_F(UnitOnLineTest, TheSameUnitAfterCloseAndOpenKeepsTheEdits)
     EXPECT_EQ(status(2), "Product: MAVRODEK");
     EXPECT_EQ(nbook().get_fuelFull(), 50.0);
     EXPECT_EQ(nbook().get_lorOut(), 2);
-    new_commands();
-    unit_writes_every_block();
-    give(ID_PROGRAM);
-    ASSERT_TRUE(pump_until([&] { return setup_writes(unit.commands()).size() == 3; }));
-    pump_for(200);
-    const std::vector<std::string> writes = setup_writes(new_commands());
+    const std::vector<std::string> writes = send_written();
     ASSERT_EQ(writes.size(), 3u);
     EXPECT_EQ(writes[0], "~EESET=00,01,00,02,00,02");
     EXPECT_EQ(writes[2], "~EESETD=03,00120,00500,00770,00760,0012,----,01");
