@@ -167,6 +167,7 @@ void MyFrame::OnNewUnit(wxCommandEvent&)
     }
     adapt_form_to_unit();
     // Port > Open then reopens the port and rate the unit answered on.
+    rate_left_to_program = baudRate < 0;
     mark_port_in_use(static_cast<char>(portNumber), da_s_thread->get_baud());
 }
 

@@ -83,7 +83,9 @@ void MyFrame::do_layout()
 // again there rather than searched for at another.
 void MyFrame::OnOpen(wxCommandEvent&)
 {
-    da_s_thread->RequestOpen(selected_port, selected_baud, true);
+    // Where the operator left the rate to the program at start-up, the rate
+    // it found comes first, and the search goes on from there.
+    da_s_thread->RequestOpen(selected_port, selected_baud, !rate_left_to_program);
     nbook->spy_append("// User requested port open");
 }
 

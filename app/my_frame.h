@@ -127,7 +127,7 @@ private:
     // Why the setup shown cannot be taken for the unit's now (to write it
     // or print it), as a box shown to the operator ending in
     // `nothing_done`; false when it can.
-    bool refuse_for_unit_on_line(const wxString& nothing_done);
+    bool refuse_for_unit_on_line(const wxString& nothing_done, bool needs_port = false);
     // A box saying the port is closed and how to open it, for a command
     // that would only queue lines nobody reads; false when the port is open.
     bool refuse_closed_port(const wxString& nothing_done);
@@ -168,6 +168,10 @@ private:
 
     // The connect sequence is running: it checks the unit itself.
     bool connecting = false;
+    // The operator left the rate to the program (the start-up baud dialog
+    // closed) and has picked none in the Port menu since: Port > Open then
+    // searches for it again when the unit is silent.
+    bool rate_left_to_program = false;
     // The last connection (SerialThread::connection) whose unit passed the
     // software checks, and the last whose unit was refused.
     unsigned checked_connection = 0;

@@ -40,7 +40,7 @@ void MyFrame::OnPrint(wxCommandEvent&)
     // The report is the sheet a technician signs for the unit on the line:
     // never one with another unit's setup, or values not read from it.
     const wxString nothing_done = "Nothing has been printed.";
-    if (refuse_for_unit_on_line(nothing_done) || refuse_closed_port(nothing_done))
+    if (refuse_for_unit_on_line(nothing_done, true))
         return;
     wxString part_num;
     if (!ask_number(this, "Part Number", "Enter the units' part number", "part number", part_num))

@@ -2,6 +2,7 @@
 // writes the setup into the unit one block at a time, waiting for each to be
 // reported written, and asks for the setup again so the form shows what the
 // unit now holds.
+#include <algorithm>
 #include <memory>
 #include <vector>
 #include <wx/msgdlg.h>
@@ -67,7 +68,7 @@ std::vector<WriteBlock> blocks_from_form(const MyNotebook& nb, remcal& cal, Unit
 // has been read since, is written or reported: otherwise the form and the
 // model may hold another unit's setup, or values never read from this one.
 // `nothing_done` ends each box: what the command did not do.
-bool MyFrame::refuse_for_unit_on_line(const wxString& nothing_done)
+bool MyFrame::refuse_for_unit_on_line(const wxString& nothing_done, bool needs_port)
 {
     const unsigned on_line = da_s_thread->connection();
     const UnitIdentity unit = unit_identity();
@@ -76,6 +77,8 @@ bool MyFrame::refuse_for_unit_on_line(const wxString& nothing_done)
                      wxOK | wxICON_NONE, this);
         return true;
     }
+    if (needs_port && refuse_closed_port(nothing_done))
+        return true;
     if (checked_connection != on_line || da_s_thread->identified_connection() != on_line) {
         const wxString refused_line = da_s_thread->refused_version_line();
         if (!refused_line.empty()) {
@@ -83,6 +86,14 @@ bool MyFrame::refuse_for_unit_on_line(const wxString& nothing_done)
                                           "Its family and software are unknown, so this program can neither "
                                           "write its setup nor print its report.\n",
                                           refused_line) +
+                             nothing_done,
+                         "Unit not identified", wxOK | wxICON_NONE, this);
+            return true;
+        }
+        if (da_s_thread->is_in_unit_query() && da_s_thread->is_port_open()) {
+            // The operator's edits stay if it turns out to be the unit read.
+            wxMessageBox("The unit on the line is being identified: its version and setup are being read.\n"
+                         "Wait until the status line says so, then try again.\n" +
                              nothing_done,
                          "Unit not identified", wxOK | wxICON_NONE, this);
             return true;
@@ -128,6 +139,8 @@ bool MyFrame::refuse_closed_port(const wxString& nothing_done)
 bool MyFrame::confirm_unit_on_line(wxProgressDialog& progress, int& progress_percent, const wxString& nothing_done)
 {
     const wxString checking = "Checking that the unit on the line is the one read";
+    // The bar stands above 0 so that the dialog counts the time waited.
+    progress_percent = std::max(progress_percent, 1);
     // Every answer still owed for an earlier request arrives before the
     // answer to this poll: only the check's own answers are compared.
     queue_round_poll(*da_s_thread);
@@ -144,6 +157,9 @@ bool MyFrame::confirm_unit_on_line(wxProgressDialog& progress, int& progress_per
     }
     if (da_s_thread->end_unit_check())
         return true;
+    // A version line that does not read is told as such, quoted.
+    if (!da_s_thread->refused_version_line().empty())
+        return !refuse_for_unit_on_line(nothing_done);
     wxMessageBox("The unit on the line is not the one whose setup the form shows:\n"
                  "its version or its stored setup differs from what was read from it.\n"
                  "Request (Alt-Q) reads the unit on the line; until then the form keeps what it shows.\n" +
@@ -189,7 +205,7 @@ bool MyFrame::refuse_form_for_unit(const UnitIdentity& unit, const wxString& not
 void MyFrame::OnProgram(wxCommandEvent&)
 {
     const wxString nothing_done = "Nothing has been sent to the unit.";
-    if (refuse_for_unit_on_line(nothing_done) || refuse_closed_port(nothing_done))
+    if (refuse_for_unit_on_line(nothing_done, true))
         return;
     const UnitIdentity unit = unit_identity();
     if (refuse_form_for_unit(unit, nothing_done))
@@ -219,8 +235,14 @@ void MyFrame::OnProgram(wxCommandEvent&)
             // when nobody waits for its answer.
             block_awaited->withdraw();
             // The setup is read back whatever the third block's answer.
-            if (i < 2)
+            if (i < 2) {
+                // Blocks that went out may be stored in the unit: the model
+                // learns what the unit holds now, so that Send can be given
+                // again; the form keeps the operator's edits.
+                if (i > 0 || block_awaited->is_out())
+                    da_s_thread->read_setup_quietly();
                 return;
+            }
         }
     }
     queue_setup_request();

@@ -45,7 +45,7 @@ void MyFrame::queue_setup_request()
         da_s_thread->RequestIdentify();
         return;
     }
-    da_s_thread->end_dropped_unit_check();
+    da_s_thread->fill_form_from_replies();
     da_s_thread->getOnline();
     da_s_thread->SerialOutAppend("~SETUP\r\n");
     da_s_thread->SerialOutAppend("~SETUP2\r\n");
@@ -88,8 +88,10 @@ void MyFrame::OnFreq(wxCommandEvent&)
 void MyFrame::OnBaud(wxCommandEvent& event)
 {
     nbook->spy_append("// Baud rate menu select (will take effect on next open)");
-    if (const int rate = baud_of_menu_item(event.GetId()); rate != 0)
+    if (const int rate = baud_of_menu_item(event.GetId()); rate != 0) {
         selected_baud = rate;
+        rate_left_to_program = false;  // the operator's rate is held from now on
+    }
 }
 
 void MyFrame::OnPort(wxCommandEvent& event)

@@ -287,6 +287,12 @@ bool answers_a_check(const ReplyKind& kind)
                              kind.flag == MT::msg_SETUP2 || kind.flag == MT::msg_SETUPD);
 }
 
+// The block a setup reply's flag stands for.
+SetupBlock block_of_flag(SerialThread::MessageType flag)
+{
+    return flag == MT::msg_SETUP ? block_SETUP : flag == MT::msg_SETUP2 ? block_SETUP2 : block_SETUPD;
+}
+
 }  // namespace
 
 ReplyDispatcher::Outcome ReplyDispatcher::dispatch(const wxString& line)
@@ -315,9 +321,18 @@ ReplyDispatcher::Outcome ReplyDispatcher::dispatch(const wxString& line)
     if (kind->decode != nullptr) {
         wxMutexLocker lock(cal.get_mutex());
         const UnitAnswers before = cal.answers();
+        // A block read again after a round's writes: the form keeps the
+        // operator's edits.
+        unsigned quiet_bit = 0;
+        if (answers_a_check(*kind) && kind->flag != MT::msg_VERSION)
+            quiet_bit = quiet_blocks & (1u << block_of_flag(kind->flag));
+        quiet_blocks &= ~quiet_bit;
         wxString refusal;
         outcome.accepted = kind->decode(cal, line, &refusal);
-        if (outcome.accepted) {
+        if (outcome.accepted && quiet_bit != 0) {
+            if (kind->got_name != nullptr)
+                out.status(0, wxString("Got ") + kind->got_name);
+        } else if (outcome.accepted) {
             // A version line of another unit: the setup the model and the
             // form hold is not this unit's.
             if (kind->flag == MT::msg_VERSION && before.has_identity() && !same_identity(before, cal.answers())) {
@@ -350,7 +365,40 @@ void ReplyDispatcher::begin_check(Check kind)
     check = kind;
     gathered_answers = UnitAnswers();
     version_gathered = false;
+    unread_version.clear();
     gathered_lines.clear();
+    if (kind == Check::adopt_other)
+        quiet_blocks = 0;  // after an open the unit is read whole, as it answers
+}
+
+void ReplyDispatcher::drop_check(Check kind)
+{
+    wxMutexLocker lock(cal.get_mutex());
+    if (check != kind)
+        return;
+    gathered_answers = UnitAnswers();
+    version_gathered = false;
+    unread_version.clear();
+    gathered_lines.clear();
+}
+
+void ReplyDispatcher::end_check_of(Check kind)
+{
+    wxMutexLocker lock(cal.get_mutex());
+    if (check == kind)
+        check = Check::none;
+}
+
+wxString ReplyDispatcher::gathered_unread_version() const
+{
+    wxMutexLocker lock(cal.get_mutex());
+    return unread_version;
+}
+
+void ReplyDispatcher::read_quietly(unsigned blocks)
+{
+    wxMutexLocker lock(cal.get_mutex());
+    quiet_blocks = blocks;
 }
 
 std::vector<wxString> ReplyDispatcher::end_check()
@@ -381,10 +429,10 @@ void ReplyDispatcher::gather(SerialThread::MessageType flag, const wxString& lin
         for (int block = 0; block < setup_block_count; ++block)
             gathered_answers.blocks[block] = blocks.blocks[block];
         version_gathered = true;
+        unread_version = read ? wxString() : line;
         return;
     }
-    const SetupBlock block = flag == MT::msg_SETUP ? block_SETUP : flag == MT::msg_SETUP2 ? block_SETUP2 : block_SETUPD;
-    gathered_answers.blocks[block] = line;
+    gathered_answers.blocks[block_of_flag(flag)] = line;
 }
 
 bool ReplyDispatcher::gathered_differ_locked() const

@@ -39,6 +39,20 @@ public:
     // came.
     std::vector<wxString> end_check();
     Check check_running() const;
+    // A check of kind `kind`, if one runs, goes on gathering the answers
+    // still owed to it and drops them, so that they change nothing.
+    void drop_check(Check kind);
+    // A check of kind `kind`, if one runs, ends: replies are taken again.
+    void end_check_of(Check kind);
+    // The version line the check gathered, when it did not read; empty
+    // otherwise.
+    wxString gathered_unread_version() const;
+
+    // The unit's blocks in `blocks` (bit n for SetupBlock n) are read into
+    // the model again, their next reply each, without filling the form:
+    // after writes that went into the unit, the model holds what the unit
+    // holds while the form keeps the operator's edits.
+    void read_quietly(unsigned blocks);
     // The answers gathered so far differ from those the model holds: a
     // version line of another identity (or one that does not read), or a
     // setup line other than the one held for its block.
@@ -72,7 +86,10 @@ private:
     Check check = Check::none;
     UnitAnswers gathered_answers;
     bool version_gathered = false;  // a version line came, read or not
+    wxString unread_version;        // the one gathered, when it did not read
     std::vector<wxString> gathered_lines;
+    // Blocks to read without filling the form, under the model's lock.
+    unsigned quiet_blocks = 0;
 };
 
 // A live reading's text: the fault text when `fault` is 0 or more, otherwise

@@ -100,6 +100,7 @@ void SerialThread::take_open_request()
             dispatcher->begin_check(ReplyDispatcher::Check::adopt_other);
         } else {
             dispatcher->end_check();
+            dispatcher->read_quietly(0);
             forget_unit_setup();
             show_status(2, wxEmptyString);
             show_status(3, wxEmptyString);
@@ -125,6 +126,8 @@ void SerialThread::take_identify_request()
     if (!is_port_open())
         return;
     dispatcher->end_check();
+    dispatcher->read_quietly(0);
+    adopted_connection = 0;
     forget_unit_setup();
     show_status(2, wxEmptyString);
     show_status(3, wxEmptyString);
@@ -188,12 +191,12 @@ void SerialThread::begin_unit_check()
         wxMutexLocker lock(da_cal->get_mutex());
         family = da_cal->answers().family;
     }
-    dispatcher->begin_check(ReplyDispatcher::Check::compare);
     unsigned awaited = (1u << msg_VERSION) | (1u << msg_SETUP) | (1u << msg_SETUP2);
     if (has_fuel_block(family))
         awaited |= 1u << msg_SETUPD;
     check_awaits = awaited;
     clear_flags(awaited);
+    dispatcher->begin_check(ReplyDispatcher::Check::compare);
     SerialOutAppend("~VER\r\n");
     SerialOutAppend("~SETUP\r\n");
     SerialOutAppend("~SETUP2\r\n");
@@ -218,26 +221,52 @@ bool SerialThread::unit_check_answered() const
 bool SerialThread::end_unit_check()
 {
     const bool same = dispatcher->gathered_same_unit();
-    dispatcher->end_check();
-    if (!same) {
-        ++connections;
-        show_status(0, "another unit on the line");
-        show_status(2, wxEmptyString);
-        show_status(3, wxEmptyString);
+    if (same) {
+        dispatcher->end_check();
+        return true;
     }
-    return same;
+    // The answers still owed to the check (another unit's) are dropped: the
+    // model and the form keep the unit they were read from.
+    const wxString unread_version = dispatcher->gathered_unread_version();
+    dispatcher->drop_check(ReplyDispatcher::Check::compare);
+    ++connections;
+    if (!unread_version.empty()) {
+        std::lock_guard<std::mutex> lock(refused_version_mutex);
+        refused_version_connection = connections.load();
+        refused_version = unread_version;
+    }
+    show_status(0, "another unit on the line");
+    show_status(2, wxEmptyString);
+    show_status(3, wxEmptyString);
+    return false;
 }
 
 void SerialThread::drop_unit_check()
 {
-    if (dispatcher->check_running() == ReplyDispatcher::Check::compare)
-        dispatcher->begin_check(ReplyDispatcher::Check::compare);  // gathered, never compared
+    dispatcher->drop_check(ReplyDispatcher::Check::compare);
 }
 
-void SerialThread::end_dropped_unit_check()
+void SerialThread::fill_form_from_replies()
 {
-    if (dispatcher->check_running() == ReplyDispatcher::Check::compare)
-        dispatcher->end_check();
+    dispatcher->end_check_of(ReplyDispatcher::Check::compare);
+    dispatcher->read_quietly(0);
+}
+
+void SerialThread::read_setup_quietly()
+{
+    UnitFamily family;
+    {
+        wxMutexLocker lock(da_cal->get_mutex());
+        family = da_cal->answers().family;
+    }
+    unsigned blocks = (1u << block_SETUP) | (1u << block_SETUP2);
+    if (has_fuel_block(family))
+        blocks |= 1u << block_SETUPD;
+    dispatcher->read_quietly(blocks);
+    SerialOutAppend("~SETUP\r\n");
+    SerialOutAppend("~SETUP2\r\n");
+    if (has_fuel_block(family))
+        SerialOutAppend("~SETUPD\r\n");
 }
 
 wxString SerialThread::refused_version_line() const

@@ -178,11 +178,17 @@ public:
     // Ends a check without a verdict (the operator cancelled): the replies
     // still on its way are gathered and dropped, so that they do not fill
     // the form over the operator's edits, until the next check, an open,
-    // or end_dropped_unit_check.
+    // or fill_form_from_replies. A check that found another unit drops the
+    // rest of its answers the same way.
     void drop_unit_check();
-    // Replies are taken again, as before a check: for a Request, which
-    // reads the unit's setup into the form.
-    void end_dropped_unit_check();
+    // Setup replies fill the form again, as they do without a check or a
+    // quiet read: for a Request, which reads the unit's setup into the form.
+    void fill_form_from_replies();
+    // Asks the unit for every setup block of its family and takes the
+    // answers into the model without filling the form: after a round that
+    // ended with some of its blocks written, the model holds what the unit
+    // holds while the form keeps the operator's edits.
+    void read_setup_quietly();
     // Posts `command_id` to the main window behind every accepted version
     // line, so that it checks the unit's software. Set before Run().
     void announce_versions(int command_id) { version_command = command_id; }

@@ -40,6 +40,9 @@ void SerialThread::proc_line(wxString in_str)
     if (reply.flag == msg_VERSION && reply.accepted)
         version_connection = connections.load();
     if (reply.flag == msg_VERSION && !reply.accepted) {
+        // Whatever was identified before, the unit on the line is not known
+        // now: its family is not that of the setup held.
+        version_connection = 0;
         std::lock_guard<std::mutex> lock(refused_version_mutex);
         refused_version_connection = connections.load();
         refused_version = in_str;

@@ -98,8 +98,12 @@ TEST_F(ProgrammingTest, ErrorDuringTheSecondBlockStopsTheWrite)
     EXPECT_EQ(dialogs.seen()[2].style & wxICON_MASK, wxICON_NONE);
     pump_for(300);
     const std::vector<std::string> sent = new_commands();
-    ASSERT_EQ(sent.size(), 7u);  // the check, "~EESET=", "~EESET2=": no third block, no read-back
+    // The check, "~EESET=", "~EESET2=", then no third block: the unit's
+    // setup is read into the model only, the form keeping what it shows.
+    ASSERT_EQ(sent.size(), 10u);
     EXPECT_TRUE(starts(sent[6], "~EESET2="));
+    EXPECT_EQ(std::vector<std::string>(sent.begin() + 7, sent.end()),
+              (std::vector<std::string>{"~SETUP", "~SETUP2", "~SETUPD"}));
     EXPECT_EQ(nbook().list_row(13)->GetLabelText(), "~ERROR");
 }
 
@@ -110,8 +114,9 @@ TEST_F(ProgrammingTest, CancelDuringTheFirstWaitSendsNothingMore)
     send();
     pump_for(300);
     const std::vector<std::string> sent = new_commands();
-    ASSERT_EQ(sent.size(), 5u);
+    ASSERT_EQ(sent.size(), 7u);  // the check, "~EESET=", and the quiet read of what the unit holds
     EXPECT_TRUE(starts(sent[4], "~EESET="));
+    EXPECT_EQ(sent[5], "~SETUP");
     EXPECT_EQ(progress.highest_value("1st setup command sent to the unit"), 2);
 }
 
@@ -137,7 +142,7 @@ TEST_F(ProgrammingTest, CancelWhileTheUnitIsCheckedQueuesNoBlock)
 {
     connect(unit_answering_nothing_to_writes("VENTRIX"));
     unit.with([](ScriptedUnit& u) { u.behaviour().silent_to = {"~SETUP2"}; });  // the check waits
-    progress.cancel_when("Checking that the unit on the line is the one read", 0);
+    progress.cancel_when("Checking that the unit on the line is the one read");
     const wxString block_row = nbook().list_row(9)->GetLabelText();
     send();
     EXPECT_EQ(nbook().list_row(9)->GetLabelText(), block_row);  // no block was queued

@@ -77,6 +77,16 @@ protected:
 
     bool identified() const { return link().identified_connection() == link().connection(); }
 
+    // Port > Close, then Port > Open, until the unit on the line is
+    // identified on the new connection.
+    void close_and_open()
+    {
+        const unsigned before = link().connection();
+        give(ID_PORT_CLOSE);
+        give(ID_PORT_OPEN);
+        ASSERT_TRUE(pump_until([&] { return link().connection() > before && identified(); }));
+    }
+
     wxString status(int field) const { return win->GetStatusBar()->GetStatusText(field); }
 };
 
@@ -222,8 +232,9 @@ TEST_F(UnitOnLineTest, CommandsOnAClosedPortSayHowToOpenItAndQueueNothing)
     }
     // Nothing waits in the queue for the next open.
     EXPECT_EQ(spy(), traffic);
+    const unsigned before = link().connection();
     give(ID_PORT_OPEN);
-    ASSERT_TRUE(pump_until([&] { return identified(); }));
+    ASSERT_TRUE(pump_until([&] { return link().connection() > before && identified(); }));
     pump_for(200);
     for (const std::string& command : new_commands())
         EXPECT_FALSE(starts(command, "~EESET") || command == "~REBOOT" || command == "~FRQ" || command == "~MASTER2")
@@ -237,9 +248,7 @@ TEST_F(UnitOnLineTest, TheSameUnitAfterCloseAndOpenKeepsTheEdits)
     connect_unit_a();
     nbook().set_fuelFull("50.0");
     nbook().set_lorOut(2);
-    give(ID_PORT_CLOSE);
-    give(ID_PORT_OPEN);
-    ASSERT_TRUE(pump_until([&] { return identified(); }));
+    close_and_open();
     pump_for(200);
     EXPECT_EQ(status(0), "same unit: form kept");
     EXPECT_EQ(status(2), "Product: MAVRODEK");
@@ -289,6 +298,91 @@ TEST_F(UnitOnLineTest, AVersionLineThatDoesNotReadIsQuotedAndNothingIsWritten)
     EXPECT_TRUE(setup_writes(new_commands()).empty());
 }
 
+// The unit refuses the second block after storing the first: Send, given
+// again as the box invites, finds the unit holding that first block (read
+// back into the model, not onto the form) and writes the round again.
+TEST_F(UnitOnLineTest, SendGivenAgainAfterARefusedBlockIsNotTakenForAnotherUnit)
+{
+    connect_unit_a();
+    unit.with([](ScriptedUnit& u) { u.behaviour().write_answer.clear(); });
+    nbook().set_lorOut(2);
+    progress.when_shown("1st setup command sent to the unit", -1, [this](wxWindow&) {
+        unit.with([](ScriptedUnit& u) { u.behaviour().setup = "~SETUP=02,02,00,00770,00760,0012,-003,00,01,00,00"; });
+        unit.send("~WRITTEN");
+    });
+    progress.when_shown("2nd setup command sent to the unit", -1, [this](wxWindow&) { unit.send("~ERROR"); });
+    dialogs.expect(DialogScript::ok());
+    give(ID_PROGRAM);
+    EXPECT_EQ(dialogs.seen().back().message, "last command sent not recognized, retry");
+    nbook().set_fuelFull("50.0");  // edited meanwhile: kept on the form
+
+    const std::vector<std::string> writes = send_written();
+    EXPECT_EQ(dialogs.seen().back().message, "last command sent not recognized, retry");  // no other box
+    ASSERT_EQ(writes.size(), 3u);
+    EXPECT_EQ(writes[0], "~EESET=00,01,00,02,00,02");
+    EXPECT_EQ(writes[2], "~EESETD=03,00120,00500,00770,00760,0012,----,01");
+}
+
+// A version line that does not read, from a unit identified before (a
+// unit powered up with the harness in, its banner garbled): it is not known
+// any more, and nothing is written or printed for it.
+TEST_F(UnitOnLineTest, AGarbledVersionLineOnAnIdentifiedUnitStopsSendAndPrint)
+{
+    connect_unit_a();
+    const std::string garbled = "    VENTRIX   Air Data Computer with Fuel Flow   garbled";
+    unit.send(garbled);
+    ASSERT_TRUE(pump_until([&] { return status(2) == "Product: unknown"; }));
+    for (const int command : {ID_PROGRAM, ID_PRINT}) {
+        dialogs.expect(DialogScript::ok());
+        give(command);
+        EXPECT_EQ(dialogs.seen().back().title, "Unit not identified");
+        EXPECT_NE(dialogs.seen().back().message.Find("\"" + garbled + "\""), wxNOT_FOUND)
+            << dialogs.seen().back().message;
+    }
+    pump_for(200);
+    EXPECT_TRUE(setup_writes(new_commands()).empty());
+}
+
+// While the unit is identified after an Open, Send says to wait (Request
+// would throw the form's edits away); with the port closed, it says so.
+TEST_F(UnitOnLineTest, SendWhileTheUnitIsIdentifiedOrThePortClosedSaysWhatToDo)
+{
+    connect_unit_a();
+    unit.with([](ScriptedUnit& u) { u.behaviour().silent_to = {"~SETUPD"}; });
+    const unsigned before = link().connection();
+    give(ID_PORT_CLOSE);
+    give(ID_PORT_OPEN);
+    ASSERT_TRUE(pump_until([&] { return link().connection() > before && unit.with([](ScriptedUnit& u) {
+                                            return u.count("~SETUPD") >= 2;
+                                        }); }));
+    dialogs.expect(DialogScript::ok());
+    give(ID_PROGRAM);
+    EXPECT_EQ(dialogs.seen().back().title, "Unit not identified");
+    EXPECT_NE(dialogs.seen().back().message.Find("being identified"), wxNOT_FOUND) << dialogs.seen().back().message;
+
+    give(ID_PORT_CLOSE);
+    for (const int command : {ID_PROGRAM, ID_PRINT}) {
+        dialogs.expect(DialogScript::ok());
+        give(command);
+        EXPECT_EQ(dialogs.seen().back().title, "Port closed");
+    }
+}
+
+// The rate left to the program at start-up: Port > Open searches again for
+// a unit that now answers at another rate.
+TEST_F(UnitOnLineTest, AfterTheRateWasFoundAtStartUpPortOpenSearchesAgain)
+{
+    unit.with([](ScriptedUnit& u) { u.behaviour() = unit_a(); });
+    dialogs.expect(DialogScript::ok());
+    dialogs.expect(DialogScript::close_box());
+    open_window();
+    ASSERT_TRUE(pump_until([&] { return identified() && link().get_query_state() == SerialThread::q_DONE; }));
+    give(ID_PORT_CLOSE);
+    unit.with([](ScriptedUnit& u) { u.behaviour().rate = 4800; });
+    give(ID_PORT_OPEN);
+    ASSERT_TRUE(pump_until([&] { return link().get_baud() == 4800 && identified(); }));
+}
+
 // The Port menu marks the port the connect sequence opened, and the rate
 // the unit answered at: Close then Open reopens exactly that.
 TEST_F(UnitOnLineTest, ThePortMenuMarksThePortAndRateInUse)
@@ -299,9 +393,7 @@ TEST_F(UnitOnLineTest, ThePortMenuMarksThePortAndRateInUse)
     EXPECT_FALSE(menus->IsChecked(ID_COM1));
     EXPECT_TRUE(menus->IsChecked(ID_BAUD_9600));
     EXPECT_EQ(win->menu_port(), '3');
-    give(ID_PORT_CLOSE);
-    give(ID_PORT_OPEN);
-    ASSERT_TRUE(pump_until([&] { return identified(); }));
+    close_and_open();
     EXPECT_TRUE(link().is_port_open());
 }
 

@@ -346,6 +346,57 @@ TEST_F(MavrodekQuery, ACheckOfTheUnitTakesNothingAndTellsAnotherUnit)
     EXPECT_EQ(display.last_text(Show::status_text, 2), "");
 }
 
+// Another unit decided by its first answer: the answers it still owes the
+// check come later and change nothing, the model keeping the unit read.
+TEST_F(MavrodekQuery, AnswersOwedToACheckThatFoundAnotherUnitAreDropped)
+{
+    open_at(9600);
+    ASSERT_TRUE(pump_until([&] { return query_done(); }));
+    const UnitAnswers held = [&] {
+        wxMutexLocker lock(cal.get_mutex());
+        return cal.answers();
+    }();
+    unit.behaviour().family = "VENTRIX";
+    unit.behaviour().silent_to = {"~SETUP", "~SETUP2", "~SETUPD"};
+    link->begin_unit_check();
+    ASSERT_TRUE(pump_until([&] { return link->unit_check_answered(); }));
+    EXPECT_FALSE(link->end_unit_check());
+
+    display.take();
+    unit.line().send("~SETUP=03,02,01,00800,00800,0000,0000,01,00,05,00\r\n~SETUP2=01,0,0,0,01,0,03,00,12\r\n");
+    pump_for(std::chrono::milliseconds(50));
+    for (const DisplayChange& change : display.all())
+        EXPECT_NE(change.target, Show::setup_field) << describe(change);
+    wxMutexLocker lock(cal.get_mutex());
+    EXPECT_TRUE(same_unit(held, cal.answers()));
+}
+
+// After writes that went into the unit, its blocks are read into the model
+// without touching the form: the next check compares with what it holds.
+TEST_F(MavrodekQuery, AQuietReadTakesTheUnitsSetupIntoTheModelOnly)
+{
+    open_at(9600);
+    ASSERT_TRUE(pump_until([&] { return query_done(); }));
+    unit.behaviour().setupD = "~SETUPD=03,00120,00500,01";
+    display.take();
+    link->read_setup_quietly();
+    ASSERT_TRUE(pump_until([&] { return unit.count("~SETUPD") == 2; }));
+    pump_for(std::chrono::milliseconds(20));
+    for (const DisplayChange& change : display.all())
+        EXPECT_NE(change.target, Show::setup_field) << describe(change);
+    {
+        wxMutexLocker lock(cal.get_mutex());
+        EXPECT_EQ(cal.getFuelFull(), 500);
+    }
+    link->begin_unit_check();
+    ASSERT_TRUE(pump_until([&] { return link->unit_check_answered(); }));
+    EXPECT_TRUE(link->end_unit_check());
+
+    // Replies after the quiet read fill the form again.
+    link->SerialOutAppend("~SETUPD\r\n");
+    ASSERT_TRUE(pump_until([&] { return display.last_field_text(SetupField::fuelFull) == "50.0"; }));
+}
+
 // A rate the operator picked in the Port menu is kept: a silent unit is
 // polled again there, never searched for at another.
 TEST_F(UnitAt2400, AnOpenThatHoldsItsRateStaysThere)
