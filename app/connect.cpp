@@ -70,10 +70,10 @@ void MyFrame::pause_for_link(int ms)
 // 2 up to just past `cap` (a negative cap holds it still). False when the
 // operator cancelled (or the window is going).
 bool MyFrame::wait_for_reply(wxProgressDialog& da_prog, int& progress_percent, int type, int cap,
-                             const std::function<wxString()>& message)
+                             const std::function<wxString()>& message, const std::function<bool()>& failed)
 {
     return poll_link({da_prog, progress_percent, cap + 1, 50, [this, type] { return da_s_thread->got_msg_type(type); },
-                      message, nullptr});
+                      message, failed});
 }
 
 bool MyFrame::poll_link(const LinkWait& wait)
@@ -104,15 +104,39 @@ void MyFrame::OnNewUnit(wxCommandEvent&)
         bool& flag;
         ~Ended() { flag = false; }
     } ended{connecting};
+    for (;;) {
+        if (!open_chosen_port())
+            return;
+        const Connected how = follow_identification();
+        if (how == Connected::port_lost) {
+            // Given up at a failed reopen, or the adapter pulled out: nothing
+            // would reopen the port while the progress dialog is up.
+            nbook->spy_append("// port lost while connecting: choose the port again");
+            continue;
+        }
+        if (how == Connected::identified) {
+            adapt_form_to_unit();
+            // Port > Open then reopens the port and rate the unit answered on.
+            rate_left_to_program = baudRate < 0;
+            mark_port_in_use(static_cast<char>(portNumber), da_s_thread->get_baud());
+        } else if (!stopped) {
+            Close(true);
+        }
+        return;
+    }
+}
+
+bool MyFrame::open_chosen_port()
+{
     bool got_port = false;
     while (!got_port) {
         const int da_COM = ComChoice();
         if (stopped)
-            return;  // the window is going: the serial thread has gone
+            return false;  // the window is going: the serial thread has gone
         if (da_COM == -1) {
             wxMessageBox("Unable select COM port, aborting!", "COM port select failure!", wxOK | wxICON_NONE, this);
             Close(true);
-            return;
+            return false;
         }
         portNumber = da_COM + 49;
         {
@@ -120,7 +144,7 @@ void MyFrame::OnNewUnit(wxCommandEvent&)
             dlg.ShowModal();
         }
         if (stopped)
-            return;
+            return false;
         // One request per round, watched until the thread has carried it
         // out: its port operations are bounded, and a port that cannot open
         // is asked about again at each OK. When the operator gives it up
@@ -129,11 +153,23 @@ void MyFrame::OnNewUnit(wxCommandEvent&)
         while (da_s_thread->is_open_request_pending()) {
             pause_for_link(50);
             if (stopped)
-                return;
+                return false;
         }
         got_port = da_s_thread->is_port_open();
     }
+    return true;
+}
 
+bool MyFrame::port_lost_while_connecting() const
+{
+    // While it searches for the rate the query reopens the port itself
+    // (asking about a failed open); in any other state nothing reopens it.
+    return !da_s_thread->is_port_open() && !da_s_thread->is_open_request_pending() &&
+           (!da_s_thread->is_in_unit_query() || da_s_thread->get_query_state() != SerialThread::q_ONLINE);
+}
+
+MyFrame::Connected MyFrame::follow_identification()
+{
     wxProgressDialog da_prog("QUORVEX connection progress", "Identifying unit baud rate", 100, this,
                              wxPD_CAN_ABORT | wxPD_ELAPSED_TIME | wxPD_AUTO_HIDE);
     int progress_percent = 1;
@@ -153,22 +189,17 @@ void MyFrame::OnNewUnit(wxCommandEvent&)
     auto looking_for = [this](const char* what) {
         return [this, what] { return wxString(what) + last_input_line; };
     };
-    if (!wait_for_reply(da_prog, progress_percent, SerialThread::msg_ONLINE, 19, looking_online) ||
+    const auto lost = [this] { return port_lost_while_connecting(); };
+    if (!wait_for_reply(da_prog, progress_percent, SerialThread::msg_ONLINE, 19, looking_online, lost) ||
         !wait_for_reply(da_prog, progress_percent, SerialThread::msg_VERSION, 39,
-                        looking_for("Looking for unit version: ")) ||
+                        looking_for("Looking for unit version: "), lost) ||
         refused() ||
         !wait_for_reply(da_prog, progress_percent, SerialThread::msg_SETUP, 59,
-                        looking_for("Looking for unit config: ")) ||
+                        looking_for("Looking for unit config: "), lost) ||
         !wait_for_reply(da_prog, progress_percent, SerialThread::msg_SETUP2, 79,
-                        looking_for("Looking for unit config-2: "))) {
-        if (!stopped)
-            Close(true);
-        return;
-    }
-    adapt_form_to_unit();
-    // Port > Open then reopens the port and rate the unit answered on.
-    rate_left_to_program = baudRate < 0;
-    mark_port_in_use(static_cast<char>(portNumber), da_s_thread->get_baud());
+                        looking_for("Looking for unit config-2: "), lost))
+        return !stopped && port_lost_while_connecting() ? Connected::port_lost : Connected::ended;
+    return Connected::identified;
 }
 
 wxString MyFrame::check_unit_software()

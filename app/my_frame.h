@@ -90,8 +90,18 @@ private:
     void install_command_keys();
     void pause_for_link(int ms);
     void sleep_painting(int ms);
+    // `failed`, where given, is asked after each poll's sleep: true ends
+    // the wait as failed.
     bool wait_for_reply(wxProgressDialog& da_prog, int& progress_percent, int type, int cap,
-                        const std::function<wxString()>& message);
+                        const std::function<wxString()>& message, const std::function<bool()>& failed = nullptr);
+    // The connect sequence's steps: the port choice and the open (false
+    // when the program ends), and the wait for the unit's identification.
+    bool open_chosen_port();
+    enum class Connected { identified, ended, port_lost };
+    Connected follow_identification();
+    // The port is closed and nothing will reopen it while the connect
+    // sequence waits.
+    bool port_lost_while_connecting() const;
     // A wait for the unit, polled on the GUI thread with a progress dialog
     // up. Each poll applies the link's changes and ends the wait when the
     // window is going (false) or `arrived` holds (true); else it shows

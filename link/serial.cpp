@@ -105,6 +105,8 @@ void SerialThread::take_open_request()
             show_status(2, wxEmptyString);
             show_status(3, wxEmptyString);
         }
+        // Readings shown from before the open stay old until Diag asks again.
+        show(Show::live_stopped, "port reopened");
         start_unit_query();
     } else {
         // The operator gave the port up: the query waits, in its state, for

@@ -251,6 +251,8 @@ private:
     bool write_if_open(const wxString& line);
     void show_withdrawn(const wxString& line);
     void port_gone();
+    // close_port, the diag page told why its readings stop.
+    void close_port_because(const char* live_reason);
     void log_note(const wxString& text);
     // The unit on the line may be another than the one whose setup the
     // model and the form hold: no block counts as read, no field is shown.

@@ -76,10 +76,16 @@ bool SerialThread::open_until_given_up(char port, int rate)
     }
     const std::string name = own_device.empty() ? std::string("COM") + com_port_digit(port) : own_device;
     show_status(0, name + " not opened");
+    spy_append("// " + name + " not opened: given up");
     return false;
 }
 
 void SerialThread::close_port()
+{
+    close_port_because("port closed");
+}
+
+void SerialThread::close_port_because(const char* live_reason)
 {
     {
         wxMutexLocker lock(port_mutex);
@@ -94,7 +100,7 @@ void SerialThread::close_port()
     }
     show_status(0, "COM port closed");
     spy_append("// port closed");
-    show(Show::live_stopped, "port closed");
+    show(Show::live_stopped, live_reason);
 }
 
 void SerialThread::write_line(wxString* da_line)
@@ -133,7 +139,7 @@ void SerialThread::port_gone()
         wxMutexLocker lock(port_mutex);
         log_note(port_in_use + " has gone");
     }
-    close_port();
+    close_port_because("adapter pulled out");
 }
 
 void SerialThread::log_note(const wxString& text)

@@ -205,6 +205,34 @@ TEST_F(ConnectTest, CancelAtAPortThatCannotOpenOffersThePortsAgain)
         << dialogs.describe();
 }
 
+// The unit at another rate, the port lost during the search for it: Cancel
+// at the question gives the port up, and the ports are offered again rather
+// than a wait that nothing ends but the program's end.
+TEST_F(ConnectTest, APortGivenUpWhileTheRateIsSearchedOffersThePortsAgain)
+{
+    unit.with([](ScriptedUnit& u) { u.behaviour().rate = 4800; });
+    const std::string device = unit.with([](ScriptedUnit& u) { return u.line().device(); });
+    dialogs.answer_every(open_failure_caption, [&](wxDialog&) {
+        setenv("QUORVEX_COM3", device.c_str(), 1);  // the adapter back for the next round
+        return wxID_CANCEL;
+    });
+    // Pulled once the port is open at 9600: the search's reopen at 4800 fails.
+    progress.when_shown("Looking for unit ONLINE @ 9600", -1,
+                        [](wxWindow&) { setenv("QUORVEX_COM3", "/nonexistent/quorvex-tty", 1); });
+    dialogs.expect(DialogScript::ok());
+    dialogs.expect(DialogScript::click(ID_BUTTON_9600));
+    dialogs.expect(DialogScript::ok());
+    dialogs.expect(DialogScript::click(ID_BUTTON_4800));
+    open_window();
+    ASSERT_TRUE(pump_until([&] { return window_gone() || link().got_msg_type(SerialThread::msg_SETUP2); }));
+    ASSERT_FALSE(window_gone()) << dialogs.describe();
+    std::vector<std::string> kinds;
+    for (const SeenDialog& d : dialogs.seen())
+        kinds.push_back(d.title == open_failure_caption ? "question" : d.kind);
+    EXPECT_EQ(kinds, (std::vector<std::string>{"choice", "baud", "question", "choice", "baud"})) << dialogs.describe();
+    EXPECT_NE(spy().find("// port lost while connecting: choose the port again"), std::string::npos);
+}
+
 // OK at the open-failure question tries the same port again, and asks again
 // while it fails; the adapter plugged in before the second OK, the port
 // opens and the unit is identified, without the ports offered again.

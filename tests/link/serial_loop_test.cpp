@@ -40,6 +40,7 @@ TEST_F(SerialLoop, OpenRequestOpensThePortAndQueuesTheOnlinePoll)
                                        "set_fuelLow()",
                                        "status_text 2 ()",
                                        "status_text 3 ()",
+                                       "live_stopped(port reopened)",
                                        "spy_append(" + poll_line + ")",
                                        "spy_append(// port open request processed)",
                                    }));
@@ -311,7 +312,7 @@ TEST_F(SerialLoop, ADeviceThatGoesAwayClosesThePort)
         link->run_pass();
 
         Strings expected{"status_text 0 (COM port closed)", "spy_append(// port closed)",
-                         "live_stopped(port closed)"};
+                         "live_stopped(adapter pulled out)"};
         if (line_queued)
             expected.insert(expected.begin(), {"spy_append(~VER\r\n)", "status_text 0 (s_wr fail !IOPending!)"});
         EXPECT_EQ(display.described(), expected);
@@ -333,6 +334,8 @@ TEST_F(SerialLoop, ADeviceThatGoesAwayClosesThePort)
 TEST_F(SerialLoop, ClosingThePortAndSendingRebootStopTheLiveData)
 {
     open_at(9600);
+    EXPECT_EQ(display.texts(Show::live_stopped), Strings{"port reopened"});  // nothing streams after an open
+    display.take();
     link->SerialOutAppend("~REBOOT\r\n");
     ASSERT_TRUE(pump_until([&] { return unit.count("~REBOOT") == 1; }));
     EXPECT_EQ(display.texts(Show::live_stopped), Strings{"Reboot sent"});
