@@ -141,6 +141,11 @@ bool MyFrame::confirm_unit_on_line(wxProgressDialog& progress, int& progress_per
     const wxString checking = "Checking that the unit on the line is the one read";
     // The bar stands above 0 so that the dialog counts the time waited.
     progress_percent = std::max(progress_percent, 1);
+    // What the unit holds after an unfinished round is read first: the
+    // unit is compared with that.
+    if (!poll_link({progress, progress_percent, -1, 50, [this] { return !da_s_thread->quiet_read_pending(); },
+                    [&] { return checking; }, nullptr}))
+        return false;
     // Every answer still owed for an earlier request arrives before the
     // answer to this poll: only the check's own answers are compared.
     queue_round_poll(*da_s_thread);

@@ -211,11 +211,19 @@ BenchOutcome BenchSession::wait_setup_blocks(const std::vector<SetupBlock>& bloc
         const Waited how = wait(reply);
         if (how != Waited::arrived)
             return failed(how, "the unit's " + name + " block", limits.reply_ms);
-        // A setup file holds a value for every field: one the unit reports
-        // without a value has none to put there.
         wxMutexLocker lock(cal.get_mutex());
-        if (!cal.setup_block_read(block) || cal.unread_fields(block) != 0)
+        if (!cal.setup_block_read(block))
             return {exit_unit, "the unit's " + name + " reply did not read whole"};
+        // A setup file holds a value for every field: one the unit reports
+        // without a value has none to put there, nor to compare after a write.
+        std::string without_value;
+        for (const SetupFieldInfo* entry = begin_fields(); entry != end_fields(); ++entry) {
+            if (entry->reply.block == block && entry->file_key != nullptr && cal.reported_empty(*entry))
+                without_value += std::string(without_value.empty() ? "" : ", ") + entry->file_key;
+        }
+        if (!without_value.empty())
+            return {exit_unit, "the unit's " + name + " reply has no value for " + without_value +
+                                   " (the window's Send writes such a unit)"};
     }
     return {};
 }

@@ -401,6 +401,12 @@ void ReplyDispatcher::read_quietly(unsigned blocks)
     quiet_blocks = blocks;
 }
 
+bool ReplyDispatcher::reading_quietly() const
+{
+    wxMutexLocker lock(cal.get_mutex());
+    return quiet_blocks != 0;
+}
+
 std::vector<wxString> ReplyDispatcher::end_check()
 {
     wxMutexLocker lock(cal.get_mutex());

@@ -53,6 +53,8 @@ public:
     // after writes that went into the unit, the model holds what the unit
     // holds while the form keeps the operator's edits.
     void read_quietly(unsigned blocks);
+    // Blocks to be read quietly have not answered yet.
+    bool reading_quietly() const;
     // The answers gathered so far differ from those the model holds: a
     // version line of another identity (or one that does not read), or a
     // setup line other than the one held for its block.

@@ -105,6 +105,7 @@ void SerialThread::take_open_request()
             show_status(2, wxEmptyString);
             show_status(3, wxEmptyString);
         }
+        quiet_read_after_poll = 0;  // the unit is read whole now
         // Readings shown from before the open stay old until Diag asks again.
         show(Show::live_stopped, "port reopened");
         start_unit_query();
@@ -128,6 +129,7 @@ void SerialThread::take_identify_request()
     if (!is_port_open())
         return;
     dispatcher->end_check();
+    quiet_read_after_poll = 0;
     dispatcher->read_quietly(0);
     adopted_connection = 0;
     forget_unit_setup();
@@ -250,6 +252,7 @@ void SerialThread::drop_unit_check()
 
 void SerialThread::fill_form_from_replies()
 {
+    quiet_read_after_poll = 0;
     dispatcher->end_check_of(ReplyDispatcher::Check::compare);
     dispatcher->read_quietly(0);
 }
@@ -264,11 +267,28 @@ void SerialThread::read_setup_quietly()
     unsigned blocks = (1u << block_SETUP) | (1u << block_SETUP2);
     if (has_fuel_block(family))
         blocks |= 1u << block_SETUPD;
+    // The unit may still be writing a block into its memory: it is asked
+    // once it has answered this poll, which it answers after that.
+    quiet_read_after_poll = blocks;
+    getOnline();
+}
+
+bool SerialThread::quiet_read_pending() const
+{
+    return quiet_read_after_poll.load() != 0 || dispatcher->reading_quietly();
+}
+
+void SerialThread::ask_setup_quietly()
+{
+    const unsigned blocks = quiet_read_after_poll.exchange(0);
+    if (blocks == 0)
+        return;
     dispatcher->read_quietly(blocks);
-    SerialOutAppend("~SETUP\r\n");
-    SerialOutAppend("~SETUP2\r\n");
-    if (has_fuel_block(family))
-        SerialOutAppend("~SETUPD\r\n");
+    static const char* const requests[] = {"~SETUP\r\n", "~SETUP2\r\n", "~SETUPD\r\n"};
+    for (int block = 0; block < setup_block_count; ++block) {
+        if ((blocks & (1u << block)) != 0)
+            SerialOutAppend(requests[block]);
+    }
 }
 
 wxString SerialThread::refused_version_line() const

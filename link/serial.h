@@ -184,11 +184,14 @@ public:
     // Setup replies fill the form again, as they do without a check or a
     // quiet read: for a Request, which reads the unit's setup into the form.
     void fill_form_from_replies();
-    // Asks the unit for every setup block of its family and takes the
-    // answers into the model without filling the form: after a round that
-    // ended with some of its blocks written, the model holds what the unit
-    // holds while the form keeps the operator's edits.
+    // Asks the unit for every setup block of its family, once it has
+    // answered an online poll queued now (it may still be writing a block),
+    // and takes the answers into the model without filling the form: after
+    // a round that ended with some of its blocks written, the model holds
+    // what the unit holds while the form keeps the operator's edits.
     void read_setup_quietly();
+    // A quiet read asked for has not had all its answers yet.
+    bool quiet_read_pending() const;
     // Posts `command_id` to the main window behind every accepted version
     // line, so that it checks the unit's software. Set before Run().
     void announce_versions(int command_id) { version_command = command_id; }
@@ -311,6 +314,10 @@ private:
     unsigned adopted_connection = 0;
     // The reply flags a check of the unit waits for.
     std::atomic<unsigned> check_awaits{0};
+    // The blocks (bit n for SetupBlock n) to read quietly once the unit
+    // answers the next online poll.
+    std::atomic<unsigned> quiet_read_after_poll{0};
+    void ask_setup_quietly();
     // The last version line that could not be read, and on which connection.
     mutable std::mutex refused_version_mutex;
     unsigned refused_version_connection = 0;  // under refused_version_mutex

@@ -35,8 +35,10 @@ void SerialThread::proc_line(wxString in_str)
             raise_flag(reply.flag);
         return;
     }
-    if (reply.flag == msg_ONLINE)
+    if (reply.flag == msg_ONLINE) {
         online_seen = true;
+        ask_setup_quietly();
+    }
     if (reply.flag == msg_VERSION && reply.accepted)
         version_connection = connections.load();
     if (reply.flag == msg_VERSION && !reply.accepted) {

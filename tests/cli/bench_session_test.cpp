@@ -138,14 +138,14 @@ TEST_F(MavrodekBench, ASetupBlockThatNeverComesEndsTheReadAfterItsLimit)
     EXPECT_GE(unit.count("~SETUPD"), 3);  // the query asked again meanwhile
 }
 
-TEST_F(Bench, AReplyThatDoesNotReadWholeIsNotTakenForTheUnitsSetup)
+TEST_F(Bench, AFieldReportedWithoutAValueIsNotTakenForTheUnitsSetup)
 {
     unit.behaviour().setup2 = "~SETUP2=05,1,2,X,04,1,03,00,12";
     link->hold_rate();
     ASSERT_TRUE(session->identify('1', 9600).ok());
     const BenchOutcome outcome = session->read_setup();
     EXPECT_EQ(outcome.status, exit_unit);
-    EXPECT_EQ(outcome.message, "the unit's SETUP2 reply did not read whole");
+    EXPECT_EQ(outcome.message, "the unit's SETUP2 reply has no value for k_factor_table (the window's Send writes such a unit)");
 }
 
 // The window's round: a poll first, each block once its predecessor is

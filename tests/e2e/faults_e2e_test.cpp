@@ -124,11 +124,10 @@ TEST_F(FaultE2eTest, AdapterPulledInEachPhaseOfConnecting)
         ASSERT_TRUE(wait_unit_log("# adapter pulled out"));
         ASSERT_TRUE(port_closed());
         ASSERT_TRUE(line_fault("plug"));
-        press_cancel(connect_progress);
-        EXPECT_EQ(program->wait_exit(10s), 0);
-
-        start_program();
-        connect("9600 Baud");
+        // Nothing would reopen the port while the progress dialog waits:
+        // the port choice comes back.
+        ASSERT_NO_FATAL_FAILURE(choose_port_and_baud("9600 Baud"));
+        ASSERT_TRUE(wait_screen(connected, "the unit identified on the port chosen again"));
         frequency_test_works();
         if (HasFailure())
             std::cerr << report();

@@ -109,9 +109,14 @@ TEST_F(E2eTest, AnErrorDuringProgrammingIsReported)
             return shown.dialogs.empty() && !shown.has_window("QUORVEX programming progress");
         },
         "the end of programming"));
-    // Nothing more was written, and the setup was not read back.
+    // Nothing more was written; the unit's setup is read into the model,
+    // not onto the form, once it has answered a poll.
+    ASSERT_TRUE(wait_screen([&](const ScreenText&) { return unit_heard().back() == "~SETUP2"; }, "the quiet read"));
     const std::vector<std::string> heard = unit_heard();
-    EXPECT_EQ(heard.back(), "~EESET2=05,1,2,1,04,1,03,00,12");
+    ASSERT_GE(heard.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(heard.end() - 4, heard.end()),
+              (std::vector<std::string>{"~EESET2=05,1,2,1,04,1,03,00,12", "~~~~~~~~~~~~~~~~~~~~~~~~~?", "~SETUP",
+                                        "~SETUP2"}));
     EXPECT_TRUE(program->running());
 }
 
