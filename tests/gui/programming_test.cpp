@@ -100,10 +100,10 @@ TEST_F(ProgrammingTest, ErrorDuringTheSecondBlockStopsTheWrite)
     const std::vector<std::string> sent = new_commands();
     // The check, "~EESET=", "~EESET2=", then no third block: the unit's
     // setup is read into the model only, the form keeping what it shows.
-    ASSERT_EQ(sent.size(), 10u);
+    ASSERT_EQ(sent.size(), 11u);
     EXPECT_TRUE(starts(sent[6], "~EESET2="));
     EXPECT_EQ(std::vector<std::string>(sent.begin() + 7, sent.end()),
-              (std::vector<std::string>{"~SETUP", "~SETUP2", "~SETUPD"}));
+              (std::vector<std::string>{poll, "~SETUP", "~SETUP2", "~SETUPD"}));
     EXPECT_EQ(nbook().list_row(13)->GetLabelText(), "~ERROR");
 }
 
@@ -114,9 +114,9 @@ TEST_F(ProgrammingTest, CancelDuringTheFirstWaitSendsNothingMore)
     send();
     pump_for(300);
     const std::vector<std::string> sent = new_commands();
-    ASSERT_EQ(sent.size(), 7u);  // the check, "~EESET=", and the quiet read of what the unit holds
+    ASSERT_EQ(sent.size(), 8u);  // the check, "~EESET=", and the quiet read of what the unit holds
     EXPECT_TRUE(starts(sent[4], "~EESET="));
-    EXPECT_EQ(sent[5], "~SETUP");
+    EXPECT_EQ(std::vector<std::string>(sent.begin() + 5, sent.end()), (std::vector<std::string>{poll, "~SETUP", "~SETUP2"}));
     EXPECT_EQ(progress.highest_value("1st setup command sent to the unit"), 2);
 }
 
