@@ -86,15 +86,18 @@ TEST_F(E2eTest, FindsAUnitAt2400WhenTheBaudDialogIsClosed)
     start({"--rate", "2400"});
     connect("", 90s);
     EXPECT_NE(screen().status().find("COM3:2400:8:N:1"), std::string::npos) << screen().status();
-    // The unit heard nothing but noise until the program's line ran at 2400.
-    bool noise_first = false;
+    // The search began at 9600, where the unit heard noise, before the
+    // program asked for its version. A pseudo-terminal has no line timing:
+    // the unit may read a poll written at one rate while the port already
+    // runs at the next, so polls it understood may come before the noise.
+    bool noise_before_version = false;
     for (const std::string& line : unit_log()) {
         if (line.rfind("# bytes at 9600 baud", 0) == 0)
-            noise_first = true;
-        if (line.rfind("< ", 0) == 0)
+            noise_before_version = true;
+        if (line == "< ~VER")
             break;
     }
-    EXPECT_TRUE(noise_first);
+    EXPECT_TRUE(noise_before_version);
     // At its rate it hears the online poll first, then the version request.
     // The search may poll it more than once before its answer is read at
     // the rate it came at: how often depends on the machine's load.
