@@ -11,6 +11,10 @@ constexpr int text_margin = 2;
 // Room in field 0 for the link's own messages, whatever the others take:
 // the longest is its write failure.
 const char* const general_room = "s_wr fail !IOPending!";
+// The field of the line and byte counts, and the room it has from the
+// start: at ten lines and a thousand bytes a second, hours of a stream.
+constexpr int counts_field = 1;
+const char* const counts_shape = "00000:0000000";
 
 wxString shape_of(const wxString& text)
 {
@@ -24,9 +28,21 @@ wxString shape_of(const wxString& text)
 
 }  // namespace
 
+StatusLine::StatusLine(wxWindow* parent, wxWindowID id, long style, const wxString& name)
+    : wxStatusBar(parent, id, style, name)
+{
+    parent->Bind(wxEVT_SIZE, &StatusLine::on_window_size, this);
+}
+
+StatusLine::~StatusLine()
+{
+    GetParent()->Unbind(wxEVT_SIZE, &StatusLine::on_window_size, this);
+}
+
 bool StatusLine::SetFont(const wxFont& font)
 {
     measured.clear();
+    counts_room = -1;
     const bool changed = wxStatusBar::SetFont(font);
     fit_fields();
     return changed;
@@ -41,6 +57,15 @@ void StatusLine::DoUpdateStatusText(int field)
         RefreshRect(area);
 }
 
+int StatusLine::field_width(const wxString& text)
+{
+    // Digits may differ in width by a pixel or two: one more of them spare.
+    int width = 2 * (GetBorderX() + text_margin) + 2;
+    if (!text.empty())
+        width += GetTextExtent(text).x + GetTextExtent("0").x;
+    return width;
+}
+
 int StatusLine::width_for(int field)
 {
     const wxString text = GetStatusText(field);
@@ -51,10 +76,12 @@ int StatusLine::width_for(int field)
     const wxString shape = shape_of(text);
     if (entry.width >= 0 && entry.shape == shape)
         return entry.width;
-    // Digits may differ in width by a pixel or two: one more of them spare.
-    int width = 2 * (GetBorderX() + text_margin) + 2;
-    if (!text.empty())
-        width += GetTextExtent(text).x + GetTextExtent("0").x;
+    int width = field_width(text);
+    if (field == counts_field) {
+        if (counts_room < 0)
+            counts_room = field_width(counts_shape);
+        width = std::max(width, counts_room);
+    }
     if (field == GetFieldsCount() - 1 && ShowsSizeGrip())
         width += GetSizeGripRect().width;
     entry.shape = shape;
@@ -82,13 +109,17 @@ bool StatusLine::fit_fields()
 void StatusLine::make_room()
 {
     auto* window = dynamic_cast<wxTopLevelWindow*>(GetParent());
-    if (window == nullptr || window->IsMaximized() || window->IsFullScreen())
+    if (window == nullptr || sized_by_operator || window->IsMaximized() || window->IsFullScreen())
         return;
-    // Field 0 has what the others leave of the line.
+    // Field 0 has what the others leave of the line; what the counts take
+    // past their room is its to give.
     wxRect general;
     if (!GetFieldRect(0, general))
         return;
-    const int missing = GetTextExtent(general_room).x + 2 * text_margin + 2 - general.width;
+    int counts_beyond = 0;
+    if (counts_field < GetFieldsCount() && counts_room >= 0)
+        counts_beyond = std::max(0, widths_set[counts_field] - counts_room);
+    const int missing = GetTextExtent(general_room).x + 2 * text_margin + 2 - general.width - counts_beyond;
     if (missing <= 0)
         return;
     wxSize size = window->GetSize();
@@ -98,6 +129,18 @@ void StatusLine::make_room()
         widest = std::min(widest, wxDisplay(static_cast<unsigned>(screen)).GetClientArea().width);
     if (widest > size.x) {
         size.x = widest;
+        window_width = widest;
         window->SetSize(size);
     }
+}
+
+// A width the status line did not give the window, once it is on screen, is
+// the operator's (or his window manager's), and it is kept.
+void StatusLine::on_window_size(wxSizeEvent& event)
+{
+    event.Skip();
+    const int width = event.GetSize().x;
+    if (window_width >= 0 && width != window_width && GetParent()->IsShownOnScreen())
+        sized_by_operator = true;
+    window_width = width;
 }

@@ -2,7 +2,10 @@
 // through the real serial thread: every line reaches the page in a form the
 // operator can read and save, and the lines that stream in meanwhile take
 // neither the operator's selection nor the place scrolled back to.
+#include <chrono>
+#include <functional>
 #include <string>
+#include <utility>
 #include <gtk/gtk.h>
 #include <wx/clipbrd.h>
 
@@ -91,6 +94,20 @@ protected:
         gtk_text_view_get_line_at_y(view, &top, shown.y, nullptr);
         return line_from(top);
     }
+    // The line at `y` in the text, and how far into it `y` is.
+    std::pair<std::string, int> line_at(int y) const
+    {
+        GtkTextIter line;
+        gint line_y = 0;
+        gtk_text_view_get_line_at_y(view, &line, y, &line_y);
+        return {line_from(line), y - line_y};
+    }
+    int top_y() const
+    {
+        GdkRectangle shown;
+        gtk_text_view_get_visible_rect(view, &shown);
+        return shown.y;
+    }
     std::string bottom_line() const
     {
         GdkRectangle shown;
@@ -102,15 +119,25 @@ protected:
         return line_from(bottom);
     }
 
-    // As the operator drags the scroll bar's thumb: `fraction` 0 is the
-    // top, 1 the end.
-    void drag_scroll_bar(double fraction)
+    GtkAdjustment* position() const { return gtk_scrollable_get_vadjustment(GTK_SCROLLABLE(view)); }
+    bool shows_end() const
     {
-        GtkAdjustment* position = gtk_scrollable_get_vadjustment(GTK_SCROLLABLE(view));
-        gtk_adjustment_set_value(position, gtk_adjustment_get_lower(position) +
-                                               fraction * (gtk_adjustment_get_upper(position) -
-                                                           gtk_adjustment_get_page_size(position)));
-        pump_for(100);
+        return gtk_adjustment_get_value(position()) + gtk_adjustment_get_page_size(position()) >=
+               gtk_adjustment_get_upper(position()) - 1.0;
+    }
+
+    // As the operator drags the scroll bar's thumb: `fraction` 0 is the
+    // top, 1 the end; `meanwhile` runs before the move can be drawn.
+    void drag_scroll_bar(double fraction, const std::function<void()>& meanwhile = [] {})
+    {
+        GtkWidget* bar = gtk_scrolled_window_get_vscrollbar(GTK_SCROLLED_WINDOW(area->GetHandle()));
+        GtkAdjustment* at = position();
+        const double value = gtk_adjustment_get_lower(at) +
+                             fraction * (gtk_adjustment_get_upper(at) - gtk_adjustment_get_page_size(at));
+        gboolean handled = FALSE;
+        g_signal_emit_by_name(bar, "change-value", GTK_SCROLL_JUMP, value, &handled);
+        meanwhile();
+        pump_for(300);
     }
     // One notch of the mouse wheel over the text, as the X server delivers it.
     void turn_wheel(GdkScrollDirection direction)
@@ -127,6 +154,104 @@ protected:
         gtk_main_do_event(event);
         gdk_event_free(event);
         pump_for(100);
+    }
+
+    // A key pressed and let go on the page, as the X server delivers it.
+    void press_key(guint keyval, guint state)
+    {
+        area->SetFocus();
+        GdkWindow* window = gtk_widget_get_window(gtk_widget_get_toplevel(GTK_WIDGET(view)));
+        GdkDisplay* display = gdk_window_get_display(window);
+        GdkKeymapKey* keys = nullptr;
+        gint count = 0;
+        guint16 code = 0;
+        if (gdk_keymap_get_entries_for_keyval(gdk_keymap_get_for_display(display), keyval, &keys, &count) && count > 0)
+            code = static_cast<guint16>(keys[0].keycode);
+        g_free(keys);
+        for (GdkEventType type : {GDK_KEY_PRESS, GDK_KEY_RELEASE}) {
+            GdkEvent* event = gdk_event_new(type);
+            event->key.window = GDK_WINDOW(g_object_ref(window));
+            event->key.send_event = TRUE;
+            event->key.time = GDK_CURRENT_TIME;
+            event->key.state = state;
+            event->key.keyval = keyval;
+            event->key.hardware_keycode = code;
+            gdk_event_set_device(event, gdk_seat_get_keyboard(gdk_display_get_default_seat(display)));
+            gtk_main_do_event(event);
+            gdk_event_free(event);
+        }
+    }
+
+    // The left mouse button over the text, as the X server delivers it: `y`
+    // in the text's window (below its height: past the bottom edge).
+    void mouse(GdkEventType type, double y)
+    {
+        if (type == GDK_BUTTON_PRESS) {
+            // Far enough from the last press that GTK does not take this
+            // one for a double click.
+            gint double_click = 0;
+            g_object_get(gtk_widget_get_settings(GTK_WIDGET(view)), "gtk-double-click-time", &double_click, nullptr);
+            const auto apart = last_press + std::chrono::milliseconds(double_click + 100);
+            pump_until([&] { return std::chrono::steady_clock::now() >= apart; });
+            last_press = std::chrono::steady_clock::now();
+        }
+        GdkWindow* window = gtk_text_view_get_window(view, GTK_TEXT_WINDOW_TEXT);
+        GdkEvent* event = gdk_event_new(type);
+        GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_window_get_display(window)));
+        if (type == GDK_MOTION_NOTIFY) {
+            event->motion.window = GDK_WINDOW(g_object_ref(window));
+            event->motion.send_event = TRUE;
+            event->motion.time = GDK_CURRENT_TIME;
+            event->motion.x = 30;
+            event->motion.y = y;
+            event->motion.state = GDK_BUTTON1_MASK;
+        } else {
+            event->button.window = GDK_WINDOW(g_object_ref(window));
+            event->button.send_event = TRUE;
+            event->button.time = GDK_CURRENT_TIME;
+            event->button.x = 30;
+            event->button.y = y;
+            event->button.button = 1;
+            event->button.state = type == GDK_BUTTON_RELEASE ? GDK_BUTTON1_MASK : 0;
+        }
+        gdk_event_set_device(event, pointer);
+        gdk_event_set_source_device(event, pointer);
+        gtk_main_do_event(event);
+        gdk_event_free(event);
+    }
+    void click(double y)
+    {
+        mouse(GDK_BUTTON_PRESS, y);
+        mouse(GDK_BUTTON_RELEASE, y);
+        pump_for(100);
+    }
+    int text_height() const
+    {
+        return gdk_window_get_height(gtk_text_view_get_window(view, GTK_TEXT_WINDOW_TEXT));
+    }
+
+    // Presses `keyval` while the unit streams: a line at once, lines that
+    // take the page past its bound while GTK is still moving the view, and
+    // another line; returns once the view has settled.
+    void press_while_streaming(guint keyval, guint state)
+    {
+        int sent = 0;
+        auto send = [&](int count) {
+            for (int i = 0; i < count; ++i, ++sent) {
+                std::string line = "key " + std::to_string(sent) + " ";
+                line.resize(59, '.');
+                unit.send(line);
+            }
+        };
+        press_key(keyval, state);
+        send(1);
+        pump_for(40);
+        send(static_cast<int>(MyNotebook::spy_limit - static_cast<long>(spy().size())) / 60 + 2);
+        pump_for(40);
+        send(1);
+        const std::string last = "key " + std::to_string(sent - 1) + " ";
+        ASSERT_TRUE(pump_until([&] { return spy().find(last) != std::string::npos; }));
+        pump_for(400);
     }
 
     // The page's first line that a cut has not shortened.
@@ -152,6 +277,7 @@ protected:
 
     wxTextCtrl* area = nullptr;
     GtkTextView* view = nullptr;
+    std::chrono::steady_clock::time_point last_press;
 };
 
 // A live stream once took a selection away within a line's time: Ctrl-A,
@@ -259,6 +385,135 @@ TEST_F(SpyViewTest, AResizedWindowGoesOnFollowingTheEnd)
     pump_for(200);
     last = stream(3, "wide");
     EXPECT_EQ(bottom_line(), last);
+}
+
+// A selection holds the view, but the operator may still scroll down to the
+// end, with the wheel or with the scroll bar: the page follows the end again,
+// the selection kept, until he scrolls back or it is cleared.
+TEST_F(SpyViewTest, ScrolledToTheEndUnderASelectionThePageFollowsTheEndAgain)
+{
+    open_spy();
+    stream(500, "fill");
+    const std::pair<const char*, std::function<void()>> ways[] = {
+        {"wheel",
+         [&] {
+             double from = 0;
+             do {
+                 from = gtk_adjustment_get_value(position());
+                 turn_wheel(GDK_SCROLL_DOWN);
+             } while (gtk_adjustment_get_value(position()) != from);
+         }},
+        {"scroll bar", [&] { drag_scroll_bar(1); }},
+        // GTK's own glide to the end would end short of it, the lines coming
+        // in meanwhile.
+        {"scroll bar, lines coming in",
+         [&] {
+             drag_scroll_bar(1, [&] {
+                 for (int i = 0; i < 3; ++i)
+                     unit.send("meanwhile " + std::to_string(i));
+             });
+         }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.first);
+        const std::string marked = stream(3, way.first).substr(0, 12);
+        const auto at = static_cast<long>(spy().rfind(marked));
+        area->SetSelection(at, at + static_cast<long>(marked.size()));
+        std::string top = top_line();
+        stream(20, "held");
+        ASSERT_EQ(top_line(), top);
+        ASSERT_FALSE(shows_end());
+
+        way.second();
+        ASSERT_TRUE(shows_end());
+        const std::string last = stream(3, "following");
+        EXPECT_EQ(bottom_line(), last);
+        EXPECT_EQ(selected(), marked);
+
+        turn_wheel(GDK_SCROLL_UP);
+        top = top_line();
+        stream(20, "back");
+        EXPECT_EQ(top_line(), top);
+        EXPECT_EQ(selected(), marked);
+
+        click(text_height() / 2);  // clears the selection
+        EXPECT_EQ(selected(), "");
+        EXPECT_EQ(bottom_line(), stream(3, "cleared"));
+    }
+}
+
+// While the mouse drags a selection past the bottom edge, GTK scrolls the
+// view down to the line under it, up to the end if it is there; a move of
+// GTK's, not the operator's: a selection made at the end of the streaming
+// page does not slide away under the mouse, whether the button is still
+// held when lines come in or was let go while GTK was moving the view.
+TEST_F(SpyViewTest, ADragPastTheBottomEdgeLeavesTheViewHeldWhereGtkTookIt)
+{
+    open_spy();
+    stream(500, "fill");
+    for (bool let_go_early : {false, true}) {
+        SCOPED_TRACE(let_go_early ? "let go while the view moves" : "button held");
+        const int middle = text_height() / 2;
+        mouse(GDK_BUTTON_PRESS, middle);
+        mouse(GDK_MOTION_NOTIFY, middle + 40);
+        pump_for(100);
+        ASSERT_NE(selected(), "");
+        const std::string top = top_line();
+        stream(20, "below");
+        ASSERT_EQ(top_line(), top);
+        ASSERT_FALSE(shows_end());
+
+        mouse(GDK_MOTION_NOTIFY, text_height() + 400);
+        if (let_go_early) {
+            const double from = gtk_adjustment_get_value(position());
+            ASSERT_TRUE(pump_until([&] { return gtk_adjustment_get_value(position()) != from; }));
+            mouse(GDK_BUTTON_RELEASE, text_height() + 400);
+        }
+        pump_for(400);
+        ASSERT_TRUE(shows_end());  // GTK took the view to the end
+        ASSERT_NE(selected().find("below 19 "), std::string::npos);
+        const std::string dragged_top = top_line();
+        const std::string dragged = selected();
+        stream(20, "under the mouse");
+        EXPECT_EQ(top_line(), dragged_top);
+        EXPECT_EQ(selected(), dragged);
+
+        if (!let_go_early)
+            mouse(GDK_BUTTON_RELEASE, text_height() + 400);
+        stream(20, "let go");
+        EXPECT_EQ(top_line(), dragged_top);
+        EXPECT_EQ(selected(), dragged);
+
+        click(middle);  // clears the selection
+        EXPECT_EQ(selected(), "");
+        EXPECT_EQ(bottom_line(), stream(3, "cleared"));
+    }
+}
+
+// Ctrl-Home, Ctrl-End and PageUp move the view in an animation of GTK's,
+// lines and a cut at the start coming in meanwhile: each lands where the
+// operator asked, as it does with the unit quiet.
+TEST_F(SpyViewTest, CtrlHomeCtrlEndAndPageUpLandWhereAskedWhileTheUnitStreams)
+{
+    open_spy();
+    stream(560, "fill");  // past the bound
+
+    press_while_streaming(GDK_KEY_Home, GDK_CONTROL_MASK);
+    EXPECT_EQ(gtk_adjustment_get_value(position()), gtk_adjustment_get_lower(position()));
+    EXPECT_EQ(top_line(), spy().substr(0, spy().find('\n')));
+    stream(20, "at the start");
+    EXPECT_EQ(gtk_adjustment_get_value(position()), gtk_adjustment_get_lower(position()));
+
+    press_while_streaming(GDK_KEY_End, GDK_CONTROL_MASK);
+    EXPECT_TRUE(shows_end());
+    EXPECT_EQ(bottom_line(), stream(3, "at the end"));
+
+    // A page up from the end: to the pixel, the view GTK's page step gives.
+    const auto page_up = line_at(top_y() - static_cast<int>(gtk_adjustment_get_page_increment(position())));
+    press_while_streaming(GDK_KEY_Page_Up, 0);
+    EXPECT_EQ(line_at(top_y()), page_up);
+    stream(20, "paged");
+    EXPECT_EQ(line_at(top_y()), page_up);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // The status line at a larger desktop font: every field is as wide as its
-// text, the window grows to hold them, and no field is cut.
+// text, the window grows to hold them, and no field is cut; but neither the
+// counts going up nor any text once the operator has sized the window
+// widen it under him.
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/evtloop.h>
@@ -19,6 +21,7 @@ protected:
         window->SetStatusBar(line);
         window->SetSize(800, 600);
         window->Show();
+        desktop_font = line->GetFont();
     }
     void TearDown() override { window->Destroy(); }
 
@@ -32,8 +35,33 @@ protected:
         line->Update();
     }
 
+    // A unit identified at the desktop's font `scale` times its size, its
+    // line and byte counts at `counts`.
+    void identify(float scale, const wxString& counts)
+    {
+        line->SetFont(desktop_font.Scaled(scale));
+        const wxString texts[] = {"Got SETUPD", counts, "Product: MAVRODEK", "Sw:93.10.80 03/14/19", "COM3:9600:8:N:1"};
+        for (int field = 0; field < 5; ++field)
+            line->SetStatusText(texts[field], field);
+        paint();
+    }
+
+    // Fields 1 to 4 show their texts whole.
+    void expect_whole()
+    {
+        for (int field = 1; field < 5; ++field) {
+            const wxString text = line->GetStatusText(field);
+            SCOPED_TRACE(text);
+            wxRect area;
+            ASSERT_TRUE(line->GetFieldRect(field, area));
+            EXPECT_GT(area.width, line->GetTextExtent(text).x);
+            EXPECT_FALSE(line->GetField(field).IsEllipsized());
+        }
+    }
+
     wxFrame* window = nullptr;
     StatusLine* line = nullptr;
+    wxFont desktop_font;
 };
 
 TEST_F(StatusLineTest, FieldsTakeTheWidthTheirTextNeedsAtTheDesktopsFont)
@@ -75,6 +103,49 @@ TEST_F(StatusLineTest, FieldsTakeTheWidthTheirTextNeedsAtTheDesktopsFont)
     wxRect emptied;
     ASSERT_TRUE(line->GetFieldRect(2, emptied));
     EXPECT_LT(emptied.width, product.width);
+}
+
+// The counts in field 1 change with every read: the window never grows
+// for them under the operator. Counts past the room they are given take it
+// from field 0.
+TEST_F(StatusLineTest, TheCountsNeverWidenTheWindow)
+{
+    identify(1.5f, "8:233");
+    const int width = window->GetSize().x;
+    ASSERT_GT(width, 800);  // grown for the unit's texts
+    for (const char* counts : {"54:1806", "1124:35083", "98765:4321098", "765432:109876543"}) {
+        SCOPED_TRACE(counts);
+        line->SetStatusText(counts, 1);
+        paint();
+        EXPECT_EQ(window->GetSize().x, width);
+        expect_whole();
+    }
+}
+
+// Once the operator has given the window its width, a text that needs more
+// room no longer widens it: his width holds, and the text has what is left.
+TEST_F(StatusLineTest, TextsNoLongerWidenAWindowTheOperatorResized)
+{
+    identify(1.5f, "8:233");
+    const wxSize size = window->GetSize();
+    window->SetSize(size.x - 150, size.y);  // narrowed by the operator
+    paint();
+    struct Change {
+        int field;
+        const char* text;
+    };
+    // A new unit, not yet identified, then identified; a port of more digits.
+    const Change changes[] = {{2, ""}, {2, "Product: MAVRODEK"}, {4, "COM12:115200:8:N:1"}};
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.text);
+        line->SetStatusText(change.text, change.field);
+        paint();
+        EXPECT_EQ(window->GetSize().x, size.x - 150);
+    }
+    // Nor a larger font.
+    line->SetFont(desktop_font.Scaled(2.0f));
+    paint();
+    EXPECT_EQ(window->GetSize().x, size.x - 150);
 }
 
 }  // namespace
