@@ -5,6 +5,8 @@
 #include <wx/menu.h>
 #ifdef __WXGTK__
 #include <gtk/gtk.h>
+
+#include "gdk_key.h"
 #endif
 
 #include "ids.h"
@@ -23,27 +25,10 @@ using Lines = std::vector<std::string>;
 using CommandsTest = WindowTest;
 
 #ifdef __WXGTK__
-// Delivers a key press to the window as the X server would, through GTK's
-// own dispatch: `keyval` with only Alt held.
+// `keyval` pressed with only Alt held, as the X server would deliver it.
 void press_alt(wxWindow* window, guint keyval)
 {
-    GtkWidget* widget = window->GetHandle();
-    GdkWindow* gdk_window = gtk_widget_get_window(widget);
-    GdkDisplay* display = gdk_window_get_display(gdk_window);
-    GdkEvent* event = gdk_event_new(GDK_KEY_PRESS);
-    event->key.window = GDK_WINDOW(g_object_ref(gdk_window));
-    event->key.send_event = TRUE;
-    event->key.time = GDK_CURRENT_TIME;
-    event->key.state = GDK_MOD1_MASK;
-    event->key.keyval = keyval;
-    GdkKeymapKey* keys = nullptr;
-    gint count = 0;
-    if (gdk_keymap_get_entries_for_keyval(gdk_keymap_get_for_display(display), keyval, &keys, &count) && count > 0)
-        event->key.hardware_keycode = static_cast<guint16>(keys[0].keycode);
-    g_free(keys);
-    gdk_event_set_device(event, gdk_seat_get_keyboard(gdk_display_get_default_seat(display)));
-    gtk_main_do_event(event);
-    gdk_event_free(event);
+    deliver_key(gtk_widget_get_window(window->GetHandle()), GDK_KEY_PRESS, keyval, GDK_MOD1_MASK);
 }
 
 // Alt-D, Alt-F and Alt-P run what their menus show even with no control

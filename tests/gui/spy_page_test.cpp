@@ -10,6 +10,7 @@
 #include <wx/clipbrd.h>
 
 #include "file_text.h"
+#include "gdk_key.h"
 #include "ids.h"
 #include "my_frame.h"
 #include "note_book.h"
@@ -161,25 +162,8 @@ protected:
     {
         area->SetFocus();
         GdkWindow* window = gtk_widget_get_window(gtk_widget_get_toplevel(GTK_WIDGET(view)));
-        GdkDisplay* display = gdk_window_get_display(window);
-        GdkKeymapKey* keys = nullptr;
-        gint count = 0;
-        guint16 code = 0;
-        if (gdk_keymap_get_entries_for_keyval(gdk_keymap_get_for_display(display), keyval, &keys, &count) && count > 0)
-            code = static_cast<guint16>(keys[0].keycode);
-        g_free(keys);
-        for (GdkEventType type : {GDK_KEY_PRESS, GDK_KEY_RELEASE}) {
-            GdkEvent* event = gdk_event_new(type);
-            event->key.window = GDK_WINDOW(g_object_ref(window));
-            event->key.send_event = TRUE;
-            event->key.time = GDK_CURRENT_TIME;
-            event->key.state = state;
-            event->key.keyval = keyval;
-            event->key.hardware_keycode = code;
-            gdk_event_set_device(event, gdk_seat_get_keyboard(gdk_display_get_default_seat(display)));
-            gtk_main_do_event(event);
-            gdk_event_free(event);
-        }
+        deliver_key(window, GDK_KEY_PRESS, keyval, state);
+        deliver_key(window, GDK_KEY_RELEASE, keyval, state);
     }
 
     // The left mouse button over the text, as the X server delivers it: `y`
