@@ -357,11 +357,11 @@ TEST_F(FaultE2eTest, ALateWrittenDoesNotConfirmTheNextRoundsBlock)
     press_cancel(programming_progress);
     ASSERT_TRUE(wait_screen([](const ScreenText& shown) { return !shown.has_window(programming_progress); },
                             "the round cancelled"));
-    const std::size_t setup_reads = times_heard("~SETUP2");
+    const std::size_t blocks_before = times_heard("~EESET");
     send();
     ASSERT_TRUE(wait_screen(
         [&](const ScreenText& shown) {
-            return times_heard("~SETUP2") > setup_reads && !shown.has_window(programming_progress);
+            return read_back_after(blocks_before, 2, "> ~SETUP2=") && !shown.has_window(programming_progress);
         },
         "the second round read back", 60s));
 

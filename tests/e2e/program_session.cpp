@@ -201,6 +201,18 @@ std::string ProgramSession::last_unit_log(const std::string& prefix) const
     return last;
 }
 
+bool ProgramSession::read_back_after(std::size_t blocks_before, std::size_t blocks, const std::string& reply) const
+{
+    std::size_t heard = 0;
+    for (const std::string& line : unit_log()) {
+        if (line.rfind("< ~EESET", 0) == 0)
+            ++heard;
+        else if (heard >= blocks_before + blocks && line.rfind(reply, 0) == 0)
+            return true;
+    }
+    return false;
+}
+
 bool ProgramSession::wait_unit_log(const std::string& wanted, std::chrono::milliseconds limit) const
 {
     return wait_until(

@@ -84,6 +84,11 @@ public:
     // "> ~SETUP2="), and the last of them (empty if none).
     std::size_t count_unit_log(const std::string& prefix) const;
     std::string last_unit_log(const std::string& prefix) const;
+    // A programming round's read-back: the unit has answered with a line
+    // starting `reply` ("> ~SETUP2=") after hearing `blocks` more setup
+    // writes than the `blocks_before` it had heard. (Send's check of the
+    // unit asks for the same replies before the first write.)
+    bool read_back_after(std::size_t blocks_before, std::size_t blocks, const std::string& reply) const;
 
     // Picks COM3 and the given baud button ("9600 Baud" ...), or closes the
     // baud dialog with its close box when `baud` is empty. False when a

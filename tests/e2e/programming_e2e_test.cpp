@@ -169,14 +169,14 @@ TEST_F(E2eTest, AProgrammingRoundLeavesTheUnitHoldingWhatTheFormShowed)
         }
         const std::map<std::string, std::string> at_send = form_fields(screen());
         const std::string last_reply = mavrodek ? "> ~SETUPD=" : "> ~SETUP2=";
-        const std::size_t replies_before = count_unit_log(last_reply);
+        const std::size_t blocks_before = count_unit_log("< ~EESET");
         const std::string setup_reply = mavrodek ? "> ~SETUPD=" : "> ~SETUP=";
         const std::string setup_before = last_unit_log(setup_reply);
 
         desktop::press(main_window(), "alt+r e");  // Program > Send
         ASSERT_TRUE(wait_screen(
             [&](const ScreenText& shown) {
-                return count_unit_log(last_reply) > replies_before &&
+                return read_back_after(blocks_before, mavrodek ? 3 : 2, last_reply) &&
                        !shown.has_window("QUORVEX programming progress");
             },
             "the setup read back"));
