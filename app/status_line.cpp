@@ -43,6 +43,7 @@ bool StatusLine::SetFont(const wxFont& font)
 {
     measured.clear();
     counts_room = -1;
+    counts_room_given_up = false;
     const bool changed = wxStatusBar::SetFont(font);
     fit_fields();
     return changed;
@@ -77,7 +78,7 @@ int StatusLine::width_for(int field)
     if (entry.width >= 0 && entry.shape == shape)
         return entry.width;
     int width = field_width(text);
-    if (field == counts_field) {
+    if (field == counts_field && !counts_room_given_up) {
         if (counts_room < 0)
             counts_room = field_width(counts_shape);
         width = std::max(width, counts_room);
@@ -123,7 +124,8 @@ void StatusLine::make_room()
     if (missing <= 0)
         return;
     wxSize size = window->GetSize();
-    int widest = size.x + missing;
+    const int wanted = size.x + missing;
+    int widest = wanted;
     const int screen = wxDisplay::GetFromWindow(window);
     if (screen != wxNOT_FOUND)
         widest = std::min(widest, wxDisplay(static_cast<unsigned>(screen)).GetClientArea().width);
@@ -131,6 +133,14 @@ void StatusLine::make_room()
         size.x = widest;
         window_width = widest;
         window->SetSize(size);
+    }
+    // On a screen too narrow for every field, the general messages matter
+    // more than room for counts to come: the counts keep only what they
+    // show, and grow into field 0 as they go up.
+    if (widest < wanted && !counts_room_given_up && measured.size() > static_cast<std::size_t>(counts_field)) {
+        counts_room_given_up = true;
+        measured[static_cast<std::size_t>(counts_field)].width = -1;
+        fit_fields();
     }
 }
 

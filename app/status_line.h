@@ -11,7 +11,8 @@
 // that the counts going up never widen the window; counts past that room
 // take it from field 0, the general messages, which has the rest. The window
 // grows within the screen, never shrinks, and stops growing for good once
-// the operator has given it a width of his own.
+// the operator has given it a width of his own. Where the screen is too
+// narrow for all of it, the counts keep no room beyond their text.
 #pragma once
 
 #include <vector>
@@ -48,6 +49,7 @@ private:
     std::vector<Measured> measured;
     std::vector<int> widths_set;
     int counts_room = -1;  // field 1's room at the present font
+    bool counts_room_given_up = false;  // to field 0, the screen being too narrow
     int window_width = -1;  // the window's width, as last seen or set here
     bool sized_by_operator = false;
 };

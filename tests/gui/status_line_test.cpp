@@ -122,6 +122,21 @@ TEST_F(StatusLineTest, TheCountsNeverWidenTheWindow)
     }
 }
 
+// At twice the desktop's font the tests' 1280-pixel screen cannot hold
+// every field with room for counts to come: the unit's message in field 0
+// has that room instead, and the counts, going up, take it back from it.
+TEST_F(StatusLineTest, OnAScreenTooNarrowTheMessageHasTheCountsRoom)
+{
+    identify(2.0f, "8:233");
+    expect_whole();
+    EXPECT_FALSE(line->GetField(0).IsEllipsized());
+    const int width = window->GetSize().x;
+    line->SetStatusText("98765:4321098", 1);
+    paint();
+    EXPECT_EQ(window->GetSize().x, width);
+    expect_whole();
+}
+
 // Once the operator has given the window its width, a text that needs more
 // room no longer widens it: his width holds, and the text has what is left.
 TEST_F(StatusLineTest, TextsNoLongerWidenAWindowTheOperatorResized)
