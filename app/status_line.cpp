@@ -115,24 +115,38 @@ void StatusLine::make_room()
     // Field 0 has what the others leave of the line; what the counts take
     // past their room is its to give.
     wxRect general;
-    if (!GetFieldRect(0, general))
+    wxRect last;
+    if (!GetFieldRect(0, general) || !GetFieldRect(GetFieldsCount() - 1, last))
         return;
+    // Fields wider together than the line leave field 0 nothing, whatever
+    // they lack, and run past the line's end (the size grip's place after
+    // the last field) by what they lack.
+    const int grip = ShowsSizeGrip() ? GetSizeGripRect().width : 0;
+    const int overrun = std::max(0, last.GetRight() + 1 + grip - GetClientSize().x);
     int counts_beyond = 0;
     if (counts_field < GetFieldsCount() && counts_room >= 0)
         counts_beyond = std::max(0, widths_set[counts_field] - counts_room);
-    const int missing = GetTextExtent(general_room).x + 2 * text_margin + 2 - general.width - counts_beyond;
+    const int missing =
+        GetTextExtent(general_room).x + 2 * text_margin + 2 - general.width + overrun - counts_beyond;
     if (missing <= 0)
         return;
-    wxSize size = window->GetSize();
-    const int wanted = size.x + missing;
+    const wxRect frame = window->GetRect();
+    const int wanted = frame.width + missing;
     int widest = wanted;
+    wxRect placed(frame.x, frame.y, wanted, frame.height);
     const int screen = wxDisplay::GetFromWindow(window);
-    if (screen != wxNOT_FOUND)
-        widest = std::min(widest, wxDisplay(static_cast<unsigned>(screen)).GetClientArea().width);
-    if (widest > size.x) {
-        size.x = widest;
+    if (screen != wxNOT_FOUND) {
+        // Grown within the screen: moved left where its right edge would
+        // pass the screen's.
+        const wxRect area = wxDisplay(static_cast<unsigned>(screen)).GetClientArea();
+        widest = std::min(widest, area.width);
+        placed.width = widest;
+        if (placed.GetRight() > area.GetRight())
+            placed.x = std::max(area.x, area.GetRight() + 1 - widest);
+    }
+    if (widest > frame.width) {
         window_width = widest;
-        window->SetSize(size);
+        window->SetSize(placed);
     }
     // On a screen too narrow for every field, the general messages matter
     // more than room for counts to come: the counts keep only what they

@@ -2,8 +2,10 @@
 // text, the window grows to hold them, and no field is cut; but neither the
 // counts going up nor any text once the operator has sized the window
 // widen it under him.
+#include <chrono>
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/display.h>
 #include <wx/evtloop.h>
 #include <wx/frame.h>
 
@@ -25,11 +27,18 @@ protected:
     }
     void TearDown() override { window->Destroy(); }
 
+    // Until the X server has given the window the size asked for it and
+    // the status line is laid out across it.
     void paint()
     {
-        for (int i = 0; i < 20; ++i) {
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        for (int i = 0; i < 20 || (line->GetSize().x != window->GetClientSize().x &&
+                                   std::chrono::steady_clock::now() < limit);
+             ++i) {
             wxEventLoopBase::GetActive()->YieldFor(wxEVT_CATEGORY_ALL);
             wxTheApp->ProcessPendingEvents();
+            if (i >= 20)
+                wxMilliSleep(5);
         }
         line->Refresh();
         line->Update();
@@ -120,6 +129,27 @@ TEST_F(StatusLineTest, TheCountsNeverWidenTheWindow)
         EXPECT_EQ(window->GetSize().x, width);
         expect_whole();
     }
+}
+
+// A field that grows in one step by more than field 0 has (a long version
+// text) still leaves field 0 the room for the link's messages, and a window
+// placed towards the screen's right edge grows leftwards, staying on it.
+TEST_F(StatusLineTest, AFieldGrowingPastTheLineLeavesField0ItsRoomOnScreen)
+{
+    identify(1.0f, "8:233");
+    window->Move(400, 100);
+    line->SetStatusText("s_wr fail !IOPending!", 0);
+    paint();
+    line->SetStatusText("Sw:93.10.80 03/14/19 WWWWWWWWWWWWWWWWWWWWWW", 3);
+    paint();
+    expect_whole();
+    wxRect general;
+    ASSERT_TRUE(line->GetFieldRect(0, general));
+    EXPECT_GE(general.width, line->GetTextExtent("s_wr fail !IOPending!").x);
+    EXPECT_FALSE(line->GetField(0).IsEllipsized());
+    const wxRect screen = wxDisplay(0u).GetClientArea();
+    EXPECT_LE(window->GetRect().GetRight(), screen.GetRight());
+    EXPECT_GE(window->GetRect().x, screen.x);
 }
 
 // At twice the desktop's font the tests' 1280-pixel screen cannot hold
