@@ -33,7 +33,7 @@ for part in "${parts[@]}"; do
         "$build/bench/link_bench" ;;
     idle | flood)
         echo "== $part"
-        xvfb-run -a -s "-screen 0 1280x1024x24" "$build/bench/program_bench" "$part" ;;
+        xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$build/bench/program_bench" "$part" ;;
     *)
         echo "unknown part: $part (codec, link, idle or flood)" >&2
         exit 2 ;;

@@ -58,7 +58,7 @@ echo "== $kind: link"
 echo "== $kind: command line"
 "${run[@]}" "$build/tests/cli/cli_tests" --gtest_brief=1
 echo "== $kind: window"
-xvfb-run -a -s "-screen 0 1280x1024x24" "${run[@]}" "$build/tests/gui/gui_tests" --gtest_brief=1
+xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "${run[@]}" "$build/tests/gui/gui_tests" --gtest_brief=1
 echo "== $kind: fuzz corpora"
 for corpus in "${corpora[@]}"; do
     "${run[@]}" "$build/fuzz/fuzz_${corpus}_replay" "fuzz/corpus/$corpus"

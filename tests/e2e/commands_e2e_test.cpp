@@ -7,8 +7,8 @@
 
 TEST_F(E2eTest, DiagShowsLiveReadingsAndTheirFaultTexts)
 {
-    start({"--fault", "IAS=10", "--fault", "VSP=77", "--live-rate", "5"});
-    connect("9600 Baud");
+    ASSERT_NO_FATAL_FAILURE(start({"--fault", "IAS=10", "--fault", "VSP=77", "--live-rate", "5"}));
+    ASSERT_NO_FATAL_FAILURE(connect("9600 Baud"));
     desktop::press(main_window(), "alt+d");  // Diag
     ASSERT_TRUE(wait_unit_log("< ~MASTER2"));
     ASSERT_TRUE(wait_screen(
@@ -27,8 +27,8 @@ TEST_F(E2eTest, DiagShowsLiveReadingsAndTheirFaultTexts)
 // as live, until Diag starts them again.
 TEST_F(E2eTest, DiagSaysTheReadingsAreOldOnceTheUnitIsRebooted)
 {
-    start({"--live-rate", "5"});
-    connect("9600 Baud");
+    ASSERT_NO_FATAL_FAILURE(start({"--live-rate", "5"}));
+    ASSERT_NO_FATAL_FAILURE(connect("9600 Baud"));
     desktop::press(main_window(), "alt+d");  // Diag
     ASSERT_TRUE(wait_screen(
         [](const ScreenText& shown) {
@@ -52,8 +52,8 @@ TEST_F(E2eTest, DiagSaysTheReadingsAreOldOnceTheUnitIsRebooted)
 
 TEST_F(E2eTest, FreqShowsTheFrequencyTestReply)
 {
-    start({});
-    connect("9600 Baud");
+    ASSERT_NO_FATAL_FAILURE(start({}));
+    ASSERT_NO_FATAL_FAILURE(connect("9600 Baud"));
     desktop::press(main_window(), "alt+f");  // Freq
     ASSERT_TRUE(wait_unit_log("< ~FRQ"));
     ASSERT_TRUE(wait_screen(
@@ -68,8 +68,8 @@ TEST_F(E2eTest, FreqShowsTheFrequencyTestReply)
 // what they do in any field, and none of them picks a port.
 TEST_F(E2eTest, KeysDoWhatTheMenusAndEveryTextFieldPromise)
 {
-    start({"--family", "MAVRODEK"});
-    connect("9600 Baud");
+    ASSERT_NO_FATAL_FAILURE(start({"--family", "MAVRODEK"}));
+    ASSERT_NO_FATAL_FAILURE(connect("9600 Baud"));
     // The Port menu marks COM3, the port the unit answered on: pick COM5,
     // then COM3 again.
     desktop::press(main_window(), "alt+o 5");

@@ -13,8 +13,8 @@ const std::string online_poll = "~~~~~~~~~~~~~~~~~~~~~~~~~?";
 
 TEST_F(E2eTest, ConnectsToAVentrixUnitAt9600AndExits)
 {
-    start({"--family", "VENTRIX", "--version", "94.10.80", "--date", "07/04/21", "--set", "eng_type=0"});
-    connect("9600 Baud");
+    ASSERT_NO_FATAL_FAILURE(start({"--family", "VENTRIX", "--version", "94.10.80", "--date", "07/04/21", "--set", "eng_type=0"}));
+    ASSERT_NO_FATAL_FAILURE(connect("9600 Baud"));
     const std::vector<std::string> heard = unit_heard();
     const std::vector<std::string> expected = {online_poll, "~VER", "~SETUP", "~SETUP2"};
     ASSERT_GE(heard.size(), expected.size());
@@ -41,10 +41,10 @@ TEST_F(E2eTest, AComPortAssignedOnlyInTheSettingsFileReachesTheUnit)
 {
     Options options;
     options.com3_in_settings = true;
-    start({}, options);
+    ASSERT_NO_FATAL_FAILURE(start({}, options));
     ASSERT_TRUE(wait_screen([&](const ScreenText& shown) { return shown.shows("list", "3  " + path("com3")); },
                             "COM3's row naming the saved device"));
-    connect("9600 Baud");
+    ASSERT_NO_FATAL_FAILURE(connect("9600 Baud"));
     EXPECT_NE(screen().status().find("COM3:9600:8:N:1"), std::string::npos) << screen().status();
     const std::vector<std::string> heard = unit_heard();
     ASSERT_GE(heard.size(), 2u);
@@ -58,8 +58,8 @@ TEST_F(E2eTest, TheTrafficLogHoldsWhatCrossedTheLine)
 {
     Options options;
     options.program_args = {"--log", "traffic.log"};
-    start({}, options);
-    connect("9600 Baud");
+    ASSERT_NO_FATAL_FAILURE(start({}, options));
+    ASSERT_NO_FATAL_FAILURE(connect("9600 Baud"));
     desktop::press(main_window(), "alt+x");
     ASSERT_EQ(program->wait_exit(10s), 0);
 
@@ -83,8 +83,8 @@ TEST_F(E2eTest, TheTrafficLogHoldsWhatCrossedTheLine)
 
 TEST_F(E2eTest, FindsAUnitAt2400WhenTheBaudDialogIsClosed)
 {
-    start({"--rate", "2400"});
-    connect("", 90s);
+    ASSERT_NO_FATAL_FAILURE(start({"--rate", "2400"}));
+    ASSERT_NO_FATAL_FAILURE(connect("", 90s));
     EXPECT_NE(screen().status().find("COM3:2400:8:N:1"), std::string::npos) << screen().status();
     // The search began at 9600, where the unit heard noise, before the
     // program asked for its version. A pseudo-terminal has no line timing:
@@ -114,7 +114,7 @@ TEST_F(E2eTest, FindsAUnitAt2400WhenTheBaudDialogIsClosed)
 // Rate", which has no Cancel button, and the program finds the rate.
 TEST_F(E2eTest, EscapeAtTheBaudDialogLetsTheProgramFindTheRate)
 {
-    start({"--rate", "4800"});
+    ASSERT_NO_FATAL_FAILURE(start({"--rate", "4800"}));
     desktop::press(ready_window("Select COM Port"), "Return");
     desktop::press(ready_window("Baud Rate"), "Escape");
     ASSERT_TRUE(wait_screen(connected, "the unit's setup read", 60s));
@@ -123,8 +123,8 @@ TEST_F(E2eTest, EscapeAtTheBaudDialogLetsTheProgramFindTheRate)
 
 TEST_F(E2eTest, ConnectsToAMavrodekUnit)
 {
-    start({"--family", "MAVRODEK", "--version", "93.10.80", "--set", "fuel_full=605", "--set", "fuel_low=88"});
-    connect("9600 Baud");
+    ASSERT_NO_FATAL_FAILURE(start({"--family", "MAVRODEK", "--version", "93.10.80", "--set", "fuel_full=605", "--set", "fuel_low=88"}));
+    ASSERT_NO_FATAL_FAILURE(connect("9600 Baud"));
     const std::vector<std::string> heard = unit_heard();
     ASSERT_GE(heard.size(), 5u);
     EXPECT_EQ(heard[4], "~SETUPD");
@@ -140,7 +140,7 @@ TEST_F(E2eTest, ConnectsToAMavrodekUnit)
 
 TEST_F(E2eTest, ARefusedSoftwareVersionEndsTheProgramAfterItsMessage)
 {
-    start({"--version", "94.60.80"});
+    ASSERT_NO_FATAL_FAILURE(start({"--version", "94.60.80"}));
     choose_port_and_baud("9600 Baud");
     const unsigned long message = wait_window("Software version message");
     ASSERT_TRUE(wait_screen(

@@ -119,7 +119,7 @@ TEST_F(FaultE2eTest, AdapterPulledInEachPhaseOfConnecting)
     for (const ConnectPhase& phase : {ConnectPhase{"VENTRIX", "~VER"}, ConnectPhase{"VENTRIX", "~SETUP"},
                                       ConnectPhase{"MAVRODEK", "~SETUP2"}}) {
         SCOPED_TRACE(phase.pulled_on);
-        start({"--family", phase.family, "--unplug-on", phase.pulled_on});
+        ASSERT_NO_FATAL_FAILURE(start({"--family", phase.family, "--unplug-on", phase.pulled_on}));
         choose_port_and_baud("9600 Baud");
         ASSERT_TRUE(wait_unit_log("# adapter pulled out"));
         ASSERT_TRUE(port_closed());
@@ -137,7 +137,7 @@ TEST_F(FaultE2eTest, AdapterPulledInEachPhaseOfConnecting)
 
 TEST_F(FaultE2eTest, AdapterPulledWhileAMavrodekUnitsFuelBlockIsAskedIsReadOnReopening)
 {
-    start({"--family", "MAVRODEK", "--unplug-on", "~SETUPD"});
+    ASSERT_NO_FATAL_FAILURE(start({"--family", "MAVRODEK", "--unplug-on", "~SETUPD"}));
     choose_port_and_baud("9600 Baud");
     ASSERT_TRUE(wait_unit_log("# adapter pulled out"));
     ASSERT_TRUE(port_closed());
@@ -154,8 +154,8 @@ TEST_F(FaultE2eTest, AnAdapterSavedInTheSettingsIsFoundAgainAfterItWasPulled)
 {
     Options options;
     options.com3_in_settings = true;
-    start({}, options);
-    connect("9600 Baud");
+    ASSERT_NO_FATAL_FAILURE(start({}, options));
+    ASSERT_NO_FATAL_FAILURE(connect("9600 Baud"));
     ASSERT_TRUE(line_fault("unplug"));
     ASSERT_TRUE(port_closed());
     ASSERT_TRUE(line_fault("plug"));
@@ -165,7 +165,7 @@ TEST_F(FaultE2eTest, AnAdapterSavedInTheSettingsIsFoundAgainAfterItWasPulled)
 
 TEST_F(FaultE2eTest, AdapterPulledWhileWaitingForTheFirstReplyIsFoundAgain)
 {
-    start({"--unplug-on", "~?"});
+    ASSERT_NO_FATAL_FAILURE(start({"--unplug-on", "~?"}));
     choose_port_and_baud("9600 Baud");
     ASSERT_TRUE(wait_unit_log("# adapter pulled out"));
     ASSERT_TRUE(line_fault("plug"));
@@ -185,8 +185,8 @@ TEST_F(FaultE2eTest, AdapterPulledWhileProgrammingEachBlock)
     };
     for (const Block& block : {Block{"VENTRIX", "~EESET"}, Block{"VENTRIX", "~EESET2"}, Block{"MAVRODEK", "~EESETD"}}) {
         SCOPED_TRACE(block.pulled_on);
-        start({"--family", block.family, "--unplug-on", block.pulled_on});
-        connect("9600 Baud");
+        ASSERT_NO_FATAL_FAILURE(start({"--family", block.family, "--unplug-on", block.pulled_on}));
+        ASSERT_NO_FATAL_FAILURE(connect("9600 Baud"));
         const std::size_t reads_before = times_heard("~SETUP");
         const std::size_t second_blocks_before = times_heard("~EESET2=");
         desktop::press(main_window(), "alt+r e");  // Program > Send
@@ -222,8 +222,8 @@ TEST_F(FaultE2eTest, AdapterPulledWhileProgrammingEachBlock)
 
 TEST_F(FaultE2eTest, SixtySecondsOfNoiseLeaveTheProgramWorking)
 {
-    start({});
-    connect("9600 Baud");
+    ASSERT_NO_FATAL_FAILURE(start({}));
+    ASSERT_NO_FATAL_FAILURE(connect("9600 Baud"));
     ASSERT_TRUE(line_fault("noise 60"));
     std::this_thread::sleep_for(61s);
     ASSERT_TRUE(program->running());
@@ -232,8 +232,8 @@ TEST_F(FaultE2eTest, SixtySecondsOfNoiseLeaveTheProgramWorking)
 
 TEST_F(FaultE2eTest, AMegabyteWithoutALineEndIsTakenAndTheNextLineStillCounts)
 {
-    start({});
-    connect("9600 Baud");
+    ASSERT_NO_FATAL_FAILURE(start({}));
+    ASSERT_NO_FATAL_FAILURE(connect("9600 Baud"));
     ASSERT_TRUE(line_fault("fill 1048576 A"));
     ASSERT_TRUE(line_fault("send \\r\\n~700KHz 699.998 PASS\\r\\n"));
     EXPECT_TRUE(wait_screen([](const ScreenText& shown) { return shown.shows_part("label", "~700KHz 699.998 PASS"); },
@@ -244,8 +244,8 @@ TEST_F(FaultE2eTest, AMegabyteWithoutALineEndIsTakenAndTheNextLineStillCounts)
 
 TEST_F(FaultE2eTest, AReplyOfTheOtherFamilyMidSessionIsTakenAsItComes)
 {
-    start({"--family", "VENTRIX"});
-    connect("9600 Baud");
+    ASSERT_NO_FATAL_FAILURE(start({"--family", "VENTRIX"}));
+    ASSERT_NO_FATAL_FAILURE(connect("9600 Baud"));
     std::string mavrodek(112, ' ');
     mavrodek.replace(0, 13, "    MAVRODEK ");
     mavrodek.replace(80, 4, "Ver:");
@@ -266,8 +266,8 @@ TEST_F(FaultE2eTest, AReplyOfTheOtherFamilyMidSessionIsTakenAsItComes)
 // Both in the same second of the wait: the error box, and the block fails.
 TEST_F(FaultE2eTest, WrittenAndErrorTogetherCountAsAnError)
 {
-    start({"--silent-to", "~EESET"});
-    connect("9600 Baud");
+    ASSERT_NO_FATAL_FAILURE(start({"--silent-to", "~EESET"}));
+    ASSERT_NO_FATAL_FAILURE(connect("9600 Baud"));
     desktop::press(main_window(), "alt+r e");
     ASSERT_TRUE(wait_heard("~EESET="));
     ASSERT_TRUE(line_fault("send ~WRITTEN\\r\\n~ERROR\\r\\n"));
@@ -286,8 +286,8 @@ TEST_F(FaultE2eTest, WrittenAndErrorTogetherCountAsAnError)
 
 TEST_F(FaultE2eTest, ClosingTheWindowWhileTheUnitFloodsTheLineEndsTheProgram)
 {
-    start({"--live-rate", "100000"});
-    connect("9600 Baud");
+    ASSERT_NO_FATAL_FAILURE(start({"--live-rate", "100000"}));
+    ASSERT_NO_FATAL_FAILURE(connect("9600 Baud"));
     desktop::press(main_window(), "alt+d");  // Diag: the unit streams
     std::this_thread::sleep_for(3s);
     desktop::close_box(main_window());
@@ -299,8 +299,8 @@ TEST_F(FaultE2eTest, ClosingTheWindowWhileTheUnitFloodsTheLineEndsTheProgram)
 // it until that is done; never the first unit's setup into the second.
 TEST_F(FaultE2eTest, AnotherUnitOnTheSamePortIsIdentifiedBeforeAnythingIsWritten)
 {
-    start({"--family", "VENTRIX", "--set", "SSEC_type=3"});
-    connect("9600 Baud");
+    ASSERT_NO_FATAL_FAILURE(start({"--family", "VENTRIX", "--set", "SSEC_type=3"}));
+    ASSERT_NO_FATAL_FAILURE(connect("9600 Baud"));
     ASSERT_TRUE(swap_unit({"--family", "MAVRODEK", "--silent-to", "~VER"}).empty());
     ASSERT_TRUE(port_closed());
     ASSERT_NO_FATAL_FAILURE(open_com3_heard_by(1));
@@ -328,9 +328,9 @@ TEST_F(FaultE2eTest, AnotherUnitOnTheSamePortIsIdentifiedBeforeAnythingIsWritten
 // the unit keeps its own values for them.
 TEST_F(FaultE2eTest, FieldsReportedWithoutAValueAreWrittenAsDashesAndKeptByTheUnit)
 {
-    start({"--family", "MAVRODEK", "--set", "fuel_low=150", "--unreported", "fuel_low", "--unreported",
-           "loran_out"});
-    connect("9600 Baud");
+    ASSERT_NO_FATAL_FAILURE(start({"--family", "MAVRODEK", "--set", "fuel_low=150", "--unreported", "fuel_low", "--unreported",
+           "loran_out"}));
+    ASSERT_NO_FATAL_FAILURE(connect("9600 Baud"));
     ASSERT_TRUE(wait_screen([](const ScreenText& shown) { return shown.field("text", "Full Fuel")->text == "45.5"; },
                             "the fuel block"));
     EXPECT_EQ(screen().field("text", "Low Fuel Warn Level")->text, "");
@@ -350,8 +350,8 @@ TEST_F(FaultE2eTest, FieldsReportedWithoutAValueAreWrittenAsDashesAndKeptByTheUn
 // written, and the read-back only after the last.
 TEST_F(FaultE2eTest, ALateWrittenDoesNotConfirmTheNextRoundsBlock)
 {
-    start({"--family", "VENTRIX", "--write-ms", "4000"});
-    connect("9600 Baud");
+    ASSERT_NO_FATAL_FAILURE(start({"--family", "VENTRIX", "--write-ms", "4000"}));
+    ASSERT_NO_FATAL_FAILURE(connect("9600 Baud"));
     send();
     ASSERT_TRUE(wait_unit_log("< ~EESET=00,01,00,02,00,04"));
     press_cancel(programming_progress);

@@ -74,8 +74,8 @@ std::size_t count(const std::string& text, const std::string& piece)
 // dialog offers: every page of it, not the first alone.
 TEST_F(E2eTest, TheRangeThePrintDialogOffersIsTheWholeReport)
 {
-    start(longest_mavrodek);
-    connect("9600 Baud");
+    ASSERT_NO_FATAL_FAILURE(start(longest_mavrodek));
+    ASSERT_NO_FATAL_FAILURE(connect("9600 Baud"));
     print_report("PN-4410", "SN-0815", false, a5.choice);
     const std::vector<std::string> pages = printed_pages();
     ASSERT_EQ(printed_page_size(), a5.size);
@@ -107,8 +107,8 @@ TEST_F(E2eTest, EveryPageNamesTheReportAndTheSignOffRowsStayTogether)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.paper.name) + ", " + c.part);
-        start(longest_mavrodek);
-        connect("9600 Baud");
+        ASSERT_NO_FATAL_FAILURE(start(longest_mavrodek));
+        ASSERT_NO_FATAL_FAILURE(connect("9600 Baud"));
         print_report(c.part, c.serial, true, c.paper.choice);
         const std::vector<std::string> pages = printed_pages();
         ASSERT_EQ(printed_page_size(), c.paper.size);
@@ -160,8 +160,8 @@ TEST_F(E2eTest, NumbersTooLongForALinePrintWholeAndPrintingEnds)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.part + " / " + c.serial + (c.all_pages ? ", all pages" : ", the offered range"));
-        start({"--family", "VENTRIX"});
-        connect("9600 Baud");
+        ASSERT_NO_FATAL_FAILURE(start({"--family", "VENTRIX"}));
+        ASSERT_NO_FATAL_FAILURE(connect("9600 Baud"));
         print_report(c.part, c.serial, c.all_pages);
         const std::string text = printed_text();
         EXPECT_NE(joined(text).find("PartNumber" + joined(c.part) + "SerialNumber" + joined(c.serial) + "LoranInput"),

@@ -29,8 +29,8 @@ bool list_row_shows(const ScreenText& shown, const std::string& line)
 
 TEST_F(E2eTest, SendWritesTheEditedSetupIntoTheUnitAndReadsItBack)
 {
-    start({"--family", "VENTRIX"});
-    connect("9600 Baud");
+    ASSERT_NO_FATAL_FAILURE(start({"--family", "VENTRIX"}));
+    ASSERT_NO_FATAL_FAILURE(connect("9600 Baud"));
     const ScreenItem* nav_input = screen().field("choice", "Nav Input type");
     ASSERT_NE(nav_input, nullptr);
     ASSERT_EQ(nav_input->text, "Bendix");
@@ -68,8 +68,8 @@ TEST_F(E2eTest, SendWritesTheEditedSetupIntoTheUnitAndReadsItBack)
 
 TEST_F(E2eTest, SendWritesAMavrodekUnitsFuelBlock)
 {
-    start({"--family", "MAVRODEK"});
-    connect("9600 Baud");
+    ASSERT_NO_FATAL_FAILURE(start({"--family", "MAVRODEK"}));
+    ASSERT_NO_FATAL_FAILURE(connect("9600 Baud"));
     const ScreenItem* full = screen().field("text", "Full Fuel");
     ASSERT_NE(full, nullptr);
     ASSERT_EQ(full->text, "45.5");
@@ -92,8 +92,8 @@ TEST_F(E2eTest, SendWritesAMavrodekUnitsFuelBlock)
 
 TEST_F(E2eTest, AnErrorDuringProgrammingIsReported)
 {
-    start({"--error-to", "~EESET2"});
-    connect("9600 Baud");
+    ASSERT_NO_FATAL_FAILURE(start({"--error-to", "~EESET2"}));
+    ASSERT_NO_FATAL_FAILURE(connect("9600 Baud"));
     desktop::press(main_window(), "alt+r e");
     ASSERT_TRUE(wait_unit_log("< ~EESET2=05,1,2,1,04,1,03,00,12"));
     const unsigned long message = wait_window("2nd setup command sent to the unit");
@@ -151,8 +151,8 @@ TEST_F(E2eTest, AProgrammingRoundLeavesTheUnitHoldingWhatTheFormShowed)
                                      Software{"MAVRODEK", "93.10.80"}, Software{"MAVRODEK", "93.10.74"}}) {
         SCOPED_TRACE(std::string(software.family) + " " + software.version);
         const bool mavrodek = std::string(software.family) == "MAVRODEK";
-        start({"--family", software.family, "--version", software.version});
-        connect("9600 Baud");
+        ASSERT_NO_FATAL_FAILURE(start({"--family", software.family, "--version", software.version}));
+        ASSERT_NO_FATAL_FAILURE(connect("9600 Baud"));
         if (mavrodek) {
             const ScreenItem* full = screen().field("text", "Full Fuel");
             ASSERT_NE(full, nullptr);

@@ -85,9 +85,9 @@ std::string values_of(const std::string& text)
 
 TEST_F(E2eTest, ASetupSavedInTheWindowIsWrittenByTheCliAndTheOtherWayRound)
 {
-    start({"--family", "MAVRODEK", "--set", "loran_out=6", "--set", "fuel_full=1234", "--set", "K_factor_L=812",
-           "--set", "fEndur_type=2"});
-    connect("9600 Baud");
+    ASSERT_NO_FATAL_FAILURE(start({"--family", "MAVRODEK", "--set", "loran_out=6", "--set", "fuel_full=1234", "--set", "K_factor_L=812",
+           "--set", "fEndur_type=2"}));
+    ASSERT_NO_FATAL_FAILURE(connect("9600 Baud"));
 
     // The window's setup into a file, and the file into another unit.
     desktop::press(main_window(), "ctrl+s");

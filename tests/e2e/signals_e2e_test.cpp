@@ -46,7 +46,7 @@ protected:
     // before the program can have opened it.
     void start_noting_settings(const std::vector<std::string>& sim_args)
     {
-        start(sim_args);
+        ASSERT_NO_FATAL_FAILURE(start(sim_args));
         settings_before = device_settings(path("com3"));
         ASSERT_FALSE(settings_before.empty());
     }
@@ -104,7 +104,7 @@ TEST_F(SignalE2eTest, EachEndingSignalWhileConnectedEndsTheProgramAsExitDoes)
     for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
         SCOPED_TRACE(strsignal(signal));
         ASSERT_NO_FATAL_FAILURE(start_noting_settings({}));
-        connect("9600 Baud");
+        ASSERT_NO_FATAL_FAILURE(connect("9600 Baud"));
         // The program's own line is set: there is something to restore.
         ASSERT_NE(device_settings(path("com3")), settings_before);
         send(signal);
@@ -143,7 +143,7 @@ TEST_F(SignalE2eTest, ASignalEndsTheProgramWhateverBecameOfThePort)
         SCOPED_TRACE(c.name);
         Options unseen;
         unseen.ui_dump = false;
-        start(std::vector<std::string>{}, unseen);
+        ASSERT_NO_FATAL_FAILURE(start(std::vector<std::string>{}, unseen));
         settings_before = device_settings(path("com3"));
         ASSERT_FALSE(settings_before.empty());
         if (c.state == PortState::never_opened)
@@ -212,8 +212,9 @@ TEST_F(SignalE2eTest, ASignalWhileADialogIsUpEndsTheProgramWithoutTheOperator)
         }
         if (up.before == Before::port_chosen)
             choose_port_and_baud("9600 Baud");
-        if (up.before == Before::connected)
-            connect("9600 Baud");
+        if (up.before == Before::connected) {
+            ASSERT_NO_FATAL_FAILURE(connect("9600 Baud"));
+        }
         if (up.before == Before::assigning)
             desktop::press(ready_window("Select COM Port"), "alt+a");
         if (up.keys != nullptr)
