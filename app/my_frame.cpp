@@ -156,7 +156,6 @@ void MyFrame::stop_link()
     link_display->close();
     if (thread_running)
         da_s_thread->Delete();
-    block_awaited.reset();
     delete da_s_thread;
     da_s_thread = nullptr;
 }

@@ -9,8 +9,9 @@
 #include <wx/progdlg.h>
 
 #include "unit_family.h"
+#include "write_round.h"
 
-class BlockWrite;
+class WriteRound;
 class MyNotebook;
 class SerialThread;
 class WindowLinkDisplay;
@@ -65,7 +66,6 @@ public:
     // replacing it whole; a failure is shown in a box naming the file and
     // the reason. True when saved.
     bool save_traffic(const wxString& path);
-    bool wait_for_written(wxProgressDialog* da_prog, const char* in_prefix, int da_start, int da_max);
 
     MyNotebook* notebook() const { return nbook; }
     // Picks the file for Save Setup (`save`) or Open Setup: a path, or empty
@@ -146,7 +146,12 @@ private:
     // true when it is the same unit with the same stored setup. Otherwise
     // a box says so (ending in `nothing_done`), unless the operator
     // cancelled or the window is going; the form keeps what it shows.
-    bool confirm_unit_on_line(wxProgressDialog& progress, int& progress_percent, const wxString& nothing_done);
+    bool confirm_unit_on_line(wxProgressDialog& progress, const wxString& nothing_done);
+    // Runs `round` to its end with `progress` up, each block's line shown
+    // on the list page as it goes: true when it ended done. A refused block
+    // and another unit on the line get their box (ending in
+    // `nothing_done`); Cancel gives the round up.
+    bool run_round(WriteRound& round, wxProgressDialog& progress, const wxString& nothing_done);
     // Why the form's setup would not go into the unit as it is (its rules,
     // numbers its fuel block cannot carry), as a box ending in
     // `nothing_done`; false when it would.
@@ -186,9 +191,8 @@ private:
     // software checks, and the last whose unit was refused.
     unsigned checked_connection = 0;
     unsigned refused_connection = 0;
-    // The block of Send's round now awaited: its answer counts only once it
-    // has gone out.
-    std::unique_ptr<BlockWrite> block_awaited;
+    // How the last Send's round ended: which blocks the unit took.
+    RoundResult last_round;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -54,8 +54,7 @@ void MyFrame::OnPrint(wxCommandEvent&)
         // its connector while the numbers were typed.
         wxProgressDialog checking("QUORVEX print", "Checking that the unit on the line is the one read", 100, this,
                                   wxPD_CAN_ABORT | wxPD_ELAPSED_TIME | wxPD_AUTO_HIDE);
-        int progress_percent = 0;
-        if (!confirm_unit_on_line(checking, progress_percent, nothing_done))
+        if (!confirm_unit_on_line(checking, nothing_done))
             return;
     }
     std::unique_ptr<wxString> da_config;

@@ -8,59 +8,29 @@
 #include <wx/msgdlg.h>
 #include <wx/utils.h>
 
-#include "block_write.h"
 #include "my_frame.h"
 #include "note_book.h"
 #include "remcal.h"
 #include "serial.h"
 #include "unit_rules.h"
+#include "write_round.h"
 
 namespace {
 
-// The blocks in the order a round writes them: each with the "list" page
-// row that shows it, and its name and range on the progress bar.
-struct RoundStep {
-    SetupBlock block;
+// How the window shows each block of a round: the "list" page row that
+// shows its line, and its name and range on the progress bar.
+struct BlockShown {
     void (MyNotebook::*show)(wxString);
     const char* name;
     int progress_start;
     int progress_max;
 };
 
-// One setup-write block of a round: its line and its step.
-struct WriteBlock {
-    wxString line;
-    const RoundStep* step;
+const BlockShown block_shown[setup_block_count] = {
+    {&MyNotebook::set_eeset, "1st setup command", 0, 33},
+    {&MyNotebook::set_eeset2, "2nd setup command", 34, 66},
+    {&MyNotebook::set_eesetD, "3rd setup command", 67, 98},
 };
-
-const RoundStep round_steps[] = {
-    {block_SETUP, &MyNotebook::set_eeset, "1st setup command", 0, 33},
-    {block_SETUP2, &MyNotebook::set_eeset2, "2nd setup command", 34, 66},
-    {block_SETUPD, &MyNotebook::set_eesetD, "3rd setup command", 67, 98},
-};
-
-// Whether a unit of the family has the block.
-bool family_has_block(UnitFamily family, SetupBlock block)
-{
-    return block != block_SETUPD || has_fuel_block(family);
-}
-
-// Every block of the round, built from the form as it is when Send is
-// given: a setup reply that refills the form while the round waits (a late
-// answer to an earlier request) must not replace the operator's edits in the
-// blocks still to go. Built under the model's lock (a builder reads
-// has_OAT_cal).
-std::vector<WriteBlock> blocks_from_form(const MyNotebook& nb, remcal& cal, UnitFamily family)
-{
-    const FieldValues values = nb.form_values();
-    wxMutexLocker lock(cal.get_mutex());
-    std::vector<WriteBlock> blocks;
-    for (const RoundStep& step : round_steps) {
-        if (family_has_block(family, step.block))
-            blocks.push_back({cal.write_command(step.block, values), &step});
-    }
-    return blocks;
-}
 
 }  // namespace
 
@@ -136,32 +106,55 @@ bool MyFrame::refuse_closed_port(const wxString& nothing_done)
     return true;
 }
 
-bool MyFrame::confirm_unit_on_line(wxProgressDialog& progress, int& progress_percent, const wxString& nothing_done)
+bool MyFrame::confirm_unit_on_line(wxProgressDialog& progress, const wxString& nothing_done)
+{
+    WriteRound check(*da_s_thread, {});
+    return run_round(check, progress, nothing_done);
+}
+
+bool MyFrame::run_round(WriteRound& round, wxProgressDialog& progress, const wxString& nothing_done)
 {
     const wxString checking = "Checking that the unit on the line is the one read";
-    // The bar stands above 0 so that the dialog counts the time waited.
-    progress_percent = std::max(progress_percent, 1);
-    // What the unit holds after an unfinished round is read first: the
-    // unit is compared with that.
-    if (!poll_link({progress, progress_percent, -1, 50, [this] { return !da_s_thread->quiet_read_pending(); },
-                    [&] { return checking; }, nullptr}))
-        return false;
-    // Every answer still owed for an earlier request arrives before the
-    // answer to this poll: only the check's own answers are compared.
-    queue_round_poll(*da_s_thread);
-    if (!wait_for_reply(progress, progress_percent, SerialThread::msg_ONLINE, -1, [&] { return checking; }))
-        return false;
-    da_s_thread->begin_unit_check();
-    const bool answered = poll_link({progress, progress_percent, -1, 50,
-                                     [this] { return da_s_thread->unit_check_answered(); },
-                                     [&] { return checking; }, nullptr});
-    if (!answered) {
-        if (!stopped)
-            da_s_thread->drop_unit_check();
+    // The bar stands above 0 while the unit is checked, so that the dialog
+    // counts the time waited; each block then raises it by 2 a second
+    // within its range.
+    int progress_percent = 1;
+    int raise_below = -1;
+    std::size_t blocks_shown = 0;
+    wxString message = checking;
+    for (;;) {
+        apply_link_changes();
+        if (stopped)
+            return false;  // the window is closing: the serial thread and its queue are gone
+        if (round.advance())
+            break;
+        const bool writing = round.stage() == WriteRound::Stage::writing;
+        if (writing && round.awaited_place() + 1 > blocks_shown) {
+            blocks_shown = round.awaited_place() + 1;
+            const BlockShown& shown = block_shown[round.awaited().block];
+            (nbook->*shown.show)(round.awaited().line);
+            progress_percent = shown.progress_start;
+            raise_below = shown.progress_max;
+        }
+        if (writing) {
+            const BlockShown& shown = block_shown[round.awaited().block];
+            message = wxString(shown.name) + (round.block_being_saved() ? " being saved by the unit" : " sent to the unit");
+        }
+        if (!progress.Update(progress_percent, message)) {
+            round.abandon();
+            return false;
+        }
+        if (progress_percent < raise_below)
+            progress_percent += 2;
+        sleep_painting(writing ? 1000 : 50);
+    }
+    const RoundResult& result = round.result();
+    if (result.end == RoundEnd::refused) {
+        wxMessageBox("last command sent not recognized, retry", message, wxOK | wxICON_NONE, this);
         return false;
     }
-    if (da_s_thread->end_unit_check())
-        return true;
+    if (result.end != RoundEnd::other_unit)
+        return result.end == RoundEnd::done;
     // A version line that does not read is told as such, quoted.
     if (!da_s_thread->refused_version_line().empty())
         return !refuse_for_unit_on_line(nothing_done);
@@ -215,62 +208,14 @@ void MyFrame::OnProgram(wxCommandEvent&)
     const UnitIdentity unit = unit_identity();
     if (refuse_form_for_unit(unit, nothing_done))
         return;
-    const std::vector<WriteBlock> blocks = blocks_from_form(*nbook, *da_cal, unit.family);
-
+    // Built from the form as it is when Send is given: a setup reply that
+    // refills the form while the round waits (a late answer to an earlier
+    // request) must not replace the operator's edits in the blocks still
+    // to go.
+    WriteRound round(*da_s_thread, round_blocks(*da_cal, unit.family, nbook->form_values()));
     auto da_prog = std::make_unique<wxProgressDialog>("QUORVEX programming progress",
                                                       "The 1st setup command is being sent", 100, this,
                                                       wxPD_CAN_ABORT | wxPD_ELAPSED_TIME | wxPD_AUTO_HIDE);
-    int progress_percent = 0;
-    // The unit answering must be the one whose setup is on the form: a unit
-    // changed at its connector leaves the port open. Its answers also
-    // arrive after any "~WRITTEN" still owed for a cancelled round, so
-    // that such an answer cannot confirm the first block.
-    if (!confirm_unit_on_line(*da_prog, progress_percent, nothing_done))
-        return;
-    for (std::size_t i = 0; i < blocks.size(); ++i) {
-        const WriteBlock& block = blocks[i];
-        (nbook->*block.step->show)(block.line);
-        block_awaited = std::make_unique<BlockWrite>(*da_s_thread, block.line);
-        const bool written = wait_for_written(da_prog.get(), block.step->name, block.step->progress_start,
-                                                block.step->progress_max);
-        if (stopped)
-            return;  // the window is closing: the serial thread and its queue are gone
-        if (!written) {
-            // A block still waiting for the port must not go out later,
-            // when nobody waits for its answer.
-            block_awaited->withdraw();
-            // The setup is read back whatever the third block's answer.
-            if (i < 2) {
-                // Blocks that went out may be stored in the unit: the model
-                // learns what the unit holds now, so that Send can be given
-                // again; the form keeps the operator's edits.
-                if (i > 0 || block_awaited->is_out())
-                    da_s_thread->read_setup_quietly();
-                return;
-            }
-        }
-    }
-    queue_setup_request();
-}
-
-bool MyFrame::wait_for_written(wxProgressDialog* da_prog, const char* in_prefix, int da_start, int da_max)
-{
-    const wxString writing_suffix = " being saved by the unit";
-    int progress_percent = da_start;
-    wxString da_msg = wxString(in_prefix) + " sent to the unit";
-    const auto reported = [this](SerialThread::MessageType type) { return block_awaited->answered(type); };
-    return poll_link({*da_prog, progress_percent, da_max, 1000,
-                      [&] { return reported(SerialThread::msg_WRITTEN); },
-                      [&] {
-                          if (reported(SerialThread::msg_WRITING))
-                              da_msg = wxString(in_prefix) + writing_suffix;
-                          return da_msg;
-                      },
-                      // Checked before "~WRITTEN": an error in the same second fails the block.
-                      [&] {
-                          if (!reported(SerialThread::msg_ERROR))
-                              return false;
-                          wxMessageBox("last command sent not recognized, retry", da_msg, wxOK | wxICON_NONE, this);
-                          return true;
-                      }});
+    run_round(round, *da_prog, nothing_done);
+    last_round = round.result();
 }

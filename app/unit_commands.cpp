@@ -45,12 +45,7 @@ void MyFrame::queue_setup_request()
         da_s_thread->RequestIdentify();
         return;
     }
-    da_s_thread->fill_form_from_replies();
-    da_s_thread->getOnline();
-    da_s_thread->SerialOutAppend("~SETUP\r\n");
-    da_s_thread->SerialOutAppend("~SETUP2\r\n");
-    if (has_fuel_block(unit_family()))
-        da_s_thread->SerialOutAppend("~SETUPD\r\n");
+    da_s_thread->request_setup();
 }
 
 void MyFrame::OnRequest(wxCommandEvent&)

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "block_write.h"
+#include "write_round.h"
 #include "exit_status.h"
 #include "remcal.h"
 #include "unit_rules.h"
@@ -75,11 +75,6 @@ BenchOutcome BenchSession::failed(Waited how, const std::string& awaited, long l
     }
     }
     return {};
-}
-
-wxString BenchSession::request_of(SetupBlock block)
-{
-    return wxString("~") + block_info(block).name + "\r\n";
 }
 
 BenchOutcome BenchSession::identify(char port, int rate)
@@ -173,41 +168,24 @@ BenchOutcome BenchSession::wait_online(int rate)
 std::vector<SetupBlock> BenchSession::unit_blocks() const
 {
     wxMutexLocker lock(cal.get_mutex());
-    std::vector<SetupBlock> blocks = {block_SETUP, block_SETUP2};
-    if (has_fuel_block(cal.get_unit_family()))
-        blocks.push_back(block_SETUPD);
-    return blocks;
+    return family_blocks(cal.get_unit_family());
 }
 
 BenchOutcome BenchSession::read_setup()
 {
-    return wait_setup_blocks(unit_blocks(), false);
+    return wait_setup_blocks(unit_blocks());
 }
 
 // Each block's reply within the time limit of the one before it: the query
-// (or, when `ask_again`, this wait) asks again for a reply that does not
-// come.
-BenchOutcome BenchSession::wait_setup_blocks(const std::vector<SetupBlock>& blocks, bool ask_again)
+// asks again for a reply that does not come.
+BenchOutcome BenchSession::wait_setup_blocks(const std::vector<SetupBlock>& blocks)
 {
-    static const SerialThread::MessageType flags[] = {SerialThread::msg_SETUP, SerialThread::msg_SETUP2,
-                                                      SerialThread::msg_SETUPD};
     for (const SetupBlock block : blocks) {
         const std::string name = block_info(block).name;
         progress("reading the unit's " + name + " block");
-        Stopwatch asked(clock);
-        asked.Start();
         Wait reply;
-        reply.arrived = [this, block] { return link.got_msg_type(flags[block]); };
+        reply.arrived = [this, block] { return link.got_msg_type(block_info(block).reply_flag); };
         reply.limit_ms = limits.reply_ms;
-        if (ask_again) {
-            reply.each_poll = [&] {
-                if (asked.Time() > limits.ask_again_ms) {
-                    link.SerialOutAppend(request_of(block));
-                    asked.Start();
-                }
-                return false;
-            };
-        }
         const Waited how = wait(reply);
         if (how != Waited::arrived)
             return failed(how, "the unit's " + name + " block", limits.reply_ms);
@@ -245,8 +223,7 @@ SetupFile BenchSession::setup_read() const
 
 void BenchSession::stop()
 {
-    if (block_awaited)
-        block_awaited->withdraw();
-    block_awaited.reset();
+    if (round)
+        round->abandon();
     link.close_port();
 }

@@ -16,7 +16,7 @@
 #include "serial.h"
 #include "setup_file.h"
 
-class BlockWrite;
+class WriteRound;
 class remcal;
 
 // How a step ended: exit_ok, or the exit status and why.
@@ -32,7 +32,6 @@ struct BenchOutcome {
 // that has not answered by then.
 struct BenchLimits {
     long long reply_ms = 40000;          // the version, and each setup block after the one before
-    long long ask_again_ms = 10000;      // the setup read back: a request not answered is asked again
     long long block_written_ms = 30000;  // a round's poll, and each block until reported saved
 };
 
@@ -101,13 +100,13 @@ private:
     Waited wait(const Wait& what);
     // `limit_ms`: the wait's time limit, for the message of a time-out.
     BenchOutcome failed(Waited how, const std::string& awaited, long long limit_ms) const;
-    // The request for the block's reply: "~SETUP2\r\n".
-    static wxString request_of(SetupBlock block);
     BenchOutcome wait_online(int rate);
-    BenchOutcome wait_setup_blocks(const std::vector<SetupBlock>& blocks, bool ask_again);
+    BenchOutcome wait_setup_blocks(const std::vector<SetupBlock>& blocks);
     BenchOutcome refusal_of(const SetupFile& file) const;
-    BenchOutcome write_blocks(const std::vector<wxString>& lines, const std::vector<SetupBlock>& blocks);
-    BenchOutcome read_back(const SetupFile& file);
+    Waited run_round();
+    // What the round waits for now, or waited for when it was given up.
+    std::string awaited_in_round() const;
+    BenchOutcome read_back(const SetupFile& file, BenchOutcome outcome, bool can_read);
     std::vector<SetupBlock> unit_blocks() const;
     void progress(const std::string& text) const;
 
@@ -117,6 +116,6 @@ private:
     const LinkClock& clock;
     Hooks hooks;
     BenchLimits limits;
-    // The block of a round now awaited.
-    std::unique_ptr<BlockWrite> block_awaited;
+    // The round of writes running, or the last one.
+    std::unique_ptr<WriteRound> round;
 };

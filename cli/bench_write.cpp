@@ -1,18 +1,31 @@
-// BenchSession: writing a setup file into the unit, as the window's Send
-// writes its form, and reading the setup back to see that it holds.
+// BenchSession: writing a setup file into the unit through the same round
+// as the window's Send, and reading the setup back to say what the unit
+// holds.
 #include <wx/thread.h>
 
 #include "bench_session.h"
-#include "block_write.h"
 #include "exit_status.h"
 #include "remcal.h"
 #include "unit_rules.h"
+#include "write_round.h"
 
 namespace {
 
 std::string text_of(const wxString& text)
 {
     return text.ToStdString(wxConvISO8859_1);
+}
+
+// "the SETUP block", "the SETUP and SETUP2 blocks".
+std::string blocks_named(const std::vector<SetupBlock>& blocks)
+{
+    std::string names;
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        if (i > 0)
+            names += i + 1 == blocks.size() ? " and " : ", ";
+        names += block_info(blocks[i]).name;
+    }
+    return "the " + names + (blocks.size() > 1 ? " blocks" : " block");
 }
 
 }  // namespace
@@ -22,24 +35,31 @@ BenchOutcome BenchSession::write_setup(const SetupFile& file)
     const BenchOutcome refused = refusal_of(file);
     if (!refused.ok())
         return refused;
-    const std::vector<SetupBlock> blocks = unit_blocks();
-    std::vector<wxString> lines;
-    {
-        // A builder reads has_OAT_cal.
-        const FieldValues values = form_values_of_file(file);
-        wxMutexLocker lock(cal.get_mutex());
-        for (const SetupBlock block : blocks)
-            lines.push_back(cal.write_command(block, values));
+    round = std::make_unique<WriteRound>(link, round_blocks(cal, file.family, form_values_of_file(file)));
+    // The values held from before the round are not taken for those read
+    // back: a read-back reply that does not read leaves its block unread.
+    round->before_read_back([this] { link.forget_setup(); });
+    const Waited how = run_round();
+    const RoundResult& result = round->result();
+    BenchOutcome outcome;
+    switch (result.end) {
+    case RoundEnd::running:
+    case RoundEnd::abandoned: outcome = failed(how, awaited_in_round(), limits.block_written_ms); break;
+    case RoundEnd::other_unit:
+        return {exit_unit, "another unit answers on the line: its version or its stored setup differs from what "
+                           "was read from it. Nothing has been sent to the unit."};
+    case RoundEnd::refused:
+        outcome = {exit_unit, "the unit answered \"~ERROR\" to the " + std::string(block_info(result.failed).name) +
+                                  " block" + (result.not_sent.empty() ? "" : "; the blocks after it were not sent")};
+        break;
+    case RoundEnd::done: break;
     }
-    // The new-unit query has asked for everything it will: nothing it asks
-    // again can come between the round's replies.
-    const Waited how = wait({[this] { return !link.is_in_unit_query(); }, limits.block_written_ms, true, nullptr});
-    if (how != Waited::arrived)
-        return failed(how, "the first reading of the setup to end", limits.block_written_ms);
-    const BenchOutcome written = write_blocks(lines, blocks);
-    if (!written.ok())
-        return written;
-    return read_back(file);
+    if (result.read_back == ReadBack::none)
+        return outcome;
+    if (!result.saved.empty())
+        outcome.message += std::string(outcome.ok() ? "" : "\n") + "The unit reported " + blocks_named(result.saved) +
+                           " saved.";
+    return read_back(file, outcome, how == Waited::arrived || how == Waited::timed_out);
 }
 
 // What the window refuses before its Send, for the file's values on the
@@ -63,90 +83,113 @@ BenchOutcome BenchSession::refusal_of(const SetupFile& file) const
     return {};
 }
 
-// The window's round: the unit answers a poll first, then each block in
-// turn is reported saved before the next is queued. A block is never sent
-// twice, and none follows one the unit refused.
-BenchOutcome BenchSession::write_blocks(const std::vector<wxString>& lines, const std::vector<SetupBlock>& blocks)
+// Waits for each step of the round in turn, each within the round's time
+// limit; a wait that ends otherwise gives the round up there.
+BenchSession::Waited BenchSession::run_round()
 {
-    progress("waiting for the unit to answer before writing");
-    queue_round_poll(link);
-    Waited how = wait({[this] { return link.got_msg_type(SerialThread::msg_ONLINE); }, limits.block_written_ms, true,
-                       nullptr});
-    if (how != Waited::arrived)
-        return failed(how, "the unit's answer to the online poll before writing", limits.block_written_ms);
-    // What the unit may hold when the round ends midway: the operator must
-    // not take a failed write for one that left the unit as it was.
-    std::string saved;
-    const auto partly = [&](BenchOutcome outcome, const std::string& this_block) {
-        outcome.message += "\nThe unit may now hold part of the file: " +
-                           (saved.empty() ? std::string() : "the " + saved + " block" +
-                                                                (saved.find(',') != std::string::npos ? "s" : "") +
-                                                                " reported saved, and ") +
-                           this_block + ". Write the file again, or read the unit.";
-        return outcome;
-    };
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const std::string name = block_info(blocks[i]).name;
-        progress("writing the " + name + " block");
-        block_awaited = std::make_unique<BlockWrite>(link, lines[i]);
-        bool refused = false;
-        // "~ERROR" is looked at first: an error with the "~WRITTEN" of the
-        // same poll fails the block, as in the window.
-        const auto answered = [&] {
-            refused = block_awaited->answered(SerialThread::msg_ERROR);
-            return refused || block_awaited->answered(SerialThread::msg_WRITTEN);
+    for (;;) {
+        const WriteRound::Stage stage = round->stage();
+        const std::size_t place = stage == WriteRound::Stage::writing ? round->awaited_place() : 0;
+        progress(awaited_in_round());
+        const auto moved_on = [&] {
+            return round->advance() || round->stage() != stage ||
+                   (stage == WriteRound::Stage::writing && round->awaited_place() != place);
         };
-        how = wait({answered, limits.block_written_ms, true, nullptr});
+        const Waited how = wait({moved_on, limits.block_written_ms, true, nullptr});
         if (how != Waited::arrived) {
-            const bool went_out = block_awaited->is_out();
-            block_awaited->withdraw();
-            const BenchOutcome outcome =
-                failed(how, "the unit to report the " + name + " block saved", limits.block_written_ms);
-            if (!went_out && saved.empty())
-                return outcome;
-            return partly(outcome, went_out ? "perhaps the " + name + " block" : "no later block");
+            round->abandon();
+            return how;
         }
-        block_awaited.reset();
-        if (refused) {
-            std::string rest;
-            if (i + 1 < lines.size())
-                rest = "; the blocks after it were not sent";
-            const BenchOutcome outcome{exit_unit, "the unit answered \"~ERROR\" to the " + name + " block" + rest};
-            return saved.empty() ? outcome : partly(outcome, "not the " + name + " block");
-        }
-        saved += (saved.empty() ? "" : ", ") + name;
+        if (round->stage() == WriteRound::Stage::ended)
+            return how;
     }
-    return {};
 }
 
-// The setup read afresh, once every answer owed for the round has arrived,
-// then compared with the file field by field.
-BenchOutcome BenchSession::read_back(const SetupFile& file)
+std::string BenchSession::awaited_in_round() const
 {
-    progress("reading the setup back");
-    queue_round_poll(link);
-    const Waited how = wait({[this] { return link.got_msg_type(SerialThread::msg_ONLINE); }, limits.block_written_ms,
-                             true, nullptr});
-    if (how != Waited::arrived)
-        return failed(how, "the unit's answer to the online poll after writing", limits.block_written_ms);
-    link.forget_setup();
-    const std::vector<SetupBlock> blocks = unit_blocks();
-    for (const SetupBlock block : blocks)
-        link.SerialOutAppend(request_of(block));
-    const BenchOutcome read = wait_setup_blocks(blocks, true);
-    if (!read.ok())
-        return read;
+    switch (round->stage()) {
+    case WriteRound::Stage::settling: return "the first reading of the setup to end";
+    case WriteRound::Stage::polling: return "the unit's answer to the online poll before writing";
+    case WriteRound::Stage::checking: return "the unit's version and setup, to check it is the unit read";
+    case WriteRound::Stage::writing:
+        return "the unit to report the " + std::string(block_info(round->awaited().block).name) + " block saved";
+    case WriteRound::Stage::ended: break;
+    }
+    // Given up: what it was waiting for when it was.
+    const RoundResult& result = round->result();
+    if (result.failed != setup_block_count)
+        return "the unit to report the " + std::string(block_info(result.failed).name) + " block saved";
+    return "the unit to answer before writing";
+}
 
-    std::string differences;
+// The setup the round's end asked for, once it has come, compared with the
+// file block by block: after a round that wrote every block, a difference
+// fails it; after one that did not, the operator learns what the unit now
+// holds. `can_read`: the port is open and the operator has not stopped.
+BenchOutcome BenchSession::read_back(const SetupFile& file, BenchOutcome outcome, bool can_read)
+{
+    const RoundResult& result = round->result();
+    const bool all_written = result.end == RoundEnd::done;
+    const std::string not_read_back = "\nThe unit may now hold part of the file, and its setup could not be read back";
+    const std::string read_again = ". Write the file again, or read the unit.";
+    if (!can_read) {
+        outcome.message += not_read_back + read_again;
+        return outcome;
+    }
+    progress("reading the setup back");
+    const Waited how = wait({[this] { return round->read_back_done(); }, limits.reply_ms, true, nullptr});
+    if (how != Waited::arrived) {
+        const BenchOutcome not_read = failed(how, "the setup read back", limits.reply_ms);
+        if (all_written)
+            return not_read;
+        outcome.message += not_read_back + " (" + not_read.message + ")" + read_again;
+        return outcome;
+    }
+    std::string unread;
     {
         wxMutexLocker lock(cal.get_mutex());
-        for (const SetupField field : fields_differing(file, cal)) {
-            differences += "\n  " + std::string(field_info(field).file_key) + ": file " +
-                           std::to_string(file.values[field_index(field)]) + ", unit " +
-                           std::to_string(cal.setup_value(field));
+        for (const SetupBlock block : family_blocks(file.family)) {
+            if (!cal.setup_block_read(block))
+                unread += std::string(unread.empty() ? "" : ", ") + block_info(block).name;
         }
     }
-    if (!differences.empty())
+    if (!unread.empty()) {
+        const std::string why = "the unit's " + unread + " reply did not read whole";
+        if (all_written)
+            return {exit_unit, why};
+        outcome.message += not_read_back + " (" + why + ")" + read_again;
+        return outcome;
+    }
+
+    std::string differences;
+    std::vector<SetupBlock> as_file;
+    {
+        wxMutexLocker lock(cal.get_mutex());
+        const std::vector<SetupField> differing = fields_differing(file, cal);
+        for (const SetupBlock block : family_blocks(file.family)) {
+            std::string in_block;
+            for (const SetupField field : differing) {
+                if (field_info(field).write.block != block)
+                    continue;
+                in_block += "\n  " + std::string(field_info(field).file_key) + ": file " +
+                            std::to_string(file.values[field_index(field)]) + ", unit " +
+                            std::to_string(cal.setup_value(field));
+            }
+            if (in_block.empty())
+                as_file.push_back(block);
+            differences += in_block;
+        }
+    }
+    if (all_written) {
+        if (differences.empty())
+            return {};
         return {exit_unit, "the unit does not hold the file's setup after the write:" + differences};
-    return {};
+    }
+    outcome.message += "\nRead back, the unit now holds ";
+    outcome.message += as_file.empty() ? "none of the file's blocks" : blocks_named(as_file) + " as the file has it";
+    if (!differences.empty())
+        outcome.message += ", and differs from the file in:" + differences;
+    else
+        outcome.message += ".";
+    return outcome;
 }

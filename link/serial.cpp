@@ -190,22 +190,15 @@ void SerialThread::RequestIdentify()
 
 void SerialThread::begin_unit_check()
 {
-    UnitFamily family;
-    {
-        wxMutexLocker lock(da_cal->get_mutex());
-        family = da_cal->answers().family;
-    }
-    unsigned awaited = (1u << msg_VERSION) | (1u << msg_SETUP) | (1u << msg_SETUP2);
-    if (has_fuel_block(family))
-        awaited |= 1u << msg_SETUPD;
+    unsigned awaited = 1u << msg_VERSION;
+    for (const SetupBlock block : family_blocks(held_family()))
+        awaited |= 1u << block_info(block).reply_flag;
     check_awaits = awaited;
     clear_flags(awaited);
     dispatcher->begin_check(ReplyDispatcher::Check::compare);
     SerialOutAppend("~VER\r\n");
-    SerialOutAppend("~SETUP\r\n");
-    SerialOutAppend("~SETUP2\r\n");
-    if (has_fuel_block(family))
-        SerialOutAppend("~SETUPD\r\n");
+    for (const SetupBlock block : family_blocks(held_family()))
+        SerialOutAppend(block_info(block).request);
 }
 
 bool SerialThread::unit_check_answered() const
@@ -257,16 +250,29 @@ void SerialThread::fill_form_from_replies()
     dispatcher->read_quietly(0);
 }
 
+UnitFamily SerialThread::held_family() const
+{
+    wxMutexLocker lock(da_cal->get_mutex());
+    return da_cal->answers().family;
+}
+
+void SerialThread::request_setup()
+{
+    fill_form_from_replies();
+    unsigned flags = 0;
+    for (const SetupBlock block : family_blocks(held_family()))
+        flags |= 1u << block_info(block).reply_flag;
+    clear_flags(flags);
+    getOnline();
+    for (const SetupBlock block : family_blocks(held_family()))
+        SerialOutAppend(block_info(block).request);
+}
+
 void SerialThread::read_setup_quietly()
 {
-    UnitFamily family;
-    {
-        wxMutexLocker lock(da_cal->get_mutex());
-        family = da_cal->answers().family;
-    }
-    unsigned blocks = (1u << block_SETUP) | (1u << block_SETUP2);
-    if (has_fuel_block(family))
-        blocks |= 1u << block_SETUPD;
+    unsigned blocks = 0;
+    for (const SetupBlock block : family_blocks(held_family()))
+        blocks |= 1u << block;
     // The unit may still be writing a block into its memory: it is asked
     // once it has answered this poll, which it answers after that.
     quiet_read_after_poll = blocks;
@@ -284,10 +290,9 @@ void SerialThread::ask_setup_quietly()
     if (blocks == 0)
         return;
     dispatcher->read_quietly(blocks);
-    static const char* const requests[] = {"~SETUP\r\n", "~SETUP2\r\n", "~SETUPD\r\n"};
     for (int block = 0; block < setup_block_count; ++block) {
         if ((blocks & (1u << block)) != 0)
-            SerialOutAppend(requests[block]);
+            SerialOutAppend(block_info(SetupBlock(block)).request);
     }
 }
 

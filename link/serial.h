@@ -20,19 +20,18 @@
 
 #include "link_clock.h"
 #include "link_display.h"
+#include "reply_flags.h"
+#include "unit_family.h"
 #include "serial_port.h"
 
 class remcal;
 class ReplyDispatcher;
 class TrafficLog;
 
-class SerialThread : public wxThread {
+// The reply flags (ReplyFlags::MessageType) are the link's own: got_msg_type
+// and the clears take them as SerialThread::msg_ONLINE and so on.
+class SerialThread : public wxThread, public ReplyFlags {
 public:
-    // Reply message types, as got_msg_type takes them.
-    enum MessageType {
-        msg_ONLINE, msg_VERSION, msg_SETUP, msg_SETUP2, msg_SETUPD,
-        msg_WRITTEN, msg_WRITING, msg_ERROR, msg_types
-    };
     static constexpr unsigned all_flags = (1u << msg_types) - 1;
     enum QueryState { q_ONLINE, q_VER, q_SETUP, q_SETUP2, q_SETUPD, q_DONE };
 
@@ -184,6 +183,13 @@ public:
     // Setup replies fill the form again, as they do without a check or a
     // quiet read: for a Request, which reads the unit's setup into the form.
     void fill_form_from_replies();
+    // The family of the unit whose answers the model holds (none before
+    // any): the blocks a check, a quiet read or a request asks it for.
+    UnitFamily held_family() const;
+    // Asks the unit for every setup block of its family, after a poll, and
+    // lets the replies fill the form: a Request, and the read-back after a
+    // round of writes. The family's setup flags are down until they come.
+    void request_setup();
     // Asks the unit for every setup block of its family, once it has
     // answered an online poll queued now (it may still be writing a block),
     // and takes the answers into the model without filling the form: after

@@ -36,9 +36,10 @@ constexpr FormPlace not_on_form = {FormBox::none, UnitFamily::none, 0, nullptr};
 constexpr ReportPlace not_reported = {0, nullptr, UnitFamily::none};
 
 const SetupBlockInfo blocks[] = {
-    {block_SETUP, "SETUP", "~SETUP=", "~EESET=", 0, nullptr},
-    {block_SETUP2, "SETUP2", "~SETUP2=", "~EESET2=", 3, "---,-----,-----,-----"},
-    {block_SETUPD, "SETUPD", "~SETUPD=", "~EESETD=", 0, nullptr},
+    {block_SETUP, "SETUP", "~SETUP=", "~EESET=", "~SETUP\r\n", ReplyFlags::msg_SETUP, 0, nullptr},
+    {block_SETUP2, "SETUP2", "~SETUP2=", "~EESET2=", "~SETUP2\r\n", ReplyFlags::msg_SETUP2, 3,
+     "---,-----,-----,-----"},
+    {block_SETUPD, "SETUPD", "~SETUPD=", "~EESETD=", "~SETUPD\r\n", ReplyFlags::msg_SETUPD, 0, nullptr},
 };
 static_assert(std::size(blocks) == setup_block_count, "every setup block has its entry");
 
@@ -130,6 +131,21 @@ const SetupFieldInfo remcal::field_table[setup_field_count] = {
 const SetupBlockInfo& block_info(SetupBlock block)
 {
     return blocks[block];
+}
+
+bool family_has_block(UnitFamily family, SetupBlock block)
+{
+    return block != block_SETUPD || has_fuel_block(family);
+}
+
+std::vector<SetupBlock> family_blocks(UnitFamily family)
+{
+    std::vector<SetupBlock> in_family;
+    for (const SetupBlockInfo& entry : blocks) {
+        if (family_has_block(family, entry.block))
+            in_family.push_back(entry.block);
+    }
+    return in_family;
 }
 
 const SetupFieldInfo* begin_fields() { return std::begin(remcal::field_table); }

@@ -14,6 +14,7 @@
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
+#include "reply_flags.h"
 #include "unit_family.h"
 
 class remcal;
@@ -27,6 +28,8 @@ struct SetupBlockInfo {
     const char* name;          // "SETUP2": in status texts and messages
     const char* reply_prefix;  // "~SETUP2="
     const char* write_prefix;  // "~EESET2="
+    const char* request;       // "~SETUP2\r\n": asks the unit for the block
+    ReplyFlags::MessageType reply_flag;  // raised by the block's reply
     // Software without the OAT calibration codes: the reply carries these
     // many five-character fields, not read, where the codes would stand, and
     // the write command takes this fixed tail instead of them.
@@ -34,6 +37,12 @@ struct SetupBlockInfo {
     const char* write_tail_without_cal;
 };
 const SetupBlockInfo& block_info(SetupBlock block);
+
+// Whether a unit of the family reports and takes the block.
+bool family_has_block(UnitFamily family, SetupBlock block);
+// The blocks of the family, in the order a round writes them and a read
+// asks for them.
+std::vector<SetupBlock> family_blocks(UnitFamily family);
 
 // The order is the order in which the dispatcher fills the form from a reply.
 enum class SetupField : unsigned char {

@@ -15,11 +15,6 @@ const char* const family_key = "family";
 const char* const software_key = "software";
 const char* const date_key = "date";
 
-bool family_has_block(UnitFamily family, SetupBlock block)
-{
-    return block != block_SETUPD || has_fuel_block(family);
-}
-
 int power_of_ten(int exponent)
 {
     int value = 1;

@@ -172,7 +172,8 @@ TEST_F(MavrodekBench, WritesEachBlockOnceThenComparesTheSetupReadBack)
 }
 
 // A block the unit refuses, or never reports saved, ends the round there:
-// nothing after it is sent.
+// nothing after it is sent, and the setup is read back to say what the unit
+// holds now.
 TEST_F(MavrodekBench, ABlockNotReportedSavedEndsTheRound)
 {
     read_unit();
@@ -181,11 +182,13 @@ TEST_F(MavrodekBench, ABlockNotReportedSavedEndsTheRound)
         int status;
         std::string told;
     } const cases[] = {
-        {{"~ERROR"}, exit_unit, "the unit answered \"~ERROR\" to the SETUP block; the blocks after it were not sent"},
+        {{"~ERROR"}, exit_unit,
+         "the unit answered \"~ERROR\" to the SETUP block; the blocks after it were not sent\n"
+         "Read back, the unit now holds the SETUP, SETUP2 and SETUPD blocks as the file has it."},
         // The block went out: the unit may have saved it all the same.
         {{"~WRITING TO EE"}, exit_no_unit,
          "no answer: waited 30 s for the unit to report the SETUP block saved\n"
-         "The unit may now hold part of the file: perhaps the SETUP block. Write the file again, or read the unit."},
+         "Read back, the unit now holds the SETUP, SETUP2 and SETUPD blocks as the file has it."},
     };
     for (const Case& c : cases) {
         unit.behaviour().write_answer = c.answer;
@@ -194,7 +197,8 @@ TEST_F(MavrodekBench, ABlockNotReportedSavedEndsTheRound)
         EXPECT_EQ(outcome.status, c.status);
         EXPECT_EQ(outcome.message, c.told);
         EXPECT_EQ(Strings(unit.commands().begin() + static_cast<std::ptrdiff_t>(heard), unit.commands().end()),
-                  (Strings{poll_command, "~EESET=00,01,00,02,00,04"}));
+                  (Strings{poll_command, "~VER", "~SETUP", "~SETUP2", "~SETUPD", "~EESET=00,01,00,02,00,04",
+                           poll_command, "~SETUP", "~SETUP2", "~SETUPD"}));
     }
 }
 

@@ -154,7 +154,9 @@ TEST_P(CliWrite, AUnitsFileWrittenIntoAnotherMakesItAnswerAsTheFirst)
     if (mavrodek)
         blocks.push_back("> ~SETUPD=");
     for (const std::string& block : blocks) {
-        ASSERT_EQ(b.count_unit_log(block), 3u) << block;  // before the write, after it, and the last read
+        // Read before the write, again to check the unit before it, after
+        // it, and by the last read.
+        ASSERT_EQ(b.count_unit_log(block), 4u) << block;
         EXPECT_NE(log_from(b, block)[0], a.last_unit_log(block)) << "B began with another " << block;
         EXPECT_EQ(b.last_unit_log(block), a.last_unit_log(block));
     }
@@ -180,13 +182,14 @@ TEST_F(CliBench, ABlockAnsweredWithAnErrorEndsTheWriteThere)
     const Run run = cli({"--port", port_of(unit), "--baud", "9600", "write", file("unit.setup")});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "quorvex-cli: the unit answered \"~ERROR\" to the SETUP2 block; the blocks after it were not sent\n"
-                       "The unit may now hold part of the file: the SETUP block reported saved, and not the SETUP2 "
-                       "block. Write the file again, or read the unit.\n");
-    // Nothing reaches the unit after the refused block.
+                       "The unit reported the SETUP block saved.\n"
+                       "Read back, the unit now holds the SETUP, SETUP2 and SETUPD blocks as the file has it.\n");
+    // No block reaches the unit after the refused one; the setup is read back.
     const Strings after = log_from(unit, "< ~EESET2=");
     ASSERT_FALSE(after.empty());
     for (std::size_t i = 1; i < after.size(); ++i)
-        EXPECT_NE(after[i].rfind("< ", 0), 0u) << after[i];
+        EXPECT_NE(after[i].rfind("< ~EESET", 0), 0u) << after[i];
+    EXPECT_NE(std::find(after.begin(), after.end(), "< ~SETUPD"), after.end());
     EXPECT_EQ(unit.count_unit_log("< ~EESETD="), 0u);
 }
 
@@ -197,7 +200,10 @@ TEST_F(CliBench, AnAdapterPulledDuringTheWriteEndsIt)
     const Run run = cli({"--port", port_of(unit), "--baud", "9600", "write", file("unit.setup")});
     EXPECT_EQ(run.status, 3);
     EXPECT_NE(run.err.find("quorvex-cli: the port closed while waiting for the unit to report the SETUP2 block "
-                           "saved: the serial device has gone\n"),
+                           "saved: the serial device has gone\n"
+                           "The unit reported the SETUP block saved.\n"
+                           "The unit may now hold part of the file, and its setup could not be read back. Write the "
+                           "file again, or read the unit.\n"),
               std::string::npos)
         << run.err;
     EXPECT_EQ(unit.count_unit_log("< ~EESETD="), 0u);
