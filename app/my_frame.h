@@ -9,6 +9,7 @@
 #include <wx/progdlg.h>
 
 #include "unit_family.h"
+#include "setup_check.h"
 #include "write_round.h"
 
 class WriteRound;
@@ -152,10 +153,12 @@ private:
     // and another unit on the line get their box (ending in
     // `nothing_done`); Cancel gives the round up.
     bool run_round(WriteRound& round, wxProgressDialog& progress, const wxString& nothing_done);
-    // Why the form's setup would not go into the unit as it is (its rules,
-    // numbers its fuel block cannot carry), as a box ending in
-    // `nothing_done`; false when it would.
-    bool refuse_form_for_unit(const UnitIdentity& unit, const wxString& nothing_done);
+    // Why the form's setup would not go into the unit on the line as it is
+    // (its programming rules, numbers its fuel block cannot carry).
+    SetupRefusal form_refusal() const;
+    // The form's refusal in its box, ending in `nothing_done`; false when
+    // the form can go to the unit as it is.
+    bool refuse_form_for_unit(const wxString& nothing_done);
     // The notebook's pages, in their order.
     enum Page { setup_page = 0, list_page = 1, diag_page = 2, spy_page = 3 };
     // The setup files' dialogs: a path, or empty when the operator cancelled.

@@ -12,6 +12,7 @@
 #include "note_book.h"
 #include "remcal.h"
 #include "serial.h"
+#include "setup_check.h"
 #include "unit_rules.h"
 #include "write_round.h"
 
@@ -166,38 +167,43 @@ bool MyFrame::run_round(WriteRound& round, wxProgressDialog& progress, const wxS
     return false;
 }
 
-// The form's choices against the unit's rules, and its numbers against what
-// the fuel block can carry: the box for the first that fails, ending in
-// `nothing_done`; false when the form can go to the unit as it is.
-bool MyFrame::refuse_form_for_unit(const UnitIdentity& unit, const wxString& nothing_done)
+// The form's choices against the unit's rules, then its numbers as typed
+// against what the fuel block can carry: the first that fails.
+SetupRefusal MyFrame::form_refusal() const
 {
-    const int lorout = nbook->get_lorOut();
-    const int engine = nbook->get_engines();
-    const int barotype = nbook->get_altim();
-    const wxString refusal = programming_refusal(unit.family, unit.seq, lorout, engine, barotype);
-    if (!refusal.empty()) {
-        wxMessageBox(refusal, "Invalid selection", wxOK | wxICON_NONE, this);
-        return true;
-    }
+    const FieldValues values = nbook->form_values();
+    SetupTarget unit;
     MyNotebook::ReportedNumbers reported{};
     {
         wxMutexLocker lock(da_cal->get_mutex());
+        unit = setup_target_of_unit(*da_cal);
         for (const SetupFieldInfo* entry = begin_fields(); entry != end_fields(); ++entry) {
             ReportedNumber& number = reported[field_index(entry->field)];
             number.empty = da_cal->reported_empty(*entry);
             number.held = da_cal->setup_value(entry->field);
         }
     }
+    SetupRefusal refusal = selection_refusal(values, unit);
+    if (refusal.refused() || !has_fuel_block(unit.family))
+        return refusal;
     // Read in part, "60,5" would go out as 60.0 and "abc" as 0; a value
     // wider than its field would make the unit refuse the whole block after
     // the others were written, and one finer than the unit keeps would be
     // stored as another.
-    const wxString unsendable = has_fuel_block(unit.family) ? nbook->unsendable_number(reported) : wxString();
-    if (!unsendable.empty()) {
-        wxMessageBox(unsendable + "\n" + nothing_done, "Invalid number", wxOK | wxICON_NONE, this);
-        return true;
-    }
-    return false;
+    refusal.text = nbook->unsendable_number(reported);
+    if (!refusal.text.empty())
+        refusal.rule = SetupRefusal::Rule::number;
+    return refusal;
+}
+
+bool MyFrame::refuse_form_for_unit(const wxString& nothing_done)
+{
+    const SetupRefusal refusal = form_refusal();
+    if (refusal.rule == SetupRefusal::Rule::selection)
+        wxMessageBox(refusal.text, "Invalid selection", wxOK | wxICON_NONE, this);
+    else if (refusal.refused())
+        wxMessageBox(refusal.text + "\n" + nothing_done, "Invalid number", wxOK | wxICON_NONE, this);
+    return refusal.refused();
 }
 
 void MyFrame::OnProgram(wxCommandEvent&)
@@ -205,9 +211,9 @@ void MyFrame::OnProgram(wxCommandEvent&)
     const wxString nothing_done = "Nothing has been sent to the unit.";
     if (refuse_for_unit_on_line(nothing_done, true))
         return;
-    const UnitIdentity unit = unit_identity();
-    if (refuse_form_for_unit(unit, nothing_done))
+    if (refuse_form_for_unit(nothing_done))
         return;
+    const UnitIdentity unit = unit_identity();
     // Built from the form as it is when Send is given: a setup reply that
     // refills the form while the round waits (a late answer to an earlier
     // request) must not replace the operator's edits in the blocks still

@@ -65,8 +65,7 @@ void MyFrame::OnSaveSetup(wxCommandEvent&)
     const wxString nothing_done = "Nothing has been saved.";
     if (refuse_for_unit_on_line(nothing_done))
         return;
-    const UnitIdentity unit = unit_identity();
-    if (refuse_form_for_unit(unit, nothing_done))
+    if (refuse_form_for_unit(nothing_done))
         return;
     const FieldValues form = nbook->form_values();
     SetupFile file;

@@ -6,7 +6,7 @@
 #include "bench_session.h"
 #include "exit_status.h"
 #include "remcal.h"
-#include "unit_rules.h"
+#include "setup_check.h"
 #include "write_round.h"
 
 namespace {
@@ -66,20 +66,13 @@ BenchOutcome BenchSession::write_setup(const SetupFile& file)
 // unit on the line.
 BenchOutcome BenchSession::refusal_of(const SetupFile& file) const
 {
-    SetupTarget unit;
-    wxString refusal;
+    SetupRefusal refusal;
     {
         wxMutexLocker lock(cal.get_mutex());
-        unit = setup_target_of_unit(cal);
-        refusal = setup_file_refusal(file, unit, cal);
+        refusal = setup_refusal(file, setup_target_of_unit(cal), cal);
     }
-    if (refusal.empty()) {
-        const auto code = [&file](SetupField field) { return file.values[field_index(field)]; };
-        refusal = programming_refusal(unit.family, unit.seq, code(SetupField::lorOut), code(SetupField::engines),
-                                      code(SetupField::altim));
-    }
-    if (!refusal.empty())
-        return {exit_usage, text_of(refusal) + "\nNothing has been sent to the unit."};
+    if (refusal.refused())
+        return {exit_usage, text_of(refusal.text) + "\nNothing has been sent to the unit."};
     return {};
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "field_codec.h"
+#include "setup_check.h"
 #include "setup_fields.h"
 
 namespace {
@@ -154,8 +155,7 @@ wxString number_refusal(const SetupFieldInfo& entry, const wxString& typed, cons
     const int value = decimal ? form_tenths(form_decimal(typed)) : form_int(typed);
     const int highest = highest_sent(entry);
     const int units_own = entry.value == FieldValue::number && !reported.empty ? std::min(reported.held, 0) : 0;
-    const bool kept = units_own < 0 && value == units_own;
-    if ((value < 0 || value > highest) && !kept) {
+    if (value > highest || !negative_value_kept(entry, value, units_own)) {
         wxString range = range_text(entry, highest);
         if (units_own < 0)
             range << wxString::Format(", or the unit's own %d, which it keeps", units_own);

@@ -49,8 +49,9 @@ enum class SetupField : unsigned char {
     LKFac, RKFac, LOff, ROff, lorIn, lorOut, lorBaud, SSEC, engines, fuelUnit, fuelSensor,
     altim, fuelSys, OAT, ABC, fuelDelay, SSM, OAT_A, OAT_B, OAT_C,
     endur, baro, fuelFull, fuelLow,
+    count  // the number of fields: keep it last
 };
-constexpr std::size_t setup_field_count = static_cast<std::size_t>(SetupField::fuelLow) + 1;
+constexpr std::size_t setup_field_count = static_cast<std::size_t>(SetupField::count);
 
 // How a field's value is held and shown.
 enum class FieldValue : unsigned char {

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "remcal.h"
+#include "setup_check.h"
 #include "unit_rules.h"
 
 namespace {
@@ -331,8 +332,10 @@ SetupFileReading read_setup_file(const std::string& text, const remcal& tables)
     return reading;
 }
 
-wxString setup_file_refusal(const SetupFile& file, const SetupTarget& unit, const remcal& tables)
+wxString setup_file_refusal(const SetupFile& file, const SetupTarget& unit, const remcal& tables, SetupField* at_fault)
 {
+    if (at_fault != nullptr)
+        *at_fault = SetupField::count;
     if (file.family != unit.family)
         return wxString::FromUTF8(line_number(file.family_line) + "the file is for a " +
                                   family_traits(file.family).name + " unit; the unit on the line is a " +
@@ -357,16 +360,19 @@ wxString setup_file_refusal(const SetupFile& file, const SetupTarget& unit, cons
         const int value = file.values[field_index(entry->field)];
         const std::string where = line_number(file.lines[field_index(entry->field)]) + entry->file_key + " = " +
                                   std::to_string(value) + ": ";
+        if (at_fault != nullptr)
+            *at_fault = entry->field;
         if (entry->value == FieldValue::code &&
             static_cast<std::size_t>(value) >= offered_entries(tables, entry->field, offer))
             return wxString::FromUTF8(where + "the unit's software does not know this choice (" +
                                       field_comment(*entry, file, tables) + ")");
-        if (entry->value == FieldValue::number && value < 0 && entry->slot.pair != nullptr &&
-            value != unit.own_offset[entry->slot.side])
+        if (entry->slot.pair != nullptr && !negative_value_kept(*entry, value, unit.own_offset[entry->slot.side]))
             return wxString::FromUTF8(where +
                                       "a negative offset cannot be written; the unit would keep its own (" +
                                       std::to_string(unit.own_offset[entry->slot.side]) + ")");
     }
+    if (at_fault != nullptr)
+        *at_fault = SetupField::count;
     return wxString();
 }
 

@@ -87,8 +87,11 @@ SetupTarget setup_target_of_unit(const remcal& cal);
 // can. The family, the calibration codes, every code's entry among the
 // choices this unit's software knows, and a negative offset (written as
 // dashes, which keep the unit's own) only where it is the unit's own. The
-// unit's programming rules are not part of it.
-wxString setup_file_refusal(const SetupFile& file, const SetupTarget& unit, const remcal& tables);
+// unit's programming rules are not part of it. `at_fault`, when given, gets
+// the field refused, or SetupField::count when the refusal is not one
+// field's.
+wxString setup_file_refusal(const SetupFile& file, const SetupTarget& unit, const remcal& tables,
+                            SetupField* at_fault = nullptr);
 
 // The setup the model holds from the unit identified. The caller holds the
 // model's lock and has made sure every block of the family was read whole.
