@@ -121,35 +121,22 @@ BenchOutcome BenchSession::identify(char port, int rate)
 }
 
 // With a rate given, the link holds it (SerialThread::hold_rate) and the
-// wait ends at the query's first online time-out. While searching, the
-// query moves to the next rate at each time-out, closing the port and
-// opening it again; the wait ends at the time-out that brings it back to
-// the rate it began at, every rate tried.
+// wait ends at the query's first online time-out. While searching, the link
+// polls the rates in turn, waiting at each only as long as the line needs
+// there (SerialThread::search_quickly), closing the port and opening it
+// again at each: the unit has as long to answer as at a rate given.
 BenchOutcome BenchSession::wait_online(int rate)
 {
-    const int first_rate = link.get_baud();
-    int trying = first_rate;
     const std::size_t failures_before = display.open_failures().size();
-    const auto looking_at = [this](int baud) {
-        progress("waiting for the unit to answer at " + std::to_string(baud) + " baud");
-    };
-    looking_at(first_rate);
+    // Searching, the rate changes faster than anyone reads it.
+    progress(rate > 0 ? "waiting for the unit to answer at " + std::to_string(link.get_baud()) + " baud"
+                      : std::string("waiting for the unit to answer at 9600, 4800, 2400 or 1200 baud"));
     Wait online;
     online.arrived = [this] { return link.got_msg_type(SerialThread::msg_ONLINE); };
-    if (rate > 0) {
-        online.limit_ms = SerialThread::online_wait_ms;
-    } else {
+    online.limit_ms = SerialThread::online_wait_ms;
+    if (rate <= 0) {
         online.needs_open_port = false;
-        online.each_poll = [&] {
-            if (display.open_failures().size() != failures_before)
-                return true;
-            const int now = link.get_baud();
-            if (now == trying)
-                return false;
-            trying = now;
-            looking_at(now);
-            return now == first_rate;
-        };
+        online.each_poll = [&] { return display.open_failures().size() != failures_before; };
     }
     const Waited how = wait(online);
     if (how == Waited::arrived)

@@ -26,10 +26,11 @@ struct BenchOutcome {
     bool ok() const { return status == 0; }
 };
 
-// Time limits, in milliseconds. The new-unit query waits 8 s for the
-// unit's answer at each rate and asks again for the version or a setup
-// block after 10 s (15 s for the fuel block); a bench gives up on a unit
-// that has not answered by then.
+// Time limits, in milliseconds. The unit has 8 s to answer the online poll,
+// at the rate given or at any of the four while its rate is searched (the
+// new-unit query's own wait at a rate); the query asks again for the
+// version or a setup block after 10 s (15 s for the fuel block), and a
+// bench gives up on a unit that has not answered by the limits below.
 struct BenchLimits {
     long long reply_ms = 40000;          // the version, and each setup block after the one before
     long long block_written_ms = 30000;  // a round's poll, and each block until reported saved
@@ -64,7 +65,8 @@ public:
     // Opens COM port `port` (or the link's own device) at `rate` baud, or
     // searching the rate when it is negative, and waits until the unit's
     // version line has been read and its software is one the program
-    // supports. A link given a rate holds it (SerialThread::hold_rate).
+    // supports. A link given a rate holds it (SerialThread::hold_rate); a
+    // link searching searches quickly (SerialThread::search_quickly).
     BenchOutcome identify(char port, int rate);
     // Then waits until every setup block of the unit's family has been read
     // whole.

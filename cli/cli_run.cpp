@@ -113,6 +113,8 @@ std::unique_ptr<SerialThread, LinkStopper> start_link(const CliOptions& options,
     link->use_device(options.com_digit != 0 ? com_device_path(options.com_digit) : options.device);
     if (options.baud > 0)
         link->hold_rate();
+    else
+        link->search_quickly();
     link->announce_versions(BenchSession::version_command);
     if (link->Create() != wxTHREAD_NO_ERROR || link->Run() != wxTHREAD_NO_ERROR) {
         say("cannot start the serial thread");

@@ -1,6 +1,7 @@
 // The new-unit query: after an open request the thread leads the unit
 // through online poll, version and setup blocks by itself, searching for the
 // unit's baud rate while it does not answer.
+#include "quick_search.h"
 #include "remcal.h"
 #include "serial.h"
 
@@ -19,12 +20,22 @@ bool SerialThread::query_new_unit()
     // Each test sees the state the one before it left, so replies that are
     // already flagged move the query on through several states in one step.
     if (query_state == q_ONLINE) {
-        if (got_msg_type(msg_ONLINE)) {
+        // A quick search counts an answer this thread has read for the rate
+        // it was read at, without waiting for its flag: raised on the GUI
+        // thread a moment later, the flag could find the search at the next
+        // rate already, so short are its waits.
+        if (got_msg_type(msg_ONLINE) || (quick_search && online_seen)) {
             query_ask(q_VER, "~VER\r\n");
-        } else if (query_time.Time() > online_wait_ms) {
+        } else if (query_time.Time() > online_wait_now()) {
             if (!rate_held && !open_rate_held) {
                 const std::uint32_t rate = baudRate;
                 baudRate = rate == 1200 ? 9600 : rate / 2;
+                if (baudRate == search_first_rate)
+                    ++search_round;
+                // The reopen drops what came in at the old rate and the line
+                // being assembled; an answer the unit sends at its own rate
+                // after that reaches the new rate as noise on a real line,
+                // never as a reply.
                 close_port();
                 if (!open_until_given_up(open_port_number, get_baud())) {
                     // The operator gave the port up: the query waits, in its
@@ -79,6 +90,13 @@ bool SerialThread::timed_out(long long limit_ms) const
     return query_time.Time() > limit_ms && is_port_open();
 }
 
+long long SerialThread::online_wait_now() const
+{
+    if (!quick_search || rate_held || open_rate_held)
+        return online_wait_ms;
+    return quick_online_wait_ms(get_baud(), search_round);
+}
+
 int SerialThread::next_wait_ms() const
 {
     if (!in_unit_query)
@@ -87,7 +105,7 @@ int SerialThread::next_wait_ms() const
         return -1;
     long long limit = 0;
     switch (query_state.load()) {
-    case q_ONLINE: limit = online_wait_ms; break;
+    case q_ONLINE: limit = online_wait_now(); break;
     case q_VER:
     case q_SETUP:
     case q_SETUP2: limit = reply_wait_ms; break;

@@ -79,7 +79,9 @@ void SerialThread::take_open_request()
         hold = request_holds_rate;
     }
     open_port_number = port;
-    const bool pounded = pound_online(port, rate);
+    // A quick search polls every rate in its first round anyway, and sooner
+    // than the pounding would let it start.
+    const bool pounded = quick_search || pound_online(port, rate);
     if (rate > 0)
         baudRate = static_cast<std::uint32_t>(rate);
     open_rate_held = hold && rate > 0;
@@ -142,6 +144,8 @@ void SerialThread::start_unit_query()
 {
     new_unit();
     query_state = q_ONLINE;
+    search_round = 1;
+    search_first_rate = baudRate;
     in_unit_query = true;
     query_time.Start();
     getOnline();

@@ -59,6 +59,13 @@ public:
     void hold_rate() { rate_held = true; }
     // How long the query waits for the unit to answer its online poll.
     static constexpr long long online_wait_ms = 8000;
+    // The query's baud search waits at each rate only about as long as the
+    // poll and its answer take on the line there (quick_online_wait_ms),
+    // going round the rates until the unit answers, and an open request
+    // sends no poll at every rate first (the first round polls each): for
+    // the command line, which has to find the unit in seconds. The window
+    // keeps online_wait_ms. Set before Run().
+    void search_quickly() { quick_search = true; }
 
     // Every open from now on opens the device at `path` instead of the COM
     // port's (a request's port number then plays no part): for the command
@@ -272,6 +279,8 @@ private:
     bool unit_has_fuel_block() const;
     void query_ask(QueryState state, const char* request);
     bool timed_out(long long limit_ms) const;
+    // How long the query waits for the online answer at the rate it polls.
+    long long online_wait_now() const;
 
     LinkDisplay* da_display;
     remcal* da_cal;
@@ -308,6 +317,11 @@ private:
     std::string own_device;         // use_device's; empty: the COM port's device
     bool rate_held = false;         // hold_rate's
     bool open_rate_held = false;    // the open request taken holds its rate; serial thread only
+    bool quick_search = false;      // search_quickly's
+    // The round of the baud search (1 the first) and the rate it began at;
+    // serial thread only.
+    int search_round = 1;
+    std::uint32_t search_first_rate = 9600;
     // The open port's name and device, as the traffic log tells its events:
     // "COM3 /dev/ttyUSB0", or the device alone when a program gave it.
     std::string port_in_use;        // under port_mutex

@@ -3,7 +3,9 @@
 // moves on by the poll's time, so that the time limits are tested without
 // waiting for them.
 #include <algorithm>
+#include <chrono>
 #include <csignal>
+#include <ostream>
 
 #include <gtest/gtest.h>
 
@@ -27,11 +29,20 @@ UnitScript mavrodek()
     return script;
 }
 
+UnitScript answering_at(int rate, long long after_ms)
+{
+    UnitScript script;
+    script.rate = rate;
+    script.answer_after_ms = after_ms;
+    return script;
+}
+
 class Bench : public testing::Test {
 protected:
     explicit Bench(UnitScript script = UnitScript()) : unit(std::move(script))
     {
         unit.line().point_com('1');
+        unit.use_clock([this] { return clock.now_ms(); });
         link = std::make_unique<SerialThread>(&display, &cal, BenchSession::new_unit_command, clock);
         // As the running thread posts it once its loop starts.
         display.post_command(BenchSession::new_unit_command);
@@ -113,18 +124,92 @@ TEST_F(Bench, GivesUpOnAUnitThatDoesNotAnswer)
     EXPECT_LE(clock.now_ms(), SerialThread::online_wait_ms + 100);
 }
 
-TEST_F(Bench, SearchingTriesEveryRateOnceBeforeGivingUp)
+// Searching, the rates are polled in turn, 9600 first, round after round
+// until the unit's time to answer is up: no more than at a rate given.
+TEST_F(Bench, SearchingPollsTheRatesRoundAfterRoundBeforeGivingUp)
 {
     unit.behaviour().silent_to = {poll_command};
+    link->search_quickly();
     const BenchOutcome outcome = session->identify('1', -1);
     EXPECT_EQ(outcome.status, exit_no_unit);
     EXPECT_EQ(outcome.message, "no unit answered at 9600, 4800, 2400 or 1200 baud");
-    // After the pounding (four polls), the query's wait at each rate, and
-    // the poll it sent on coming back to the first.
     const std::vector<int>& rates = unit.command_rates();
-    ASSERT_EQ(rates.size(), 9u);
-    EXPECT_EQ(std::vector<int>(rates.begin() + 4, rates.end()), (std::vector<int>{9600, 4800, 2400, 1200, 9600}));
-    EXPECT_LE(clock.now_ms(), 4 * (SerialThread::online_wait_ms + 100));
+    ASSERT_GT(rates.size(), 8u);  // two rounds at least
+    const int round[] = {9600, 4800, 2400, 1200};
+    for (std::size_t poll = 0; poll < rates.size(); ++poll)
+        EXPECT_EQ(rates[poll], round[poll % 4]) << "poll " << poll;
+    EXPECT_EQ(unit.commands(), Strings(rates.size(), poll_command));
+    EXPECT_LE(clock.now_ms(), SerialThread::online_wait_ms + 100);
+}
+
+struct Answering {
+    int rate;
+    long long after_ms;  // more than the first round waits at that rate: late
+};
+
+void PrintTo(const Answering& unit, std::ostream* out)
+{
+    *out << unit.rate << " baud, answering after " << unit.after_ms << " ms";
+}
+
+class SearchingBench : public Bench, public testing::WithParamInterface<Answering> {
+protected:
+    SearchingBench() : Bench(answering_at(GetParam().rate, GetParam().after_ms)) { link->search_quickly(); }
+};
+
+// The unit is found at its own rate, nothing but polls heard at the others.
+// A unit slow to answer sends its answer after the search has moved on: it
+// reaches the next rate as noise, as on a real line, and the unit is found
+// in a later round, the wait at each rate having grown.
+TEST_P(SearchingBench, FindsTheUnitAtItsOwnRate)
+{
+    const int rate = GetParam().rate;
+    const BenchOutcome outcome = session->identify('1', -1);
+    ASSERT_TRUE(outcome.ok()) << outcome.message;
+    EXPECT_EQ(link->get_baud(), rate);
+    const Strings& heard = unit.commands();
+    int polls_at_its_rate = 0;
+    for (std::size_t i = 0; i < heard.size(); ++i) {
+        if (heard[i] != poll_command)
+            EXPECT_EQ(unit.command_rates()[i], rate) << heard[i];
+        else if (unit.command_rates()[i] == rate)
+            ++polls_at_its_rate;
+    }
+    EXPECT_EQ(unit.count("~VER"), 1);
+    if (GetParam().after_ms == 0)
+        EXPECT_EQ(polls_at_its_rate, 1);  // found in the first round
+    else
+        EXPECT_GT(unit.answers_spoiled(), 0);  // an answer did reach another rate
+}
+
+INSTANTIATE_TEST_SUITE_P(EachRate, SearchingBench,
+                         testing::Values(Answering{9600, 0}, Answering{4800, 0}, Answering{2400, 0},
+                                         Answering{1200, 0}, Answering{9600, 300}, Answering{2400, 600}),
+                         [](const testing::TestParamInfo<Answering>& unit) {
+                             return std::to_string(unit.param.rate) +
+                                    (unit.param.after_ms == 0 ? "" : "_late_" + std::to_string(unit.param.after_ms));
+                         });
+
+// An answer the link has read counts for the rate it was read at, though
+// its flag goes up on the main thread later: the wait at that rate running
+// out before then must not carry the answer over to the next rate.
+TEST_F(Bench, AnAnswerReadBeforeTheWaitAtItsRateEndsCountsForThatRate)
+{
+    link->search_quickly();
+    link->RequestOpen('1', -1);
+    link->run_pass();
+    unit.serve();
+    // Passes, the clock still, until the answer has crossed the pty.
+    for (const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(50);
+         std::chrono::steady_clock::now() < until;)
+        link->run_pass();
+    clock.advance(SerialThread::online_wait_ms);
+    link->run_pass();
+    unit.serve();
+    display.apply_pending();
+    EXPECT_EQ(link->get_baud(), 9600);
+    EXPECT_EQ(unit.commands(), (Strings{poll_command, "~VER"}));
+    EXPECT_EQ(unit.command_rates(), (std::vector<int>{9600, 9600}));
 }
 
 TEST_F(MavrodekBench, ASetupBlockThatNeverComesEndsTheReadAfterItsLimit)

@@ -2,7 +2,9 @@
 // processes only, no display. What the unit heard and answered is read from
 // its log.
 #include <algorithm>
+#include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -86,6 +88,27 @@ TEST_F(CliBench, ReadFindsAUnitAtARateNotGiven)
     EXPECT_NE(text.find("\nfamily = VENTRIX\n"), std::string::npos) << text;
     EXPECT_NE(text.find("\nnav_output = 6 "), std::string::npos) << text;
     EXPECT_EQ(unit.count_unit_log("> ~SETUP2="), 1u);
+}
+
+// Searching, a unit at any of the four rates is found, at its own rate: the
+// only one at which the simulated unit hears a command. How long each took
+// is printed, a figure to read (the pseudo-terminal adds no line time),
+// never a limit.
+TEST_F(CliBench, IdentifyFindsAUnitAtEachRate)
+{
+    for (const char* rate : {"9600", "4800", "2400", "1200"}) {
+        ProgramSession& unit = start_unit({"--rate", rate});
+        const auto started = std::chrono::steady_clock::now();
+        const Run run = cli({"--port", port_of(unit), "identify"});
+        const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        ASSERT_EQ(run.status, 0) << rate << ": " << run.err;
+        EXPECT_EQ(run.out.rfind("family: VENTRIX\n", 0), 0u) << run.out;
+        EXPECT_EQ(unit.count_unit_log("< ~VER"), 1u) << rate;
+        char figure[16];
+        std::snprintf(figure, sizeof figure, "%.2f", took);
+        RecordProperty(std::string("found_at_") + rate + "_baud_s", figure);
+        std::printf("a unit at %s baud found in %s s\n", rate, figure);
+    }
 }
 
 TEST_F(CliBench, IdentifyPrintsTheUnitOrRefusesItsSoftware)

@@ -47,7 +47,21 @@ void ScriptedUnit::serve()
             replies = script.write_answer;
         else if (command == "~FRQ")
             replies = {script.frequency_answer};
+        if (script.answer_after_ms == 0) {
+            for (const std::string& reply : replies)
+                pty.send(reply + "\r\n");
+            continue;
+        }
         for (const std::string& reply : replies)
-            pty.send(reply + "\r\n");
+            pending.push_back({clock() + script.answer_after_ms, reply});
+    }
+    while (!pending.empty() && pending.front().due_ms <= clock()) {
+        if (pty.line_rate() == script.rate) {
+            pty.send(pending.front().line + "\r\n");
+        } else {
+            pty.send(noise);
+            ++spoiled;
+        }
+        pending.pop_front();
     }
 }

@@ -4,6 +4,8 @@
 // line and its stored setup, and silent to the commands a case chooses.
 #pragma once
 
+#include <deque>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -25,6 +27,10 @@ struct UnitScript {
     std::vector<std::string> write_answer = {"~WRITING TO EE", "~WRITTEN"};
     // Its answer to the frequency test.
     std::string frequency_answer = "~700KHz 700.012 OK";
+    // How long after a command its answers go out, on the clock the unit is
+    // given (use_clock). An answer that goes out while the line runs at
+    // another rate than the unit's arrives as noise, as on a real line.
+    long long answer_after_ms = 0;
 };
 
 class ScriptedUnit {
@@ -34,13 +40,18 @@ public:
     PtyUnit& line() { return pty; }
     UnitScript& behaviour() { return script; }
 
-    // Answers every complete command the program wrote since the last call.
+    // Answers every complete command the program wrote since the last call,
+    // and sends the answers that have fallen due.
     void serve();
+    // The clock answer_after_ms counts on, in milliseconds.
+    void use_clock(std::function<long long()> now_ms) { clock = std::move(now_ms); }
 
     // Every command received, without "\r\n", and the line rate it came at.
     const std::vector<std::string>& commands() const { return received; }
     const std::vector<int>& command_rates() const { return rates; }
     int count(const std::string& command) const;
+    // Answers that went out while the line ran at another rate.
+    int answers_spoiled() const { return spoiled; }
 
     static const std::string noise;
     std::string version_reply() const;
@@ -51,4 +62,11 @@ private:
     std::string unfinished;
     std::vector<std::string> received;
     std::vector<int> rates;
+    std::function<long long()> clock;
+    struct Answer {
+        long long due_ms;
+        std::string line;
+    };
+    std::deque<Answer> pending;
+    int spoiled = 0;
 };
