@@ -15,10 +15,12 @@
 
 namespace {
 
-// A real line of the simulated unit, from the fuzz seeds.
+// A real line of the simulated unit, as the build writes it for the fuzz
+// seeds: the VENTRIX unit's, or the MAVRODEK unit's for its own block.
 wxString reply_line(const std::string& kind)
 {
-    std::ifstream in(std::string(QUORVEX_CORPUS_DIR) + "/" + kind + "/seed-0", std::ios::binary);
+    const std::string unit = kind == "setupD" ? "mavrodek" : "ventrix";
+    std::ifstream in(std::string(QUORVEX_SEED_DIR) + "/" + kind + "/" + unit, std::ios::binary);
     std::ostringstream bytes;
     bytes << in.rdbuf();
     return wxString(bytes.str().c_str(), wxConvISO8859_1);

@@ -6,7 +6,9 @@
 #   ./scripts/fuzz.sh [SECONDS] [TARGET...]
 #
 # Runs each target for SECONDS (default 600), one after the other; when
-# none is named, every target with a corpus in fuzz/corpus. New inputs that
+# none is named, every target with a corpus in fuzz/corpus. The reply parsers
+# and the line assembly also start from the simulated unit's own lines, which
+# the build writes into build/fuzz/fuzz/seeds/<target>. New inputs that
 # reach new code collect in build/fuzz/corpus/<target>; an input that
 # crashes, hangs or trips a sanitizer is saved in
 # build/fuzz/findings/<target>/ and the script ends with status 1. Copy a finding into fuzz/corpus/<target>/ once it is
@@ -44,10 +46,14 @@ for target in "${targets[@]}"; do
     *) max_len=1024 ;;
     esac
     log="$build/$target.log"
+    corpora=("$work" "fuzz/corpus/$target")
+    if [ -d "$build/fuzz/seeds/$target" ]; then
+        corpora+=("$build/fuzz/seeds/$target")
+    fi
     echo "== $target: $seconds s"
     if "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -max_len="$max_len" -timeout=10 \
             -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$findings/" \
-            "$work" "fuzz/corpus/$target" >"$log" 2>&1; then
+            "${corpora[@]}" >"$log" 2>&1; then
         result="no finding"
     else
         result="FINDING: see $log and $findings/"

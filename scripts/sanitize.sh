@@ -61,6 +61,11 @@ echo "== $kind: window"
 xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "${run[@]}" "$build/tests/gui/gui_tests" --gtest_brief=1
 echo "== $kind: fuzz corpora"
 for corpus in "${corpora[@]}"; do
-    "${run[@]}" "$build/fuzz/fuzz_${corpus}_replay" "fuzz/corpus/$corpus"
+    # With the simulated unit's lines the build wrote as seeds, if any.
+    inputs=("fuzz/corpus/$corpus")
+    if [ -d "$build/fuzz/seeds/$corpus" ]; then
+        inputs+=("$build/fuzz/seeds/$corpus")
+    fi
+    "${run[@]}" "$build/fuzz/fuzz_${corpus}_replay" "${inputs[@]}"
 done
 echo "== $kind: no reports"

@@ -42,6 +42,9 @@ public:
 
     bool streaming() const { return stream_on; }
     const UnitMemory& memory() const { return unit.memory; }
+    // What the unit is and does. It may change between commands, as when
+    // another unit is put on the line; replies already decided still leave.
+    UnitBehaviour& behaviour() { return unit; }
     // Remarks for the log: what the unit did with a command, beyond replying.
     std::vector<std::string> take_remarks();
 

@@ -24,8 +24,8 @@ const std::string poll_command = "~~~~~~~~~~~~~~~~~~~~~~~~~?";
 UnitScript mavrodek()
 {
     UnitScript script;
-    script.family = "MAVRODEK";
-    script.version = "93.10.80";
+    script.identity.family = "MAVRODEK";
+    script.identity.version = "93.10.80";
     return script;
 }
 
@@ -39,10 +39,12 @@ UnitScript answering_at(int rate, long long after_ms)
 
 class Bench : public testing::Test {
 protected:
-    explicit Bench(UnitScript script = UnitScript()) : unit(std::move(script))
+    // The unit's time is the session's: a write takes its time on the
+    // clock the session's limits are measured on.
+    explicit Bench(UnitScript script = UnitScript())
+        : unit(std::move(script), [this] { return SimClock::time_point(std::chrono::milliseconds(clock.now_ms())); })
     {
         unit.line().point_com('1');
-        unit.use_clock([this] { return clock.now_ms(); });
         link = std::make_unique<SerialThread>(&display, &cal, BenchSession::new_unit_command, clock);
         // As the running thread posts it once its loop starts.
         display.post_command(BenchSession::new_unit_command);
@@ -105,7 +107,7 @@ TEST_F(MavrodekBench, IdentifiesTheUnitAndReadsEveryBlockOfItsFamily)
 
 TEST_F(Bench, RefusesSoftwareAsTheWindowDoes)
 {
-    unit.behaviour().version = "94.60.80";
+    unit.behaviour().identity.version = "94.60.80";
     const BenchOutcome outcome = session->identify('1', 9600);
     EXPECT_EQ(outcome.status, exit_unit);
     EXPECT_EQ(outcome.message, "Quorvex Win does not support this Ventrix software\nContact Tavmor Technical Support");
@@ -225,7 +227,7 @@ TEST_F(MavrodekBench, ASetupBlockThatNeverComesEndsTheReadAfterItsLimit)
 
 TEST_F(Bench, AFieldReportedWithoutAValueIsNotTakenForTheUnitsSetup)
 {
-    unit.behaviour().setup2 = "~SETUP2=05,1,2,X,04,1,03,00,12";
+    unit.behaviour().memory.report_without_value("ABC_type");
     link->hold_rate();
     ASSERT_TRUE(session->identify('1', 9600).ok());
     const BenchOutcome outcome = session->read_setup();
@@ -234,14 +236,17 @@ TEST_F(Bench, AFieldReportedWithoutAValueIsNotTakenForTheUnitsSetup)
 }
 
 // The window's round: a poll first, each block once its predecessor is
-// reported saved, then the setup read afresh. This unit keeps its setup
-// whatever is written, so what the file changed shows as differences.
+// reported saved, then the setup read afresh. This unit reports its last two
+// blocks saved but keeps its setup, so what the file changed shows as
+// differences.
 TEST_F(MavrodekBench, WritesEachBlockOnceThenComparesTheSetupReadBack)
 {
     read_unit();
     SetupFile file = session->setup_read();
     file.values[field_index(SetupField::fuelFull)] = 500;
     file.values[field_index(SetupField::OAT_A)] = 7;
+    for (const char* block : {"~EESET2", "~EESETD"})
+        unit.behaviour().literal_replies[block] = {"~WRITING TO EE", "~WRITTEN"};
     const BenchOutcome outcome = session->write_setup(file);
     EXPECT_EQ(outcome.status, exit_unit);
     EXPECT_EQ(outcome.message, "the unit does not hold the file's setup after the write:\n"
@@ -254,6 +259,12 @@ TEST_F(MavrodekBench, WritesEachBlockOnceThenComparesTheSetupReadBack)
 
     // The same setup as the unit's own goes through.
     EXPECT_TRUE(session->write_setup(session->setup_read()).ok());
+
+    // A unit that stores what it is sent holds the file afterwards.
+    unit.behaviour().literal_replies.clear();
+    const BenchOutcome stored = session->write_setup(file);
+    EXPECT_TRUE(stored.ok()) << stored.message;
+    EXPECT_EQ(session->setup_read().values, file.values);
 }
 
 // A block the unit refuses, or never reports saved, ends the round there:
@@ -263,20 +274,24 @@ TEST_F(MavrodekBench, ABlockNotReportedSavedEndsTheRound)
 {
     read_unit();
     struct Case {
-        Strings answer;
+        void (*unit_is)(UnitScript&);
         int status;
         std::string told;
     } const cases[] = {
-        {{"~ERROR"}, exit_unit,
+        {[](UnitScript& u) { u.error_to = {"~EESET"}; }, exit_unit,
          "the unit answered \"~ERROR\" to the SETUP block; the blocks after it were not sent\n"
          "Read back, the unit now holds the SETUP, SETUP2 and SETUPD blocks as the file has it."},
-        // The block went out: the unit may have saved it all the same.
-        {{"~WRITING TO EE"}, exit_no_unit,
+        // Still writing when the wait ends: the unit may save it all the same.
+        {[](UnitScript& u) {
+             u.error_to.clear();
+             u.write_time = std::chrono::minutes(1);
+         },
+         exit_no_unit,
          "no answer: waited 30 s for the unit to report the SETUP block saved\n"
          "Read back, the unit now holds the SETUP, SETUP2 and SETUPD blocks as the file has it."},
     };
     for (const Case& c : cases) {
-        unit.behaviour().write_answer = c.answer;
+        c.unit_is(unit.behaviour());
         const std::size_t heard = unit.commands().size();
         const BenchOutcome outcome = session->write_setup(session->setup_read());
         EXPECT_EQ(outcome.status, c.status);

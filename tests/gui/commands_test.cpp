@@ -82,14 +82,16 @@ TEST_F(CommandsTest, EachUnitCommandQueuesItsLinesAndShowsItsPage)
         EXPECT_EQ(new_commands(), c.lines);
         EXPECT_EQ(nbook().GetSelection(), c.page == -1 ? 0 : c.page);
     }
-    // The frequency test's answer lands on its row.
-    EXPECT_EQ(nbook().list_row(15)->GetLabelText(), "~700KHz 700.012 OK");
+    // The frequency test's answer, which takes the unit a moment, lands on
+    // its row.
+    EXPECT_TRUE(pump_until([&] { return nbook().list_row(15)->GetLabelText() == "~700KHz 700.002 PASS"; }))
+        << nbook().list_row(15)->GetLabelText();
 }
 
 TEST_F(CommandsTest, MavrodekRequestAlsoAsksForTheFuelSetup)
 {
     UnitScript mavrodek;
-    mavrodek.family = "MAVRODEK";
+    mavrodek.identity.family = "MAVRODEK";
     connect(mavrodek);
     pump_until([&] { return link().got_msg_type(SerialThread::msg_SETUPD); });
     new_commands();

@@ -21,8 +21,8 @@ using ConnectTest = WindowTest;
 UnitScript unit_with(const std::string& family, const std::string& version)
 {
     UnitScript script;
-    script.family = family;
-    script.version = version;
+    script.identity.family = family;
+    script.identity.version = version;
     return script;
 }
 

@@ -30,8 +30,8 @@ protected:
     static UnitScript unit_answering_nothing_to_writes(const std::string& family)
     {
         UnitScript script;
-        script.family = family;
-        script.write_answer.clear();
+        script.identity.family = family;
+        script.silent_to = {"~EESET", "~EESET2", "~EESETD"};
         return script;
     }
 
@@ -251,7 +251,7 @@ TEST_F(ProgrammingTest, AnotherUnitOnTheSamePortIsIdentifiedBeforeSendWritesIt)
     connect(UnitScript());  // a VENTRIX unit
     EXPECT_EQ(nbook().engines_choice->GetCount(), 3u);
     unit.with([](ScriptedUnit& u) {
-        u.behaviour().family = "MAVRODEK";
+        u.behaviour().identity.family = "MAVRODEK";
         u.behaviour().silent_to = {"~VER"};  // not identified yet
     });
     give(ID_COM3);
@@ -284,7 +284,7 @@ TEST_F(ProgrammingTest, AnotherUnitOnTheSamePortIsIdentifiedBeforeSendWritesIt)
 TEST_F(ProgrammingTest, UnsupportedSoftwareAfterAnOpenClosesThePort)
 {
     connect(UnitScript());
-    unit.with([](ScriptedUnit& u) { u.behaviour().version = "94.62.80"; });
+    unit.with([](ScriptedUnit& u) { u.behaviour().identity.version = "94.62.80"; });
     dialogs.expect(DialogScript::ok());
     give(ID_COM3);
     give(ID_PORT_OPEN);
@@ -310,9 +310,9 @@ TEST_F(ProgrammingTest, UnsupportedSoftwareAfterAnOpenClosesThePort)
 TEST_F(ProgrammingTest, FieldsReportedWithoutAValueAreWrittenAsDashes)
 {
     UnitScript script = unit_answering_nothing_to_writes("MAVRODEK");
-    script.setup = "~SETUP=02,--,00,00770,00760,----,-003,00,01,00,00";
-    script.setup2 = "~SETUP2=--,1,2,1,04,1,03,00,12";
-    script.setupD = "~SETUPD=--,00?50,00800,01";
+    for (const char* field : {"loran_out", "K_offset_L", "altim_type"})
+        script.memory.report_without_value(field);
+    script.literal_replies["~SETUPD"] = {"~SETUPD=--,00?50,00800,01"};
     connect(script);
     pump_until([&] { return link().got_msg_type(SerialThread::msg_SETUPD); });
     pump_for(100);

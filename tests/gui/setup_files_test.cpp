@@ -35,8 +35,8 @@ protected:
     void connect_mavrodek()
     {
         UnitScript script;
-        script.family = "MAVRODEK";
-        script.version = "93.10.80";
+        script.identity.family = "MAVRODEK";
+        script.identity.version = "93.10.80";
         connect(script);
         ASSERT_TRUE(pump_until([&] { return link().got_msg_type(SerialThread::msg_SETUPD); }));
         pump_for(100);

@@ -8,7 +8,6 @@
 #include "my_frame.h"
 #include "note_book.h"
 #include "serial.h"
-#include "unit_lines.h"
 #include "window_fixture.h"
 
 namespace {
@@ -32,11 +31,17 @@ std::vector<std::string> setup_writes(const std::vector<std::string>& commands)
 UnitScript unit_a()
 {
     UnitScript script;
-    script.family = "MAVRODEK";
-    script.version = "93.10.80";
-    script.setup = "~SETUP=02,04,00,00770,00760,0012,-003,00,01,00,00";
-    script.setup2 = "~SETUP2=05,1,2,1,04,1,03,00,12";
-    script.setupD = "~SETUPD=03,00120,00455,01";
+    script.identity.family = "MAVRODEK";
+    script.identity.version = "93.10.80";
+    return script;
+}
+
+// Unit A with another fuel block: endurance 1, low fuel 5.0, full fuel 30.0,
+// baro units 0.
+UnitScript unit_a_with_another_fuel_block()
+{
+    UnitScript script = unit_a();
+    script.holding({{"fEndur_type", 1}, {"fuel_low", 50}, {"fuel_full", 300}, {"baro_type", 0}});
     return script;
 }
 
@@ -100,27 +105,27 @@ struct ChangedUnit {
 const ChangedUnit changed_units[] = {
     {"another setup",
      [] {
-         UnitScript b = unit_a();
-         b.setup = "~SETUP=03,02,01,00800,00800,0000,0000,01,00,05,00";
-         b.setupD = "~SETUPD=01,00050,00300,00";
+         UnitScript b = unit_a_with_another_fuel_block();
+         b.holding({{"loran_in", 3}, {"loran_out", 2}, {"loran_baud", 1}, {"K_factor_L", 800}, {"K_factor_R", 800},
+                    {"K_offset_L", 0}, {"K_offset_R", 0}, {"fuel_units", 1}, {"eng_type", 0}, {"SSEC_type", 5}});
          return b;
      }},
     {"another fuel block only",
      [] {
          UnitScript b = unit_a();
-         b.setupD = "~SETUPD=03,00120,00456,01";
+         b.holding({{"fuel_full", 456}});
          return b;
      }},
     {"another family",
      [] {
          UnitScript b;
-         b.family = "VENTRIX";
+         b.identity.family = "VENTRIX";
          return b;
      }},
     {"another software date, the same setup",
      [] {
          UnitScript b = unit_a();
-         b.version_line = unit_lines::version_line("MAVRODEK", "93.10.80", "02/02/02");
+         b.identity.date = "02/02/02";
          return b;
      }},
 };
@@ -167,9 +172,7 @@ INSTANTIATE_TEST_SUITE_P(UnitB, ChangedUnitTest, testing::ValuesIn(changed_units
 TEST_F(UnitOnLineTest, RequestReadsTheChangedUnitAndSendThenWritesIt)
 {
     connect_unit_a();
-    UnitScript b = unit_a();
-    b.setupD = "~SETUPD=01,00050,00300,00";
-    unit_becomes(b);
+    unit_becomes(unit_a_with_another_fuel_block());
     dialogs.expect(DialogScript::ok());
     give(ID_PROGRAM);
     ASSERT_EQ(dialogs.seen().back().title, "Another unit on the line");
@@ -203,7 +206,7 @@ TEST_F(UnitOnLineTest, PrintChecksTheUnitAfterTheNumbersAreTyped)
 {
     connect_unit_a();
     UnitScript b = unit_a();
-    b.setup2 = "~SETUP2=05,1,2,1,04,1,03,00,13";
+    b.holding({{"OAT_C_cal", 13}});
     unit_becomes(b);
     dialogs.expect(DialogScript::type("PN-1"));
     dialogs.expect(DialogScript::type("SN-2"));
@@ -264,9 +267,7 @@ TEST_F(UnitOnLineTest, AnotherUnitAfterCloseAndOpenFillsTheForm)
 {
     connect_unit_a();
     nbook().set_fuelFull("50.0");
-    UnitScript b = unit_a();
-    b.setupD = "~SETUPD=01,00050,00300,00";
-    unit_becomes(b);
+    unit_becomes(unit_a_with_another_fuel_block());
     give(ID_PORT_CLOSE);
     give(ID_PORT_OPEN);
     ASSERT_TRUE(pump_until([&] { return status(0) == "another unit: setup read again"; }));
@@ -281,7 +282,9 @@ TEST_F(UnitOnLineTest, AnotherUnitAfterCloseAndOpenFillsTheForm)
 TEST_F(UnitOnLineTest, AVersionLineThatDoesNotReadIsQuotedAndNothingIsWritten)
 {
     UnitScript script;
-    script.version_line = unit_lines::version_line("VENTRIX", "93.10.80").substr(0, 100);
+    script.identity.version = "93.10.80";
+    const std::string cut = script.identity.version_reply().substr(0, 100);
+    script.literal_replies["~VER"] = {cut};
     connect(script);
     pump_for(200);
     EXPECT_FALSE(identified());
@@ -291,7 +294,7 @@ TEST_F(UnitOnLineTest, AVersionLineThatDoesNotReadIsQuotedAndNothingIsWritten)
         give(command);
         const SeenDialog& box = dialogs.seen().back();
         EXPECT_EQ(box.title, "Unit not identified");
-        EXPECT_NE(box.message.Find("\"" + script.version_line + "\""), wxNOT_FOUND) << box.message;
+        EXPECT_NE(box.message.Find("\"" + cut + "\""), wxNOT_FOUND) << box.message;
         EXPECT_NE(box.message.Find("could not be understood"), wxNOT_FOUND) << box.message;
     }
     pump_for(200);
@@ -304,16 +307,13 @@ TEST_F(UnitOnLineTest, AVersionLineThatDoesNotReadIsQuotedAndNothingIsWritten)
 TEST_F(UnitOnLineTest, SendGivenAgainAfterARefusedBlockIsNotTakenForAnotherUnit)
 {
     connect_unit_a();
-    unit.with([](ScriptedUnit& u) { u.behaviour().write_answer.clear(); });
+    unit.with([](ScriptedUnit& u) { u.behaviour().error_to = {"~EESET2"}; });
     nbook().set_lorOut(2);
-    progress.when_shown("1st setup command sent to the unit", -1, [this](wxWindow&) {
-        unit.with([](ScriptedUnit& u) { u.behaviour().setup = "~SETUP=02,02,00,00770,00760,0012,-003,00,01,00,00"; });
-        unit.send("~WRITTEN");
-    });
-    progress.when_shown("2nd setup command sent to the unit", -1, [this](wxWindow&) { unit.send("~ERROR"); });
     dialogs.expect(DialogScript::ok());
     give(ID_PROGRAM);
     EXPECT_EQ(dialogs.seen().back().message, "last command sent not recognized, retry");
+    ASSERT_EQ(unit.with([](ScriptedUnit& u) { return u.behaviour().memory.get("loran_out"); }), 2);
+    unit.with([](ScriptedUnit& u) { u.behaviour().error_to.clear(); });
     nbook().set_fuelFull("50.0");  // edited meanwhile: kept on the form
 
     const std::vector<std::string> writes = send_written();

@@ -13,7 +13,7 @@ class RoundOfWrites : public LinkFixture {};
 
 TEST_F(RoundOfWrites, ABlockCountsOnlyTheAnswersThatCameAfterItWentOut)
 {
-    unit.behaviour().write_answer = {};  // answers come from the test
+    unit.behaviour().silent_to = {"~EESET"};  // answers come from the test
     open_at(9600);
     ASSERT_TRUE(pump_until([&] { return link->got_msg_type(SerialThread::msg_ONLINE); }));
 

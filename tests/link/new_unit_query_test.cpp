@@ -18,7 +18,7 @@ UnitScript unit_at(int rate, const std::string& family = "VENTRIX")
 {
     UnitScript script;
     script.rate = rate;
-    script.family = family;
+    script.identity.family = family;
     return script;
 }
 
@@ -255,8 +255,9 @@ TEST_F(NewUnitQuery, EveryOpenIdentifiesTheUnitOnTheLineAgain)
     const unsigned first = link->connection();
     EXPECT_EQ(link->identified_connection(), first);
 
-    unit.behaviour().family = "MAVRODEK";
-    unit.behaviour().setup = "~SETUP=01,03,00,00800,00800,0000,0000,00,01,00,00";
+    unit.behaviour().identity.family = "MAVRODEK";
+    unit.behaviour().holding({{"loran_in", 1}, {"loran_out", 3}, {"K_factor_L", 800}, {"K_factor_R", 800},
+                              {"K_offset_L", 0}, {"K_offset_R", 0}});
     display.take();
     link->RequestOpen('1', 9600);
     link->run_pass();
@@ -308,7 +309,7 @@ TEST_F(MavrodekQuery, AChangedBlockAfterAnOpenFillsTheForm)
 {
     open_at(9600);
     ASSERT_TRUE(pump_until([&] { return query_done(); }));
-    unit.behaviour().setupD = "~SETUPD=03,00120,00500,01";
+    unit.behaviour().holding({{"fuel_full", 500}});
     link->RequestOpen('1', 9600);
     ASSERT_TRUE(pump_until([&] { return query_done(); }));
     EXPECT_EQ(display.last_field_text(SetupField::fuelFull), "50.0");
@@ -329,7 +330,7 @@ TEST_F(MavrodekQuery, ACheckOfTheUnitTakesNothingAndTellsAnotherUnit)
     EXPECT_TRUE(link->end_unit_check());
     EXPECT_EQ(link->connection(), identified);
 
-    unit.behaviour().setup2 = "~SETUP2=05,1,2,1,04,1,03,00,13";
+    unit.behaviour().holding({{"OAT_C_cal", 13}});
     display.take();
     link->begin_unit_check();
     ASSERT_TRUE(pump_until([&] { return link->unit_check_answered(); }));
@@ -356,7 +357,7 @@ TEST_F(MavrodekQuery, AnswersOwedToACheckThatFoundAnotherUnitAreDropped)
         wxMutexLocker lock(cal.get_mutex());
         return cal.answers();
     }();
-    unit.behaviour().family = "VENTRIX";
+    unit.behaviour().identity.family = "VENTRIX";
     unit.behaviour().silent_to = {"~SETUP", "~SETUP2", "~SETUPD"};
     link->begin_unit_check();
     ASSERT_TRUE(pump_until([&] { return link->unit_check_answered(); }));
@@ -377,7 +378,7 @@ TEST_F(MavrodekQuery, AQuietReadTakesTheUnitsSetupIntoTheModelOnly)
 {
     open_at(9600);
     ASSERT_TRUE(pump_until([&] { return query_done(); }));
-    unit.behaviour().setupD = "~SETUPD=03,00120,00500,01";
+    unit.behaviour().holding({{"fuel_full", 500}});
     display.take();
     link->read_setup_quietly();
     ASSERT_TRUE(pump_until([&] { return unit.count("~SETUPD") == 2; }));

@@ -117,7 +117,7 @@ TEST_F(SerialLoop, ASetupWriteGoesOutWithItsWriteFlagsCleared)
 {
     const std::string first = "~EESET=00,01,00,02,00,04";
     const std::string second = "~EESET2=05,1,2,1,04,1,03,00,12";
-    unit.behaviour().write_answer = {};  // this unit is slow to answer
+    unit.behaviour().silent_to = {"~EESET", "~EESET2"};  // answers come from the test
     link->SerialOutAppend(wxString(first + "\r\n"));
     link->run_pass();  // the port is closed: nothing goes
     EXPECT_EQ(link->setup_writes_sent(), 0u);

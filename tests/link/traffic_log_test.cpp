@@ -404,7 +404,7 @@ TEST_F(TrafficLogLink, LogsEveryLineWrittenAndReceivedAndThePortsEvents)
     };
     EXPECT_LT(at("-> " + poll_command), at("<- ~ONLINE"));
     EXPECT_LT(at("-> ~VER"), at("<- " + unit.version_reply()));
-    EXPECT_LT(at("-> ~SETUP2"), at("<- " + unit.behaviour().setup2));
+    EXPECT_LT(at("-> ~SETUP2"), at("<- " + unit.reply_to("~SETUP2")));
     for (std::size_t i = 1; i < logged.size(); ++i)
         EXPECT_LE(logged[i - 1].stamp, logged[i].stamp);
 }

@@ -97,6 +97,20 @@ TEST(SimSession, WritesAnswerWritingThenWrittenAfterTheWriteTime)
     EXPECT_EQ(line.send("~EESETD=03,0013\r\n", 9600, milliseconds(500)), "~ERROR\r\n");
 }
 
+// Another unit put on the line between two commands: what the first one
+// decided still leaves, and the next command finds the other, its own memory
+// and all.
+TEST(SimSession, AnotherBehaviourAnswersFromTheNextCommandOn)
+{
+    Line line;
+    EXPECT_EQ(line.send("~EESET=01,01,00,02,00,04\r\n"), "~WRITING TO EE\r\n");
+    line.unit.behaviour() = mavrodek();
+    EXPECT_EQ(line.later(milliseconds(400)), "~WRITTEN\r\n");
+    EXPECT_EQ(line.send("~VER\r\n", 9600, milliseconds(400)).rfind("    MAVRODEK ", 0), 0u);
+    EXPECT_EQ(line.send("~SETUP\r\n~SETUPD\r\n", 9600, milliseconds(400)),
+              UnitMemory().setup_reply() + "\r\n" + UnitMemory().setupD_reply() + "\r\n");
+}
+
 TEST(SimSession, VentrixKnowsNoFuelDataBlock)
 {
     Line line;

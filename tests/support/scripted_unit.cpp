@@ -1,17 +1,63 @@
 #include "scripted_unit.h"
 
 #include <algorithm>
+#include <set>
+#include <stdexcept>
 
-#include "unit_lines.h"
+#include "sim_session.h"
+
+namespace {
+
+// The script as the simulated unit takes it: its commands by name.
+UnitBehaviour by_name(const UnitScript& script)
+{
+    UnitBehaviour unit = script;
+    for (std::set<std::string>* commands : {&unit.error_to, &unit.silent_to}) {
+        std::set<std::string> names;
+        for (const std::string& command : *commands)
+            names.insert(SimUnit::command_name(command));
+        commands->swap(names);
+    }
+    return unit;
+}
+
+// The literal lines the script gives in place of the reply to `name`.
+const std::vector<std::string>* literal_for(const UnitScript& script, const std::string& name)
+{
+    for (const auto& [command, lines] : script.literal_replies) {
+        if (SimUnit::command_name(command) == name)
+            return &lines;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+UnitScript::UnitScript()
+{
+    identity.date = "01/01/01";
+    holding({{"K_factor_L", 770}, {"K_factor_R", 760}});
+    live_rate = 0;
+    // "~WRITTEN" still comes after "~WRITING TO EE", in a read of its own,
+    // without a test waiting 400 ms for every block.
+    write_time = std::chrono::milliseconds(20);
+}
+
+UnitScript& UnitScript::holding(std::initializer_list<std::pair<const char*, int>> values)
+{
+    for (const auto& [name, value] : values) {
+        if (!memory.set(name, value))
+            throw std::invalid_argument(std::string("the unit keeps no ") + name + " of " + std::to_string(value));
+    }
+    return *this;
+}
 
 // Bytes a unit sends when its rate and the port's differ: never a line end.
-const std::string ScriptedUnit::noise = "\x8f\x3a\xf0~\x07\xfe\x80";
+const std::string& ScriptedUnit::noise = SimSession::noise;
 
-std::string ScriptedUnit::version_reply() const
+ScriptedUnit::ScriptedUnit(UnitScript behaves, Clock unit_clock)
+    : script(std::move(behaves)), clock(std::move(unit_clock)), sim(by_name(script))
 {
-    if (!script.version_line.empty())
-        return script.version_line;
-    return unit_lines::version_line(script.family, script.version);
 }
 
 int ScriptedUnit::count(const std::string& command) const
@@ -19,8 +65,38 @@ int ScriptedUnit::count(const std::string& command) const
     return static_cast<int>(std::count(received.begin(), received.end(), command));
 }
 
+std::string ScriptedUnit::reply_to(const std::string& command) const
+{
+    const UnitBehaviour unit = by_name(script);
+    const std::string name = SimUnit::command_name(command);
+    if (unit.silent_to.count(name) != 0)
+        return std::string();
+    if (const std::vector<std::string>* literal = literal_for(script, name))
+        return literal->empty() ? std::string() : literal->front();
+    // A unit of the same behaviour and memory, with nothing pending.
+    SimUnit asked(unit);
+    const SimClock::time_point at{};
+    asked.receive(command, at);
+    const std::vector<std::string> replies = asked.take_due(at + std::chrono::hours(1));
+    return replies.empty() ? std::string() : replies.front();
+}
+
+void ScriptedUnit::send_due(SimClock::time_point now)
+{
+    for (const std::string& reply : sim.take_due(now))
+        held.push_back({now + std::chrono::milliseconds(script.answer_after_ms), reply});
+    while (!held.empty() && held.front().due <= now) {
+        const bool at_rate = pty.line_rate() == script.rate;
+        pty.send(at_rate ? held.front().line + "\r\n" : noise);
+        spoiled += at_rate ? 0 : 1;
+        held.pop_front();
+    }
+}
+
 void ScriptedUnit::serve()
 {
+    const SimClock::time_point now = clock();
+    sim.behaviour() = by_name(script);
     unfinished += pty.take_received();
     for (std::string command = next_command(&unfinished); !command.empty(); command = next_command(&unfinished)) {
         const int rate = pty.line_rate();
@@ -30,38 +106,17 @@ void ScriptedUnit::serve()
             pty.send(noise);
             continue;
         }
-        if (script.silent_to.count(command) != 0)
-            continue;
-        std::vector<std::string> replies;
-        if (command.front() == '~' && command.back() == '?')
-            replies = {"~ONLINE"};
-        else if (command == "~VER")
-            replies = {version_reply()};
-        else if (command == "~SETUP")
-            replies = {script.setup};
-        else if (command == "~SETUP2")
-            replies = {script.setup2};
-        else if (command == "~SETUPD" && script.family == "MAVRODEK")
-            replies = {script.setupD};
-        else if (command.rfind("~EESET", 0) == 0)
-            replies = script.write_answer;
-        else if (command == "~FRQ")
-            replies = {script.frequency_answer};
-        if (script.answer_after_ms == 0) {
-            for (const std::string& reply : replies)
-                pty.send(reply + "\r\n");
+        const std::string name = SimUnit::command_name(command);
+        const std::vector<std::string>* literal = literal_for(script, name);
+        if (literal == nullptr || sim.behaviour().silent_to.count(name) != 0) {
+            sim.receive(command, now);
             continue;
         }
-        for (const std::string& reply : replies)
-            pending.push_back({clock() + script.answer_after_ms, reply});
+        send_due(now);  // what the unit said before goes first
+        for (const std::string& line : *literal)
+            pty.send(line + "\r\n");
     }
-    while (!pending.empty() && pending.front().due_ms <= clock()) {
-        if (pty.line_rate() == script.rate) {
-            pty.send(pending.front().line + "\r\n");
-        } else {
-            pty.send(noise);
-            ++spoiled;
-        }
-        pending.pop_front();
-    }
+    send_due(now);
+    script.memory = sim.memory();
+    sim.take_remarks();
 }
