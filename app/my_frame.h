@@ -59,6 +59,8 @@ public:
     // Alt and `letter` ('D', 'F', 'P'): runs the command the menus show for
     // it; false when the key is none of those or the window takes no input.
     bool run_command_key(int letter);
+    // How the last Send's round ended.
+    const RoundResult& last_round_result() const { return last_round; }
     int ComChoice();
     // Assign Devices over `parent`: saves the technician's choice, or says
     // why it could not. True when it saved.

@@ -17,6 +17,7 @@
 #include "setup_file.h"
 
 class WriteRound;
+struct RoundResult;
 class remcal;
 
 // How a step ended: exit_ok, or the exit status and why.
@@ -88,6 +89,9 @@ public:
     // port is closed. After a step that did not end ok, and before the
     // program ends.
     void stop();
+
+    // How the last write's round ended; null before any.
+    const RoundResult* round_result() const;
 
 private:
     enum class Waited { arrived, timed_out, port_closed, stopped };

@@ -62,6 +62,11 @@ BenchOutcome BenchSession::write_setup(const SetupFile& file)
     return read_back(file, outcome, how == Waited::arrived || how == Waited::timed_out);
 }
 
+const RoundResult* BenchSession::round_result() const
+{
+    return round ? &round->result() : nullptr;
+}
+
 // What the window refuses before its Send, for the file's values on the
 // unit on the line.
 BenchOutcome BenchSession::refusal_of(const SetupFile& file) const

@@ -1,0 +1,162 @@
+// The window's Send and the command line's write run one round: for each
+// way a unit can behave, both put the same lines on the wire and end the
+// same way, which blocks the unit took included. The window is driven as
+// the operator does (its boxes answered, Cancel where it would wait on);
+// the command line as the bench runs it (its time limit instead of Cancel).
+#include <algorithm>
+#include <functional>
+
+#include "bench_session.h"
+#include "fake_clock.h"
+#include "ids.h"
+#include "my_frame.h"
+#include "remcal.h"
+#include "serial.h"
+#include "window_fixture.h"
+
+namespace {
+
+using Strings = std::vector<std::string>;
+
+UnitScript mavrodek_unit()
+{
+    UnitScript script;
+    script.identity.family = "MAVRODEK";
+    script.identity.version = "93.10.80";
+    return script;
+}
+
+struct Behaviour {
+    const char* name;
+    // What becomes of the unit once it has been read, before the round.
+    std::function<void(UnitScript&)> then;
+    RoundEnd end;
+    std::vector<SetupBlock> saved;
+    SetupBlock failed;
+    ReadBack read_back;
+};
+
+const Behaviour behaviours[] = {
+    {"answers every block", [](UnitScript&) {}, RoundEnd::done, {block_SETUP, block_SETUP2, block_SETUPD},
+     setup_block_count, ReadBack::form},
+    {"refuses the first block", [](UnitScript& u) { u.error_to = {"~EESET"}; }, RoundEnd::refused, {}, block_SETUP,
+     ReadBack::quiet},
+    {"refuses the second block", [](UnitScript& u) { u.error_to = {"~EESET2"}; }, RoundEnd::refused, {block_SETUP},
+     block_SETUP2, ReadBack::quiet},
+    {"refuses the fuel block", [](UnitScript& u) { u.error_to = {"~EESETD"}; }, RoundEnd::refused,
+     {block_SETUP, block_SETUP2}, block_SETUPD, ReadBack::form},
+    {"never answers the second block", [](UnitScript& u) { u.silent_to = {"~EESET2"}; }, RoundEnd::abandoned,
+     {block_SETUP}, block_SETUP2, ReadBack::quiet},
+    {"is another unit by then", [](UnitScript& u) { u.holding({{"fuel_full", 612}}); }, RoundEnd::other_unit, {},
+     setup_block_count, ReadBack::none},
+};
+
+// What a front end did with a round: the lines the unit heard from the
+// round on, and how it ended.
+struct RoundSeen {
+    Strings heard;
+    RoundResult result;
+};
+
+// The command line's session on its own unit, as quorvex-cli runs it, its
+// clock moved by each wait so that its time limit comes without waiting.
+class BenchRun {
+public:
+    explicit BenchRun(const UnitScript& script)
+        : unit(script, [this] { return SimClock::time_point(std::chrono::milliseconds(clock.now_ms())); })
+    {
+        unit.line().point_com('1');
+        link = std::make_unique<SerialThread>(&display, &cal, BenchSession::new_unit_command, clock);
+        display.post_command(BenchSession::new_unit_command);
+        BenchSession::Hooks hooks;
+        hooks.idle = [this](int ms) {
+            link->run_pass();
+            unit.serve();
+            clock.advance(ms);
+        };
+        hooks.stop_signal = [] { return 0; };
+        session = std::make_unique<BenchSession>(*link, display, cal, clock, hooks);
+    }
+
+    RoundSeen write_after(const Behaviour& behaviour)
+    {
+        link->hold_rate();
+        EXPECT_TRUE(session->identify('1', 9600).ok());
+        EXPECT_TRUE(session->read_setup().ok());
+        const SetupFile file = session->setup_read();
+        behaviour.then(unit.behaviour());
+        const std::size_t before = unit.commands().size();
+        session->write_setup(file);
+        // The answers to a read-back the outcome did not wait for.
+        for (int pass = 0; pass < 50; ++pass) {
+            link->run_pass();
+            unit.serve();
+            clock.advance(20);
+        }
+        RoundSeen seen;
+        seen.heard.assign(unit.commands().begin() + static_cast<std::ptrdiff_t>(before), unit.commands().end());
+        if (session->round_result() != nullptr)
+            seen.result = *session->round_result();
+        return seen;
+    }
+
+private:
+    FakeClock clock;
+    ConsoleDisplay display;
+    remcal cal;
+    ScriptedUnit unit;
+    std::unique_ptr<SerialThread> link;
+    std::unique_ptr<BenchSession> session;
+};
+
+class RoundParity : public WindowTest, public testing::WithParamInterface<Behaviour> {
+protected:
+    RoundSeen send_after(const Behaviour& behaviour)
+    {
+        connect(mavrodek_unit());
+        pump_until([&] { return link().got_msg_type(SerialThread::msg_SETUPD); });
+        pump_for(100);
+        new_commands();
+        unit.with([&](ScriptedUnit& u) { behaviour.then(u.behaviour()); });
+        if (behaviour.end == RoundEnd::refused || behaviour.end == RoundEnd::other_unit)
+            dialogs.expect(DialogScript::ok());
+        // Two seconds into the block's wait, as an operator gives up on it.
+        progress.cancel_when("2nd setup command sent to the unit", 38);
+        give(ID_PROGRAM);
+        pump_for(1000);
+        return {new_commands(), win->last_round_result()};
+    }
+};
+
+TEST_P(RoundParity, TheWindowAndTheCommandLineRunTheSameRound)
+{
+    const Behaviour& behaviour = GetParam();
+    const RoundSeen window = send_after(behaviour);
+    const RoundSeen command_line = BenchRun(mavrodek_unit()).write_after(behaviour);
+
+    EXPECT_EQ(window.heard, command_line.heard);
+    for (const RoundSeen* seen : {&window, &command_line}) {
+        const RoundResult& result = seen->result;
+        const char* who = seen == &window ? "window" : "command line";
+        EXPECT_EQ(result.end, behaviour.end) << who;
+        EXPECT_EQ(result.saved, behaviour.saved) << who;
+        EXPECT_EQ(result.failed, behaviour.failed) << who;
+        EXPECT_EQ(result.read_back, behaviour.read_back) << who;
+        EXPECT_EQ(result.failed_went_out, behaviour.failed != setup_block_count) << who;
+    }
+    // Nothing is written into another unit; otherwise its blocks up to the
+    // one the round ended at, each once.
+    const std::size_t writes =
+        static_cast<std::size_t>(std::count_if(window.heard.begin(), window.heard.end(),
+                                               [](const std::string& line) { return line.rfind("~EESET", 0) == 0; }));
+    EXPECT_EQ(writes, behaviour.saved.size() + (behaviour.failed != setup_block_count ? 1u : 0u));
+}
+
+INSTANTIATE_TEST_SUITE_P(EachUnitBehaviour, RoundParity, testing::ValuesIn(behaviours),
+                         [](const testing::TestParamInfo<Behaviour>& param) {
+                             std::string name = param.param.name;
+                             std::replace(name.begin(), name.end(), ' ', '_');
+                             return name;
+                         });
+
+}  // namespace
