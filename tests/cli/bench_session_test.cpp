@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "bench_session.h"
+#include "bench_rig.h"
 #include "exit_status.h"
 #include "fake_clock.h"
 #include "remcal.h"
@@ -37,38 +37,9 @@ UnitScript answering_at(int rate, long long after_ms)
     return script;
 }
 
-class Bench : public testing::Test {
+class Bench : public testing::Test, public BenchRig {
 protected:
-    // The unit's time is the session's: a write takes its time on the
-    // clock the session's limits are measured on.
-    explicit Bench(UnitScript script = UnitScript())
-        : unit(std::move(script), [this] { return SimClock::time_point(std::chrono::milliseconds(clock.now_ms())); })
-    {
-        unit.line().point_com('1');
-        link = std::make_unique<SerialThread>(&display, &cal, BenchSession::new_unit_command, clock);
-        // As the running thread posts it once its loop starts.
-        display.post_command(BenchSession::new_unit_command);
-        BenchSession::Hooks hooks;
-        hooks.idle = [this](int ms) {
-            link->run_pass();
-            unit.serve();
-            clock.advance(ms);
-            if (on_idle)
-                on_idle();
-        };
-        hooks.stop_signal = [this] { return stop_signal; };
-        session = std::make_unique<BenchSession>(*link, display, cal, clock, hooks);
-    }
-
-    // The unit identified at 9600 baud and its setup read.
-    void read_unit()
-    {
-        link->hold_rate();
-        const BenchOutcome identified = session->identify('1', 9600);
-        ASSERT_TRUE(identified.ok()) << identified.message;
-        const BenchOutcome read = session->read_setup();
-        ASSERT_TRUE(read.ok()) << read.message;
-    }
+    explicit Bench(UnitScript script = UnitScript()) : BenchRig(std::move(script)) {}
 
     // The commands the unit heard from the first one starting with `prefix`.
     Strings heard_from(const std::string& prefix) const
@@ -79,14 +50,6 @@ protected:
         return Strings(first, all.end());
     }
 
-    FakeClock clock;
-    ConsoleDisplay display;
-    remcal cal;
-    ScriptedUnit unit;
-    std::unique_ptr<SerialThread> link;
-    std::unique_ptr<BenchSession> session;
-    std::function<void()> on_idle;
-    int stop_signal = 0;
 };
 
 class MavrodekBench : public Bench {

@@ -6,8 +6,7 @@
 #include <algorithm>
 #include <functional>
 
-#include "bench_session.h"
-#include "fake_clock.h"
+#include "bench_rig.h"
 #include "ids.h"
 #include "my_frame.h"
 #include "remcal.h"
@@ -58,56 +57,24 @@ struct RoundSeen {
     RoundResult result;
 };
 
-// The command line's session on its own unit, as quorvex-cli runs it, its
-// clock moved by each wait so that its time limit comes without waiting.
-class BenchRun {
-public:
-    explicit BenchRun(const UnitScript& script)
-        : unit(script, [this] { return SimClock::time_point(std::chrono::milliseconds(clock.now_ms())); })
-    {
-        unit.line().point_com('1');
-        link = std::make_unique<SerialThread>(&display, &cal, BenchSession::new_unit_command, clock);
-        display.post_command(BenchSession::new_unit_command);
-        BenchSession::Hooks hooks;
-        hooks.idle = [this](int ms) {
-            link->run_pass();
-            unit.serve();
-            clock.advance(ms);
-        };
-        hooks.stop_signal = [] { return 0; };
-        session = std::make_unique<BenchSession>(*link, display, cal, clock, hooks);
-    }
-
-    RoundSeen write_after(const Behaviour& behaviour)
-    {
-        link->hold_rate();
-        EXPECT_TRUE(session->identify('1', 9600).ok());
-        EXPECT_TRUE(session->read_setup().ok());
-        const SetupFile file = session->setup_read();
-        behaviour.then(unit.behaviour());
-        const std::size_t before = unit.commands().size();
-        session->write_setup(file);
-        // The answers to a read-back the outcome did not wait for.
-        for (int pass = 0; pass < 50; ++pass) {
-            link->run_pass();
-            unit.serve();
-            clock.advance(20);
-        }
-        RoundSeen seen;
-        seen.heard.assign(unit.commands().begin() + static_cast<std::ptrdiff_t>(before), unit.commands().end());
-        if (session->round_result() != nullptr)
-            seen.result = *session->round_result();
-        return seen;
-    }
-
-private:
-    FakeClock clock;
-    ConsoleDisplay display;
-    remcal cal;
-    ScriptedUnit unit;
-    std::unique_ptr<SerialThread> link;
-    std::unique_ptr<BenchSession> session;
-};
+// The command line's write on its own unit, as quorvex-cli runs it.
+RoundSeen write_after(const Behaviour& behaviour)
+{
+    BenchRig bench(mavrodek_unit());
+    bench.read_unit();
+    const SetupFile file = bench.session->setup_read();
+    behaviour.then(bench.unit.behaviour());
+    const std::size_t before = bench.unit.commands().size();
+    bench.session->write_setup(file);
+    // The answers to a read-back the outcome did not wait for.
+    for (int pass = 0; pass < 50; ++pass)
+        bench.idle(20);
+    RoundSeen seen;
+    seen.heard.assign(bench.unit.commands().begin() + static_cast<std::ptrdiff_t>(before), bench.unit.commands().end());
+    if (bench.session->round_result() != nullptr)
+        seen.result = *bench.session->round_result();
+    return seen;
+}
 
 class RoundParity : public WindowTest, public testing::WithParamInterface<Behaviour> {
 protected:
@@ -132,7 +99,7 @@ TEST_P(RoundParity, TheWindowAndTheCommandLineRunTheSameRound)
 {
     const Behaviour& behaviour = GetParam();
     const RoundSeen window = send_after(behaviour);
-    const RoundSeen command_line = BenchRun(mavrodek_unit()).write_after(behaviour);
+    const RoundSeen command_line = write_after(behaviour);
 
     EXPECT_EQ(window.heard, command_line.heard);
     for (const RoundSeen* seen : {&window, &command_line}) {
