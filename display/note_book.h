@@ -62,6 +62,10 @@ public:
     wxWindow* field_control(SetupField field) const { return field_controls[field_index(field)]; }
 
     // Setup form choices: the entry of unit code `in`; -1 when none shows.
+    // These per-field setters and getters are the notebook's interface for
+    // tests: the program fills the form through set_field
+    // (the field table names each control) and reads it through
+    // form_values, so a change to how a field shows or reads goes there.
     void set_lorIn(int in);     int get_lorIn() const;
     void set_lorOut(int in);    int get_lorOut() const;
     void set_lorBaud(int in);   int get_lorBaud() const;
@@ -150,7 +154,7 @@ public:
     // How old the live readings are: each old reading (by its place among
     // the live readings) greyed, and the sign's words above the boxes.
     void show_live_age(const LiveWatch::View& age);
-    // The row of a live reading (first_live_reading to last_live_reading).
+    // The row of a live reading (first_live_reading on).
     const wxStaticText* live_row(::Show target) const;
     const wxStaticText* live_sign() const { return live_sign_text; }
     // Every live reading has its row, in the order of Show.

@@ -17,6 +17,7 @@ TextSetter text_setter(Show target)
     case Show::fit_form:
     case Show::setup_field:
     case Show::live_stopped:
+    case Show::count:
         return nullptr;
     case Show::spy_append: return &MyNotebook::spy_append;
     case Show::set_online: return &MyNotebook::set_online;

@@ -38,18 +38,20 @@ enum class Show : unsigned char {
     // "diag" page, "INPUTS": a bare number, or the switch and gain texts.
     set_OATv, set_TPCv, set_TP1v, set_OXv, set_OYv, set_ADSTv, set_5Vv, set_GNDv,
     set_LFFf, set_RFFf, set_PALTf, set_IASf, set_switch_d, set_gain_d,
-};
-constexpr std::size_t show_target_count = static_cast<std::size_t>(Show::set_gain_d) + 1;
 
-// The live readings of the "diag" page, both groups, in the order of Show.
+    count  // the number of targets: keep it last, after the live readings
+};
+constexpr std::size_t show_target_count = static_cast<std::size_t>(Show::count);
+
+// The live readings of the "diag" page, both groups, in the order of Show:
+// from the first to the end, so that a reading appended stays one.
 constexpr Show first_live_reading = Show::set_PALT;
-constexpr Show last_live_reading = Show::set_gain_d;
 constexpr std::size_t live_reading_count =
-    static_cast<std::size_t>(last_live_reading) - static_cast<std::size_t>(first_live_reading) + 1;
+    static_cast<std::size_t>(Show::count) - static_cast<std::size_t>(first_live_reading);
 // The place of `target` among the live readings; -1 for any other target.
 constexpr int live_reading_index(Show target)
 {
-    return target >= first_live_reading && target <= last_live_reading
+    return target >= first_live_reading && target < Show::count
                ? static_cast<int>(target) - static_cast<int>(first_live_reading)
                : -1;
 }

@@ -94,7 +94,9 @@ public:
     void SerialOutAppend(wxString da_string);
     // Takes the oldest queued line off the queue and hands it to the caller,
     // who owns it; null when the queue is empty or the loop is writing that
-    // line at this moment.
+    // line at this moment. The thread's interface for taking lines by hand:
+    // its own loop writes through write_next_queued, which keeps the line
+    // queued while it is written, and never calls this.
     wxString* SerialOutNext();
     // Takes `line` back if it still waits in the queue (its oldest copy),
     // and says so on the raw-traffic page; every other queued line stays
@@ -120,6 +122,9 @@ public:
     void proc_line(wxString in_str);
     // A live reading's text: the fault text when da_fault is 0 or more,
     // otherwise the value in out_fmt (whole numbers truncated) and suffix.
+    // Kept as the thread's interface; the dispatcher shows the readings
+    // through live_reading_text, which this only calls, so a change to a
+    // reading's text goes there.
     wxString update_GUI(int da_fault, float da_value, bool is_float, wxString out_fmt, wxString suffix);
     // Whether a reply of this type arrived since its flag was last cleared.
     bool got_msg_type(int type) const;

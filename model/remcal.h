@@ -113,6 +113,10 @@ public:
 
     // Setup-write commands, "\r\n" included. A negative argument is written
     // as a field of dashes (no value on the form). The caller owns the result.
+    // The model's historic interface, kept for callers that name each field:
+    // Send and the command line's write build their blocks with
+    // write_command, and these only fill its values, so a change to a
+    // block's layout goes into the field table, never here.
     wxString* getEESET(int fuelUnit, int numEngs, int airframe, int navIn, int navBaud, int navOut) const;
     wxString* getEESETD(int fuelEndur, int fuelLow, int fuelFull, int fuelLKFac, int fuelRKFac,
                         int fuelLOff, int fuelROff, int baroPref_code) const;
@@ -122,7 +126,8 @@ public:
                         int cal_A, int cal_B, int cal_C) const;
     // The write command of `block`, "\r\n" included, from the form's values
     // of its fields (codes, whole numbers, K-factors in pulses, fuel levels
-    // in tenths; negative for no value).
+    // in tenths; negative for no value). Every round of writes, the
+    // window's and the command line's, sends what this builds.
     wxString write_command(SetupBlock block, const FieldValues& form_values) const;
 
     // The HTML setup report for sign-off. The caller owns the result.
