@@ -24,7 +24,7 @@ bool to_int(const wxString& field, int* value);
 bool to_decimal(const wxString& field, double* value);
 
 // The lexing every reader of numbers shares, the unit's fields above and
-// the setup form's text fields (display/form_numbers.h): the white space
+// the setup form's text fields (notebook/form_numbers.h): the white space
 // the C library skips ("C" locale), one sign, runs of decimal digits. Each
 // takes a position in the text and returns the position after what it read.
 bool is_blank(wxUniChar c);

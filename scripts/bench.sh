@@ -27,13 +27,13 @@ for part in "${parts[@]}"; do
     case "$part" in
     codec)
         echo "== codec: lines a second (items_per_second) against line_9600_per_s, the most a 9600-baud line carries"
-        "$build/bench/codec_bench" --benchmark_counters_tabular=true ;;
+        "$build/benchmarks/codec_bench" --benchmark_counters_tabular=true ;;
     link)
         echo "== link"
-        "$build/bench/link_bench" ;;
+        "$build/benchmarks/link_bench" ;;
     idle | flood)
         echo "== $part"
-        xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$build/bench/program_bench" "$part" ;;
+        xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$build/benchmarks/program_bench" "$part" ;;
     *)
         echo "unknown part: $part (codec, link, idle or flood)" >&2
         exit 2 ;;

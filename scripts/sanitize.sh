@@ -36,7 +36,7 @@ corpora=()
 for corpus in fuzz/corpus/*/; do
     corpora+=("$(basename "$corpus")")
 done
-targets=(model_tests ports_tests link_tests cli_tests gui_tests)
+targets=(model_tests port_settings_tests link_tests cli_tests gui_tests)
 for corpus in "${corpora[@]}"; do
     targets+=("fuzz_${corpus}_replay")
 done
@@ -52,7 +52,7 @@ run=()
 echo "== $kind: model"
 "${run[@]}" "$build/tests/model/model_tests" --gtest_brief=1
 echo "== $kind: ports"
-"${run[@]}" "$build/tests/ports/ports_tests" --gtest_brief=1
+"${run[@]}" "$build/tests/port_settings/port_settings_tests" --gtest_brief=1
 echo "== $kind: link"
 "${run[@]}" "$build/tests/link/link_tests" --gtest_brief=1
 echo "== $kind: command line"
