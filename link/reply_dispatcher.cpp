@@ -249,12 +249,12 @@ const ReplyKind reply_kinds[] = {
     {"~700KHz", nullptr, nullptr, Show::set_freq, false, nullptr, false, MT::msg_ONLINE},
     // A block that did not parse still raises its flag: the query and the
     // connect sequence go on.
-    {"~SETUP=", setup_parsed<block_SETUP>, setup_shown<block_SETUP>, Show::set_setup, false, "SETUP", true,
-     MT::msg_SETUP},
-    {"~SETUP2=", setup_parsed<block_SETUP2>, setup_shown<block_SETUP2>, Show::set_setup2, false, "SETUP2", true,
-     MT::msg_SETUP2},
-    {"~SETUPD=", setup_parsed<block_SETUPD>, setup_shown<block_SETUPD>, Show::set_setupD, false, "SETUPD", true,
-     MT::msg_SETUPD},
+    {block_info(block_SETUP).reply_prefix, setup_parsed<block_SETUP>, setup_shown<block_SETUP>, Show::set_setup,
+     false, block_info(block_SETUP).name, true, block_info(block_SETUP).reply_flag},
+    {block_info(block_SETUP2).reply_prefix, setup_parsed<block_SETUP2>, setup_shown<block_SETUP2>,
+     Show::set_setup2, false, block_info(block_SETUP2).name, true, block_info(block_SETUP2).reply_flag},
+    {block_info(block_SETUPD).reply_prefix, setup_parsed<block_SETUPD>, setup_shown<block_SETUPD>,
+     Show::set_setupD, false, block_info(block_SETUPD).name, true, block_info(block_SETUPD).reply_flag},
 };
 
 const ReplyKind* kind_of(const wxString& line)
@@ -280,17 +280,20 @@ wxString live_reading_text(const remcal& cal, int fault, float value, bool is_fl
 
 namespace {
 
+// The setup block whose reply raises `flag`; setup_block_count for none.
+SetupBlock block_of_flag(SerialThread::MessageType flag)
+{
+    for (int block = 0; block < setup_block_count; ++block) {
+        if (block_info(SetupBlock(block)).reply_flag == flag)
+            return SetupBlock(block);
+    }
+    return setup_block_count;
+}
+
 // The replies a check of the unit gathers: its version and its setup blocks.
 bool answers_a_check(const ReplyKind& kind)
 {
-    return kind.has_flag && (kind.flag == MT::msg_VERSION || kind.flag == MT::msg_SETUP ||
-                             kind.flag == MT::msg_SETUP2 || kind.flag == MT::msg_SETUPD);
-}
-
-// The block a setup reply's flag stands for.
-SetupBlock block_of_flag(SerialThread::MessageType flag)
-{
-    return flag == MT::msg_SETUP ? block_SETUP : flag == MT::msg_SETUP2 ? block_SETUP2 : block_SETUPD;
+    return kind.has_flag && (kind.flag == MT::msg_VERSION || block_of_flag(kind.flag) != setup_block_count);
 }
 
 }  // namespace
