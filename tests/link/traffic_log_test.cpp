@@ -399,12 +399,14 @@ TEST_F(TrafficLogLink, LogsEveryLineWrittenAndReceivedAndThePortsEvents)
     EXPECT_EQ(texts_marked(logged, "->"), unit.commands());
     EXPECT_EQ(unit.commands().front(), "~A");
     const Strings shown = described(logged);
-    const auto at = [&](const std::string& entry) {
-        return std::find(shown.begin(), shown.end(), entry) - shown.begin();
+    // Each answer is logged, after its command.
+    const auto logged_before = [&](const std::string& sent, const std::string& answer) {
+        const auto command = std::find(shown.begin(), shown.end(), sent);
+        return command != shown.end() && std::find(command, shown.end(), answer) != shown.end();
     };
-    EXPECT_LT(at("-> " + poll_command), at("<- ~ONLINE"));
-    EXPECT_LT(at("-> ~VER"), at("<- " + unit.version_reply()));
-    EXPECT_LT(at("-> ~SETUP2"), at("<- " + unit.reply_to("~SETUP2")));
+    EXPECT_TRUE(logged_before("-> " + poll_command, "<- ~ONLINE"));
+    EXPECT_TRUE(logged_before("-> ~VER", "<- " + unit.version_reply()));
+    EXPECT_TRUE(logged_before("-> ~SETUP2", "<- " + unit.reply_to("~SETUP2")));
     for (std::size_t i = 1; i < logged.size(); ++i)
         EXPECT_LE(logged[i - 1].stamp, logged[i].stamp);
 }
