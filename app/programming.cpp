@@ -190,10 +190,7 @@ SetupRefusal MyFrame::form_refusal() const
     // wider than its field would make the unit refuse the whole block after
     // the others were written, and one finer than the unit keeps would be
     // stored as another.
-    refusal.text = nbook->unsendable_number(reported);
-    if (!refusal.text.empty())
-        refusal.rule = SetupRefusal::Rule::number;
-    return refusal;
+    return nbook->unsendable_number(reported);
 }
 
 bool MyFrame::refuse_form_for_unit(const wxString& nothing_done)

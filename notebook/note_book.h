@@ -23,6 +23,7 @@
 #include "form_numbers.h"
 #include "link_display.h"
 #include "live_watch.h"
+#include "setup_check.h"
 #include "setup_fields.h"
 
 class remcal;
@@ -95,8 +96,8 @@ public:
     using ReportedNumbers = std::array<ReportedNumber, setup_field_count>;
     // Why the first of the six text fields above, in the form's order, that
     // the unit's "~EESETD=" block cannot carry as typed, cannot (see
-    // number_refusal); empty when every one can.
-    wxString unsendable_number(const ReportedNumbers& reported) const;
+    // number_refusal), naming its field; none when every one can.
+    SetupRefusal unsendable_number(const ReportedNumbers& reported) const;
 
     // "list" page rows: the line as given.
     void set_online(wxString in);

@@ -130,18 +130,22 @@ bool MyNotebook::holds_no_value(SetupField field) const
     return field_codec::only_blanks_from(static_cast<const wxTextCtrl*>(control)->GetValue(), 0);
 }
 
-wxString MyNotebook::unsendable_number(const ReportedNumbers& reported) const
+SetupRefusal MyNotebook::unsendable_number(const ReportedNumbers& reported) const
 {
     const std::vector<const SetupFieldInfo*> fields = fields_in_order(
         [](const SetupFieldInfo& entry) { return entry.value != FieldValue::code && entry.form.box != FormBox::none; },
         [](const SetupFieldInfo& entry) { return std::make_pair(entry.form.box, entry.form.row); });
     for (const SetupFieldInfo* entry : fields) {
-        const wxString refusal =
-            number_refusal(*entry, text_of(entry->field)->GetValue(), reported[field_index(entry->field)]);
-        if (!refusal.empty())
+        SetupRefusal refusal;
+        refusal.text = number_refusal(*entry, text_of(entry->field)->GetValue(), reported[field_index(entry->field)]);
+        if (!refusal.text.empty()) {
+            refusal.rule = SetupRefusal::Rule::number;
+            refusal.names_field = true;
+            refusal.field = entry->field;
             return refusal;
+        }
     }
-    return wxString();
+    return SetupRefusal();
 }
 
 void MyNotebook::set_online(wxString in) { show_row(online_label, in); }
