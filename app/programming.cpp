@@ -142,7 +142,12 @@ bool MyFrame::run_round(WriteRound& round, wxProgressDialog& progress, const wxS
             message = wxString(shown.name) + (round.block_being_saved() ? " being saved by the unit" : " sent to the unit");
         }
         if (!progress.Update(progress_percent, message)) {
+            // The window may have begun to close during the update: the
+            // serial thread is then gone.
+            if (stopped)
+                return false;
             round.abandon();
+            round.read_back();
             return false;
         }
         if (progress_percent < raise_below)
@@ -152,8 +157,13 @@ bool MyFrame::run_round(WriteRound& round, wxProgressDialog& progress, const wxS
     const RoundResult& result = round.result();
     if (result.end == RoundEnd::refused) {
         wxMessageBox("last command sent not recognized, retry", message, wxOK | wxICON_NONE, this);
-        return false;
+        if (stopped)
+            return false;
     }
+    // Once the operator has been told: what the unit holds now.
+    round.read_back();
+    if (result.end == RoundEnd::refused)
+        return false;
     if (result.end != RoundEnd::other_unit)
         return result.end == RoundEnd::done;
     // A version line that does not read is told as such, quoted.

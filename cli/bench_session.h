@@ -35,6 +35,7 @@ struct BenchOutcome {
 struct BenchLimits {
     long long reply_ms = 40000;          // the version, and each setup block after the one before
     long long block_written_ms = 30000;  // a round's poll, and each block until reported saved
+    long long ask_again_ms = 10000;      // the setup read back: a request not answered is asked again
 };
 
 class BenchSession {

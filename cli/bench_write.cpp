@@ -135,11 +135,32 @@ BenchOutcome BenchSession::read_back(const SetupFile& file, BenchOutcome outcome
         return outcome;
     }
     progress("reading the setup back");
-    const Waited how = wait({[this] { return round->read_back_done(); }, limits.reply_ms, true, nullptr});
+    round->read_back();
+    // A request the unit has not answered is asked again: one reply lost to
+    // noise does not fail a write that went through.
+    Stopwatch asked(clock);
+    asked.Start();
+    const auto ask_again = [&] {
+        if (result.read_back != ReadBack::form || asked.Time() <= limits.ask_again_ms)
+            return false;
+        for (const SetupBlock block : family_blocks(file.family)) {
+            if (!link.got_msg_type(block_info(block).reply_flag))
+                link.SerialOutAppend(block_info(block).request);
+        }
+        asked.Start();
+        return false;
+    };
+    const Waited how = wait({[this] { return round->read_back_done(); }, limits.reply_ms, true, ask_again});
+    // After a round that wrote every block, what the unit reported stays
+    // told when its setup cannot be compared.
+    const std::string all_saved = "\n" + outcome.message + " Its setup could not be read back to compare with the "
+                                  "file: read the unit.";
     if (how != Waited::arrived) {
-        const BenchOutcome not_read = failed(how, "the setup read back", limits.reply_ms);
-        if (all_written)
+        BenchOutcome not_read = failed(how, "the setup read back", limits.reply_ms);
+        if (all_written) {
+            not_read.message += all_saved;
             return not_read;
+        }
         outcome.message += not_read_back + " (" + not_read.message + ")" + read_again;
         return outcome;
     }
@@ -154,7 +175,7 @@ BenchOutcome BenchSession::read_back(const SetupFile& file, BenchOutcome outcome
     if (!unread.empty()) {
         const std::string why = "the unit's " + unread + " reply did not read whole";
         if (all_written)
-            return {exit_unit, why};
+            return {exit_unit, why + all_saved};
         outcome.message += not_read_back + " (" + why + ")" + read_again;
         return outcome;
     }

@@ -23,7 +23,7 @@ bool BlockWrite::answered(SerialThread::MessageType type) const
     return is_out() && link.got_msg_type(type);
 }
 
-void BlockWrite::withdraw()
+bool BlockWrite::withdraw()
 {
-    link.withdraw_line(block_line);
+    return link.withdraw_line(block_line);
 }

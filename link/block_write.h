@@ -30,7 +30,8 @@ public:
     // A block that will not be waited for any more must not go out later,
     // when nobody waits for its answer: takes it back if it still waits
     // in the queue.
-    void withdraw();
+    // True when it was taken back before it went out.
+    bool withdraw();
 
     const wxString& line() const { return block_line; }
 

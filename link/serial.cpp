@@ -290,14 +290,18 @@ bool SerialThread::quiet_read_pending() const
 
 void SerialThread::ask_setup_quietly()
 {
-    const unsigned blocks = quiet_read_after_poll.exchange(0);
+    unsigned blocks = quiet_read_after_poll.load();
     if (blocks == 0)
         return;
+    // The dispatcher reads quietly before the request is marked taken, so
+    // that quiet_read_pending() holds throughout.
     dispatcher->read_quietly(blocks);
     for (int block = 0; block < setup_block_count; ++block) {
         if ((blocks & (1u << block)) != 0)
             SerialOutAppend(block_info(SetupBlock(block)).request);
     }
+    // A read asked for meanwhile stays for the next online answer.
+    quiet_read_after_poll.compare_exchange_strong(blocks, 0);
 }
 
 wxString SerialThread::refused_version_line() const
@@ -454,7 +458,7 @@ void SerialThread::write_next_queued()
         show_withdrawn(line);
 }
 
-void SerialThread::withdraw_line(const wxString& line)
+bool SerialThread::withdraw_line(const wxString& line)
 {
     {
         std::lock_guard<std::mutex> lock(sout_mutex);
@@ -462,14 +466,15 @@ void SerialThread::withdraw_line(const wxString& line)
         // whether it went out, takes it back only if it did not.
         if (writing_oldest && !oldest_withdrawn && sout_buf[0] == line) {
             oldest_withdrawn = true;
-            return;
+            return false;
         }
         const int at = sout_buf.Index(line);
         if (at == wxNOT_FOUND)
-            return;
+            return false;
         sout_buf.RemoveAt(static_cast<std::size_t>(at));
     }
     show_withdrawn(line);
+    return true;
 }
 
 void SerialThread::show_withdrawn(const wxString& line)

@@ -102,8 +102,10 @@ public:
     // and says so on the raw-traffic page; every other queued line stays
     // where it was. A line the loop is writing at this moment goes out
     // after all, unless the port turns out closed, when it is taken back
-    // too. For a round of writes that ended without success.
-    void withdraw_line(const wxString& line);
+    // too. For a round of writes that ended without success. True when the
+    // line was taken off the queue before it went out: it never will. False
+    // when it has gone out or may still (it is being written).
+    bool withdraw_line(const wxString& line);
     // Queues the online poll if the port is open.
     void getOnline();
 

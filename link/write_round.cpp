@@ -81,9 +81,9 @@ void WriteRound::abandon()
         link.drop_unit_check();
     if (now == Stage::writing) {
         outcome.failed = awaited().block;
-        outcome.failed_went_out = block_awaited->is_out();
-        // It must not go out later, when nobody waits for its answer.
-        block_awaited->withdraw();
+        // It must not go out later, when nobody waits for its answer; one
+        // being written as it is withdrawn counts as gone out.
+        outcome.failed_went_out = !block_awaited->withdraw();
     }
     end(RoundEnd::abandoned);
 }
@@ -104,8 +104,13 @@ void WriteRound::end(RoundEnd how)
         outcome.read_back = ReadBack::form;
     else if (!outcome.saved.empty() || outcome.failed_went_out)
         outcome.read_back = ReadBack::quiet;
-    if (outcome.read_back == ReadBack::none)
+}
+
+void WriteRound::read_back()
+{
+    if (now != Stage::ended || read_back_asked || outcome.read_back == ReadBack::none)
         return;
+    read_back_asked = true;
     if (read_back_hook)
         read_back_hook();
     if (outcome.read_back == ReadBack::form)
@@ -121,6 +126,8 @@ bool WriteRound::block_being_saved() const
 
 bool WriteRound::read_back_done() const
 {
+    if (!read_back_asked)
+        return outcome.read_back == ReadBack::none;
     switch (outcome.read_back) {
     case ReadBack::none: return true;
     case ReadBack::quiet: return !link.quiet_read_pending();

@@ -11,7 +11,8 @@
 // turn is queued and must be reported saved before the next is queued. A
 // "~ERROR" after the block went out refuses it, even with a "~WRITTEN" in
 // the same poll; nothing follows a refused block. When the round ends with
-// any block out, the unit's setup is read back.
+// any block out, the unit's setup is to be read back: the front end asks for
+// it (read_back) once it has told the operator how the round ended.
 #pragma once
 
 #include <functional>
@@ -73,8 +74,7 @@ public:
     // not touch it. With no blocks the round only checks the unit on the
     // line (before a report is printed).
     WriteRound(SerialThread& link, std::vector<RoundBlock> blocks);
-    // Called once the round has ended and just before the read-back is
-    // queued, when there is one: for a front end that must not take the
+    // Called just before the read-back is queued, when there is one: for a front end that must not take the
     // values it held before the round for those read back.
     void before_read_back(std::function<void()> hook) { read_back_hook = std::move(hook); }
 
@@ -82,9 +82,11 @@ public:
     // round has ended.
     bool advance();
     // Gives the round up where it waits: a block still queued is taken
-    // back, a check's late answers are dropped, and what the unit may hold
-    // now is read back quietly.
+    // back, and a check's late answers are dropped.
     void abandon();
+    // Once the round has ended: asks for the read-back its result names
+    // (none, quiet or into the form), once.
+    void read_back();
 
     Stage stage() const { return now; }
     // The block now awaited, and its place in the round (stage writing).
@@ -93,7 +95,8 @@ public:
     // The unit has said it is writing the awaited block into its memory.
     bool block_being_saved() const;
     const RoundResult& result() const { return outcome; }
-    // The read-back the round ended with has had its answers.
+    // The read-back asked for has had its answers (at once when there is
+    // none to ask for).
     bool read_back_done() const;
 
 private:
@@ -107,4 +110,5 @@ private:
     std::unique_ptr<BlockWrite> block_awaited;
     RoundResult outcome;
     std::function<void()> read_back_hook;
+    bool read_back_asked = false;
 };

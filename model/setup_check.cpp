@@ -27,6 +27,14 @@ SetupRefusal setup_refusal(const SetupFile& setup, const SetupTarget& unit, cons
     return selection_refusal(setup.values, unit);
 }
 
+int highest_held(const SetupFieldInfo& entry)
+{
+    int highest = 1;
+    for (int digit = 0; digit < entry.reply.width; ++digit)
+        highest *= 10;
+    return highest - 1;
+}
+
 bool negative_value_kept(const SetupFieldInfo& entry, int value, int units_own)
 {
     return value >= 0 || (entry.value == FieldValue::number && units_own < 0 && value == units_own);

@@ -36,6 +36,10 @@ SetupRefusal selection_refusal(const FieldValues& values, const SetupTarget& uni
 // the programming rules. Caller holds the model's lock.
 SetupRefusal setup_refusal(const SetupFile& setup, const SetupTarget& unit, const remcal& tables);
 
+// The highest value the unit holds in the field: what its width carries,
+// as the unit keeps it (the K-factors in tens, the fuel levels in tenths).
+int highest_held(const SetupFieldInfo& entry);
+
 // A negative value goes out as dashes, which leave the unit's own value:
 // a value may be negative only where the field is an offset that the unit
 // itself holds at that very value (`units_own`, 0 when it holds none).

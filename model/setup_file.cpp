@@ -31,7 +31,7 @@ int lowest_value(const SetupFieldInfo& entry)
 {
     return entry.value == FieldValue::number ? -(power_of_ten(entry.reply.width - 1) - 1) : 0;
 }
-int highest_value(const SetupFieldInfo& entry) { return power_of_ten(entry.reply.width) - 1; }
+int highest_value(const SetupFieldInfo& entry) { return highest_held(entry); }
 
 // The unit's texts in a file: printable ASCII, '#' excepted (it would start
 // a comment), so that the file reads back as it was written.

@@ -107,15 +107,11 @@ int form_tenths(double value)
 
 namespace {
 
-// The highest value a text field's write-command field carries in its
-// width: the fuel levels in tenths, the K-factors in pulses per gallon
-// (the unit keeps tens), the rest as they are.
+// The highest value a text field may hold: what the unit holds, with the
+// K-factors in pulses per gallon (the unit keeps tens).
 int highest_sent(const SetupFieldInfo& entry)
 {
-    int highest = 1;
-    for (int digit = 0; digit < entry.reply.width; ++digit)
-        highest *= 10;
-    --highest;
+    const int highest = highest_held(entry);
     return entry.value == FieldValue::tens ? highest * 10 + 9 : highest;
 }
 

@@ -331,4 +331,30 @@ TEST_F(MavrodekBench, APulledAdapterEndsTheWait)
               "the port closed while waiting for the unit's SETUP2 block: the serial device has gone");
 }
 
+
+
+// A read-back request the unit misses once (noise on the line) is asked
+// again: a write that went through does not fail for it.
+TEST_F(MavrodekBench, AReadBackRequestMissedOnceIsAskedAgain)
+{
+    read_unit();
+    const std::size_t before = unit.commands().size();
+    on_idle = [this, before] {
+        // The first "~SETUP2" after the blocks went out goes unanswered.
+        int after_writes = 0;
+        bool written = false;
+        for (std::size_t i = before; i < unit.commands().size(); ++i) {
+            written = written || unit.commands()[i].rfind("~EESETD", 0) == 0;
+            after_writes += written && unit.commands()[i] == "~SETUP2";
+        }
+        if (written && after_writes == 0)
+            unit.behaviour().silent_to = {"~SETUP2"};
+        else
+            unit.behaviour().silent_to.clear();
+    };
+    const BenchOutcome outcome = session->write_setup(session->setup_read());
+    EXPECT_TRUE(outcome.ok()) << outcome.message;
+    EXPECT_EQ(unit.count("~SETUP2"), 4);  // read, checked, read back, asked again
+}
+
 }  // namespace

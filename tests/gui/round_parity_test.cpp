@@ -5,10 +5,12 @@
 // the command line as the bench runs it (its time limit instead of Cancel).
 #include <algorithm>
 #include <functional>
+#include <ostream>
 
 #include "bench_rig.h"
 #include "ids.h"
 #include "my_frame.h"
+#include "note_book.h"
 #include "remcal.h"
 #include "serial.h"
 #include "window_fixture.h"
@@ -27,6 +29,7 @@ UnitScript mavrodek_unit()
 
 struct Behaviour {
     const char* name;
+    UnitScript (*unit)();
     // What becomes of the unit once it has been read, before the round.
     std::function<void(UnitScript&)> then;
     RoundEnd end;
@@ -35,19 +38,29 @@ struct Behaviour {
     ReadBack read_back;
 };
 
+void PrintTo(const Behaviour& behaviour, std::ostream* out)
+{
+    *out << behaviour.name;
+}
+
 const Behaviour behaviours[] = {
-    {"answers every block", [](UnitScript&) {}, RoundEnd::done, {block_SETUP, block_SETUP2, block_SETUPD},
-     setup_block_count, ReadBack::form},
-    {"refuses the first block", [](UnitScript& u) { u.error_to = {"~EESET"}; }, RoundEnd::refused, {}, block_SETUP,
+    {"answers every block", mavrodek_unit, [](UnitScript&) {}, RoundEnd::done,
+     {block_SETUP, block_SETUP2, block_SETUPD}, setup_block_count, ReadBack::form},
+    {"a VENTRIX unit answers both its blocks", [] { return UnitScript(); }, [](UnitScript&) {}, RoundEnd::done,
+     {block_SETUP, block_SETUP2}, setup_block_count, ReadBack::form},
+    {"refuses the first block", mavrodek_unit, [](UnitScript& u) { u.error_to = {"~EESET"}; }, RoundEnd::refused,
+     {}, block_SETUP, ReadBack::quiet},
+    {"refuses the second block", mavrodek_unit, [](UnitScript& u) { u.error_to = {"~EESET2"}; },
+     RoundEnd::refused, {block_SETUP}, block_SETUP2, ReadBack::quiet},
+    {"a VENTRIX unit refuses its last block", [] { return UnitScript(); },
+     [](UnitScript& u) { u.error_to = {"~EESET2"}; }, RoundEnd::refused, {block_SETUP}, block_SETUP2,
      ReadBack::quiet},
-    {"refuses the second block", [](UnitScript& u) { u.error_to = {"~EESET2"}; }, RoundEnd::refused, {block_SETUP},
-     block_SETUP2, ReadBack::quiet},
-    {"refuses the fuel block", [](UnitScript& u) { u.error_to = {"~EESETD"}; }, RoundEnd::refused,
+    {"refuses the fuel block", mavrodek_unit, [](UnitScript& u) { u.error_to = {"~EESETD"}; }, RoundEnd::refused,
      {block_SETUP, block_SETUP2}, block_SETUPD, ReadBack::form},
-    {"never answers the second block", [](UnitScript& u) { u.silent_to = {"~EESET2"}; }, RoundEnd::abandoned,
-     {block_SETUP}, block_SETUP2, ReadBack::quiet},
-    {"is another unit by then", [](UnitScript& u) { u.holding({{"fuel_full", 612}}); }, RoundEnd::other_unit, {},
-     setup_block_count, ReadBack::none},
+    {"never answers the second block", mavrodek_unit, [](UnitScript& u) { u.silent_to = {"~EESET2"}; },
+     RoundEnd::abandoned, {block_SETUP}, block_SETUP2, ReadBack::quiet},
+    {"is another unit by then", mavrodek_unit, [](UnitScript& u) { u.holding({{"fuel_full", 612}}); },
+     RoundEnd::other_unit, {}, setup_block_count, ReadBack::none},
 };
 
 // What a front end did with a round: the lines the unit heard from the
@@ -60,7 +73,7 @@ struct RoundSeen {
 // The command line's write on its own unit, as quorvex-cli runs it.
 RoundSeen write_after(const Behaviour& behaviour)
 {
-    BenchRig bench(mavrodek_unit());
+    BenchRig bench(behaviour.unit());
     bench.read_unit();
     const SetupFile file = bench.session->setup_read();
     behaviour.then(bench.unit.behaviour());
@@ -80,8 +93,8 @@ class RoundParity : public WindowTest, public testing::WithParamInterface<Behavi
 protected:
     RoundSeen send_after(const Behaviour& behaviour)
     {
-        connect(mavrodek_unit());
-        pump_until([&] { return link().got_msg_type(SerialThread::msg_SETUPD); });
+        connect(behaviour.unit());
+        pump_until([&] { return link().got_msg_type(SerialThread::msg_SETUP2); });
         pump_for(100);
         new_commands();
         unit.with([&](ScriptedUnit& u) { behaviour.then(u.behaviour()); });
@@ -117,6 +130,32 @@ TEST_P(RoundParity, TheWindowAndTheCommandLineRunTheSameRound)
         static_cast<std::size_t>(std::count_if(window.heard.begin(), window.heard.end(),
                                                [](const std::string& line) { return line.rfind("~EESET", 0) == 0; }));
     EXPECT_EQ(writes, behaviour.saved.size() + (behaviour.failed != setup_block_count ? 1u : 0u));
+}
+
+// One check refuses a setup in both: the window's box says what the command
+// line prints, and neither sends anything.
+TEST_F(RoundParity, TheWindowAndTheCommandLineRefuseTheSameSetup)
+{
+    connect(mavrodek_unit());
+    pump_until([&] { return link().got_msg_type(SerialThread::msg_SETUPD); });
+    pump_for(100);
+    new_commands();
+    nbook().set_lorOut(5);  // "Bendix D", which a MAVRODEK unit cannot take
+    dialogs.expect(DialogScript::ok());
+    give(ID_PROGRAM);
+    ASSERT_FALSE(dialogs.seen().empty());
+    const std::string shown = dialogs.seen().back().message.ToStdString();
+    pump_for(200);
+    EXPECT_TRUE(new_commands().empty());
+
+    BenchRig bench(mavrodek_unit());
+    bench.read_unit();
+    SetupFile file = bench.session->setup_read();
+    file.values[field_index(SetupField::lorOut)] = 5;
+    const std::size_t before = bench.unit.commands().size();
+    const BenchOutcome printed = bench.session->write_setup(file);
+    EXPECT_EQ(printed.message, shown + "\nNothing has been sent to the unit.");
+    EXPECT_EQ(bench.unit.commands().size(), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(EachUnitBehaviour, RoundParity, testing::ValuesIn(behaviours),
