@@ -80,3 +80,10 @@ ensure_test_locale() {
 # Every script sources this from the clone's root.
 export CCACHE_BASEDIR="$PWD"
 export CCACHE_NOHASHDIR=1
+
+# What the Windows build needs: the MinGW-w64 cross compiler (POSIX threads,
+# for std::thread) and its zlib, apt's source tools to fetch the toolkit's
+# sources, Wine to run the tests (its fonts, or every label is a black box),
+# and wixl to build the installer.
+WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix libz-mingw-w64-dev dpkg-dev wine64 wine fonts-wine wixl
+                  xvfb xauth xdotool libgtest-dev)
