@@ -56,11 +56,11 @@ RUN_PACKAGES=(adwaita-icon-theme fonts-dejavu-core)
 # tests also press keys and click in it (xdotool, through the X test
 # extension, with Xlib for the close box) and read the printed PDF
 # (pdftotext).
-# The package's test builds the package and validates its desktop entry
-# and metainfo. umockdev shows the device discovery a USB serial adapter
+# The package's test builds the package, runs Debian's checks on it
+# (lintian) and validates its desktop entry and metainfo. umockdev shows the device discovery a USB serial adapter
 # and a built-in UART without the hardware.
 TEST_PACKAGES=(xvfb xauth fonts-dejavu-core xdotool libx11-dev poppler-utils
-               "${PACKAGE_PACKAGES[@]}" desktop-file-utils appstream umockdev libumockdev-dev)
+               "${PACKAGE_PACKAGES[@]}" lintian desktop-file-utils appstream umockdev libumockdev-dev)
 
 # A locale whose decimal separator is ',' so that the tests can show that
 # nothing read from or written to the unit follows the desktop's locale.

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds the Debian package from a built tree, unpacks it into a scratch
 # folder as dpkg would install it, and checks what a technician relies on:
-# the files in their places, the dependencies computed from the binaries,
-# the desktop entry and metainfo valid, and the installed program starting
-# and showing its window (run under an X server of its own).
+# Debian's own checks (lintian) without an error, the files in their places,
+# the dependencies computed from the binaries, the desktop entry and
+# metainfo valid, and the installed program starting and showing its window
+# (run under an X server of its own).
 #
 #   package_test.sh <build folder>
 set -euo pipefail
@@ -24,6 +25,9 @@ debs=("$scratch"/out/quorvex_*.deb)
 deb=${debs[0]}
 echo "built $(basename "$deb")"
 
+# Debian's own checks of the package: any error fails, the rest is shown.
+lintian --fail-on error --display-info "$deb" || fail "lintian found errors in the package"
+
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
 for library in libc6 libstdc++6 libwxbase3.2 libwxgtk3.2 libudev1; do
@@ -41,9 +45,14 @@ for file in usr/bin/quorvex usr/bin/quorvex-cli usr/bin/quorvex-unitsim \
             usr/share/icons/hicolor/scalable/apps/$app_id.svg \
             usr/share/man/man1/quorvex.1.gz usr/share/man/man1/quorvex-cli.1.gz \
             usr/share/man/man1/quorvex-unitsim.1.gz \
-            usr/share/man/man5/quorvex-setup.5.gz; do
+            usr/share/man/man5/quorvex-setup.5.gz \
+            usr/share/doc/quorvex/copyright usr/share/doc/quorvex/changelog.gz; do
     [ -s "$root/$file" ] || fail "the package lacks /$file"
 done
+# The changelog's newest entry is this package's version.
+changelog_version=$(zcat "$root/usr/share/doc/quorvex/changelog.gz" | dpkg-parsechangelog -l - -S Version)
+[ "$changelog_version" = "$(dpkg-deb -f "$deb" Version)" ] ||
+    fail "the changelog's newest entry is $changelog_version, the package is $(dpkg-deb -f "$deb" Version)"
 file "$root/usr/share/icons/hicolor/48x48/apps/$app_id.png" | grep -q "48 x 48" || fail "the 48 px icon is not 48 px"
 
 desktop-file-validate "$root/usr/share/applications/$app_id.desktop" || fail "desktop-file-validate"
