@@ -84,6 +84,8 @@ export CCACHE_NOHASHDIR=1
 # What the Windows build needs: the MinGW-w64 cross compiler (POSIX threads,
 # for std::thread) and its zlib, apt's source tools to fetch the toolkit's
 # sources, Wine to run the tests (its fonts, or every label is a black box),
-# and wixl to build the installer.
+# rsvg-convert and icotool to make the program's icon, and wixl to build the
+# installer. The installer's test reads the installer (msiinfo) and the
+# installed programs' resources (wrestool, strings).
 WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix libz-mingw-w64-dev dpkg-dev wine64 wine fonts-wine wixl
-                  xvfb xauth xdotool libgtest-dev)
+                  xvfb xauth xdotool libgtest-dev librsvg2-bin icoutils msitools binutils)
