@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "program_name.h"
+
 std::unique_ptr<TrafficLog> TrafficLog::open(const std::string& path, std::string* error)
 {
     // Never blocking: a named pipe with no reader is refused rather than
@@ -93,7 +95,7 @@ bool TrafficLog::write_whole(const std::string& text)
                                    : errno == EAGAIN || errno == EWOULDBLOCK ? "its reader is not keeping up"
                                                                              : std::strerror(errno);
         std::fprintf(stderr, "%s: cannot write the traffic log %s: %s; later failures are not told\n",
-                     program_invocation_short_name, file_path.c_str(), reason);
+                     program_name(), file_path.c_str(), reason);
         failure_told = true;
     }
     return false;

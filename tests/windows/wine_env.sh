@@ -2,7 +2,7 @@
 # build directory, made once, and simulated units on its COM ports. Wine
 # opens COM n through the link $WINEPREFIX/dosdevices/comn, which each unit
 # points at its pseudo-terminal.
-#   wine_env_init BUILD_DIR          the prefix BUILD_DIR/wine (made once)
+#   wine_env_init BUILD_DIR          the prefix BUILD_DIR/wine-prefix (made once)
 #   wine_start_unit UNITSIM COMn [unit options...]
 #                                    a unit on COM n; its traffic log and
 #                                    control FIFO are $WINE_UNIT_DIR/unit-comn.log
@@ -22,7 +22,7 @@ WINE_UNIT_PIDS=()
 
 wine_env_init() {
     export WINEPREFIX
-    WINEPREFIX=$(cd "$1" && pwd)/wine
+    WINEPREFIX=$(cd "$1" && pwd)/wine-prefix
     WINE_UNIT_DIR=$(cd "$1" && pwd)/wine-units
     mkdir -p "$WINE_UNIT_DIR"
     if [ ! -f "$WINEPREFIX/.quorvex-ready" ]; then
