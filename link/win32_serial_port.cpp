@@ -5,52 +5,24 @@
 #include <chrono>
 #include <string>
 
+using overlapped::cancel;
+using overlapped::cancel_limit_ms;
+using overlapped::check_slice_ms;
+using overlapped::Clock;
+using overlapped::finish;
+using overlapped::IoRecord;
+using overlapped::ms_until;
+using overlapped::queue_state;
+
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-// How often a wait and a write look at the device again: some drivers never
-// end a pending operation when their adapter is pulled out.
-constexpr DWORD check_slice_ms = 250;
 // How often a wait looks for bytes when the driver cannot wait for them.
 constexpr DWORD poll_ms = 10;
-// How long a cancelled operation may take to end.
-constexpr DWORD cancel_limit_ms = 1000;
 // A 16550's transmitter FIFO: the driver counts these bytes as sent while
 // the UART still has them to shift out.
 constexpr DWORD uart_fifo_bytes = 16;
 
 const char* const in_use = "in use by another program";
-
-}  // namespace
-
-// One overlapped operation: its record, the event its end sets, and the
-// event mask a WaitCommEvent writes when it ends.
-struct IoRecord {
-    OVERLAPPED overlapped{};
-    HANDLE done = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-    DWORD events = 0;
-
-    IoRecord() = default;
-    ~IoRecord()
-    {
-        if (done != nullptr)
-            CloseHandle(done);
-    }
-    IoRecord(const IoRecord&) = delete;
-    IoRecord& operator=(const IoRecord&) = delete;
-
-    OVERLAPPED* start()
-    {
-        overlapped = OVERLAPPED{};
-        overlapped.hEvent = done;
-        events = 0;
-        ResetEvent(done);
-        return &overlapped;
-    }
-};
-
-namespace {
 
 std::string system_text(DWORD error)
 {
@@ -150,84 +122,6 @@ COMMTIMEOUTS unit_timeouts(const WriteBudget& budget)
     return timeouts;
 }
 
-// What the driver still holds each way; false once the device no longer
-// answers, which is how a pulled-out adapter shows on every driver.
-bool queue_state(HANDLE device, COMSTAT* held)
-{
-    DWORD line_errors = 0;
-    COMSTAT ignored{};
-    return ClearCommError(device, &line_errors, held != nullptr ? held : &ignored) != 0;
-}
-
-// The errors an operation ends with when its device has gone: a USB adapter
-// pulled out (its driver fails the call or cancels what was pending), or
-// under Wine the pseudo-terminal behind the port closed.
-bool removal_error(DWORD error)
-{
-    switch (error) {
-    case ERROR_DEVICE_REMOVED:
-    case ERROR_DEVICE_NOT_CONNECTED:
-    case ERROR_BAD_COMMAND:
-    case ERROR_GEN_FAILURE:
-    case ERROR_NOT_READY:
-    case ERROR_BROKEN_PIPE:
-    case ERROR_OPERATION_ABORTED:
-        return true;
-    default:
-        return false;
-    }
-}
-
-PortIo failure_of(HANDLE device, DWORD error)
-{
-    return removal_error(error) || !queue_state(device, nullptr) ? PortIo::device_gone : PortIo::failed;
-}
-
-// Cancels the operation `record` holds and waits for its end. A record
-// whose operation does not end in time is never freed, since its driver may
-// still write into it; a fresh one takes its place. False then.
-bool cancel(HANDLE device, std::unique_ptr<IoRecord>& record)
-{
-    CancelIoEx(device, &record->overlapped);
-    if (WaitForSingleObject(record->done, cancel_limit_ms) == WAIT_OBJECT_0)
-        return true;
-    static_cast<void>(record.release());
-    record = std::make_unique<IoRecord>();
-    return false;
-}
-
-DWORD ms_until(Clock::time_point deadline)
-{
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-    return left > 0 ? static_cast<DWORD>(left) : 0;
-}
-
-// Waits for the operation `record` holds, which `started` reports on, until
-// `deadline`; *moved is the bytes it moved. The device is looked at every
-// slice, and an operation still pending at the deadline or once the device
-// has gone is cancelled.
-PortIo finish(HANDLE device, std::unique_ptr<IoRecord>& record, BOOL started, Clock::time_point deadline,
-              DWORD* moved)
-{
-    *moved = 0;
-    if (!started) {
-        const DWORD error = GetLastError();
-        if (error != ERROR_IO_PENDING)
-            return failure_of(device, error);
-        while (WaitForSingleObject(record->done, std::min(check_slice_ms, ms_until(deadline))) != WAIT_OBJECT_0) {
-            const bool gone = !queue_state(device, nullptr);
-            if (gone || Clock::now() >= deadline) {
-                IoRecord* const cancelled = record.get();
-                if (cancel(device, record))
-                    GetOverlappedResult(device, &cancelled->overlapped, moved, FALSE);
-                return gone ? PortIo::device_gone : PortIo::failed;
-            }
-        }
-    }
-    if (!GetOverlappedResult(device, &record->overlapped, moved, FALSE))
-        return failure_of(device, GetLastError());
-    return PortIo::done;
-}
 
 }  // namespace
 

@@ -2,23 +2,13 @@
 // communications calls and overlapped I/O.
 #pragma once
 
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
-
 #include <atomic>
 #include <memory>
 #include <mutex>
 
 #include "serial_port.h"
+#include "win32_overlapped.h"
 #include "write_budget.h"
-
-// One overlapped operation's record: defined with the layer.
-struct IoRecord;
 
 class Win32SerialPort final : public SerialPort {
 public:
@@ -56,13 +46,13 @@ private:
     DWORD line_baud = 0;
     bool sent_since_drain = false;
 
-    std::unique_ptr<IoRecord> read_op;
-    std::unique_ptr<IoRecord> write_op;
+    std::unique_ptr<overlapped::IoRecord> read_op;
+    std::unique_ptr<overlapped::IoRecord> write_op;
 
     // Between wait() and a close() on the other thread: the device handle's
     // change and the pending event wait, never held while blocking.
     std::mutex wait_guard;
-    std::unique_ptr<IoRecord> event_op;
+    std::unique_ptr<overlapped::IoRecord> event_op;
     bool event_wait_pending = false;
     // False once the driver ended an event wait without an event (Wine's
     // ports on pseudo-terminals do at once): waits then poll the device.
