@@ -1,5 +1,6 @@
-// Reading a small text file whole: settings and setup files. Plain POSIX,
-// never waiting on what is not a file.
+// Reading a small text file whole: settings and setup files, never waiting
+// on what is not a file. One file a system (whole_file_linux.cpp,
+// whole_file_windows.cpp).
 #pragma once
 
 #include <cstddef>
