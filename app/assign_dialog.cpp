@@ -4,6 +4,7 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+#include "platform_texts.h"
 #include "system_text.h"
 
 AssignDevicesDialog::AssignDevicesDialog(wxWindow* parent, const std::array<AssignChoice, 9>& choices,
@@ -13,9 +14,7 @@ AssignDevicesDialog::AssignDevicesDialog(wxWindow* parent, const std::array<Assi
       offered(choices)
 {
     auto* top = new wxBoxSizer(wxVERTICAL);
-    top->Add(new wxStaticText(this, wxID_ANY,
-                              "Pick the device each COM port opens. A USB adapter is kept by its\n"
-                              "/dev/serial/by-id name, so it is found again in any USB socket."),
+    top->Add(new wxStaticText(this, wxID_ANY, QUORVEX_ADAPTER_KEPT),
              wxSizerFlags().Border(wxALL, 10));
 
     auto* rows = new wxFlexGridSizer(2, 5, 10);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "main.h"
+#include "platform_texts.h"
 #include "port_listing.h"
 #include "settings_file.h"
 #include "traffic_log.h"
@@ -31,8 +32,8 @@ void print_help()
                 "COM port n opens the device named by the environment variable QUORVEX_COM<n>\n"
                 "when it is set; otherwise the device assigned with Port > Assign Devices,\n"
                 "saved in %s;\n"
-                "otherwise /dev/ttyS<n-1>.\n",
-                settings.empty() ? "~/.config/quorvex/quorvex.conf" : settings.c_str());
+                "otherwise " QUORVEX_FALLBACK_DEVICE ".\n",
+                settings.empty() ? QUORVEX_SETTINGS_FILE : settings.c_str());
 }
 
 }  // namespace

@@ -28,9 +28,14 @@ bool MyApp::OnInit()
     program_end = std::make_unique<ProgramEnd>();
     exit_signal_watch = std::make_unique<ExitSignalWatch>([this](int number) {
         if (!program_end->has_begun())
-            std::fprintf(stderr, "quorvex: %s: ending as Exit does\n", strsignal(number));
+            std::fprintf(stderr, "quorvex: %s: ending as Exit does\n", exit_signal_name(number));
         program_end->begin();
     });
+    // Windows ending the session ends the program as Exit does. The process
+    // ends as soon as the event returns, so the link is stopped within it
+    // (the port closed, its settings restored); the session is never held up.
+    Bind(wxEVT_QUERY_END_SESSION, [](wxCloseEvent&) {});
+    Bind(wxEVT_END_SESSION, [this](wxCloseEvent&) { program_end->begin(); });
     wxString snapshot_path;
     if (wxGetEnv("QUORVEX_UI_DUMP", &snapshot_path) && !snapshot_path.empty())
         snapshot_writer = start_snapshot_writer(snapshot_path);

@@ -8,6 +8,7 @@
 #include "write_round.h"
 #include "exit_status.h"
 #include "remcal.h"
+#include "stop_signals.h"
 #include "unit_rules.h"
 
 namespace {
@@ -71,7 +72,7 @@ BenchOutcome BenchSession::failed(Waited how, const std::string& awaited, long l
     case Waited::stopped: {
         const int signal_number = hooks.stop_signal();
         return {exit_for_signal(signal_number),
-                "stopped (" + std::string(strsignal(signal_number)) + ") while waiting for " + awaited};
+                "stopped (" + std::string(stop_signal_name(signal_number)) + ") while waiting for " + awaited};
     }
     }
     return {};

@@ -14,7 +14,9 @@ int main(int argc, char** argv)
 {
     // A traffic log or standard output whose reader has gone fails its
     // write; it must not end the program with the unit half written.
+#ifdef SIGPIPE
     std::signal(SIGPIPE, SIG_IGN);
+#endif
     const CliParse parse = parse_cli(std::vector<std::string>(argv + 1, argv + argc));
     switch (parse.what) {
     case CliParse::help:

@@ -1,5 +1,7 @@
 #include "cli_options.h"
 
+#include "platform_texts.h"
+
 const char* const cli_usage =
     "Usage: quorvex-cli --port PATH|COMn [--baud RATE] [--log FILE] COMMAND\n"
     "Identifies a VENTRIX or MAVRODEK unit on an RS-232 line, reads its setup\n"
@@ -13,9 +15,9 @@ const char* const cli_usage =
     "                and check that the unit holds the file's setup\n"
     "\n"
     "Options:\n"
-    "  --port PATH|COMn  the device PATH (from the root), or COM port n (1-9):\n"
+    "  --port PATH|COMn  the " QUORVEX_DEVICE_PATH_HELP ", or COM port n (1-9):\n"
     "                    QUORVEX_COM<n> when set, else the device assigned in the\n"
-    "                    window's settings, else /dev/ttyS<n-1>\n"
+    "                    window's settings, else " QUORVEX_FALLBACK_DEVICE "\n"
     "  --baud RATE       9600, 4800, 2400, 1200, or auto (the default): poll each\n"
     "                    rate in turn, round after round, until the unit answers\n"
     "  --log FILE        log every line sent and received, with times, to FILE\n"
@@ -61,7 +63,7 @@ CliParse mistake(const std::string& text)
 // Empty, or what is wrong with the port.
 std::string read_port(const std::string& value, CliOptions& options)
 {
-    if (!value.empty() && value.front() == '/') {
+    if (!value.empty() && value.rfind(QUORVEX_DEVICE_PATH_START, 0) == 0) {
         options.device = value;
         return std::string();
     }
@@ -69,7 +71,7 @@ std::string read_port(const std::string& value, CliOptions& options)
         options.com_digit = value[3];
         return std::string();
     }
-    return "--port takes a device path from the root or COM1 to COM9, not '" + value + "'";
+    return "--port takes a " QUORVEX_DEVICE_PATH " or COM1 to COM9, not '" + value + "'";
 }
 
 std::string read_baud(const std::string& value, CliOptions& options)

@@ -1,7 +1,7 @@
 // Where the command line's output goes, as far as the system tells before
 // anything is written: whether the setup file can be made or replaced, and
 // whether standard error is a terminal that is told of each wait. One file
-// a system (output_places_linux.cpp, output_places_windows.cpp).
+// a system (output_places_posix.cpp, output_places_windows.cpp).
 #pragma once
 
 #include <string>

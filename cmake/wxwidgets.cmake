@@ -10,6 +10,13 @@ function(quorvex_wx_target name)
   target_link_libraries(wx_${name} INTERFACE ${wxWidgets_LIBRARIES})
 endfunction()
 
+if(WIN32)
+  # The toolkit's own static Windows build (scripts/windows.sh makes it),
+  # asked through its wx-config.
+  set(wxWidgets_CONFIG_EXECUTABLE ${QUORVEX_WX_PREFIX}/bin/wx-config)
+  set(wxWidgets_CONFIG_OPTIONS --prefix=${QUORVEX_WX_PREFIX} --static=yes)
+endif()
+
 find_package(wxWidgets 3.2 REQUIRED COMPONENTS base)
 quorvex_wx_target(base)
 
@@ -18,7 +25,9 @@ quorvex_wx_target(base)
 find_package(wxWidgets 3.2 REQUIRED COMPONENTS html core base)
 quorvex_wx_target(gui)
 
-# The GTK port's own library, for the few things the window must settle with
-# GTK directly (the accelerators wxGTK adds to stock ids).
 find_package(PkgConfig REQUIRED)
-pkg_check_modules(GTK3 REQUIRED IMPORTED_TARGET gtk+-3.0)
+if(NOT WIN32)
+  # The GTK port's own library, for the few things the window must settle
+  # with GTK directly (the accelerators wxGTK adds to stock ids).
+  pkg_check_modules(GTK3 REQUIRED IMPORTED_TARGET gtk+-3.0)
+endif()

@@ -1,6 +1,6 @@
 // A file that the traffic log appends to, each entry in one write that
 // never waits on the file's reader: a pipe whose reader stops reading takes
-// what it has room for, or nothing. One file a system (append_file_linux.cpp,
+// what it has room for, or nothing. One file a system (append_file_posix.cpp,
 // append_file_windows.cpp).
 #pragma once
 

@@ -2,27 +2,11 @@
 
 #include <cstdarg>
 #include <cstdio>
-#include <locale.h>
 #include <vector>
 
+#include "c_locale.h"
+
 namespace {
-
-// Switches the calling thread to the "C" locale for the life of the object.
-class CLocaleScope {
-public:
-    CLocaleScope() : previous(uselocale(c_locale())) {}
-    ~CLocaleScope() { uselocale(previous); }
-    CLocaleScope(const CLocaleScope&) = delete;
-    CLocaleScope& operator=(const CLocaleScope&) = delete;
-
-private:
-    static locale_t c_locale()
-    {
-        static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-        return c;
-    }
-    locale_t previous;
-};
 
 wxString vformat(const char* format, va_list args)
 {

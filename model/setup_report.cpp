@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <ctime>
 #include <vector>
-#include <glib.h>
 
+#include "combining_marks.h"
 #include "field_codec.h"
 #include "remcal.h"
 
@@ -37,7 +37,7 @@ bool is_blank(wxUniChar c)
 bool may_break_between(wxUniChar before, wxUniChar after)
 {
     const wxUniChar zero_width_joiner = 0x200D;
-    return !is_blank(before) && !is_blank(after) && !g_unichar_ismark(after.GetValue()) &&
+    return !is_blank(before) && !is_blank(after) && !is_combining_mark(after.GetValue()) &&
            before != zero_width_joiner && after != zero_width_joiner;
 }
 

@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <climits>
-#include <clocale>
 #include <cmath>
 #include <cstdlib>
-#include <locale.h>
 #include <string>
 
+#include "c_locale.h"
 #include "field_codec.h"
 #include "setup_check.h"
 #include "setup_fields.h"
@@ -45,12 +44,6 @@ std::size_t decimal_number_end(const wxString& text)
     return i;
 }
 
-locale_t c_locale()
-{
-    static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-    return c;
-}
-
 }  // namespace
 
 int form_int(const wxString& text)
@@ -75,10 +68,10 @@ double form_decimal(const wxString& text)
     const std::size_t end = decimal_number_end(text);
     if (end == wxString::npos)
         return 0.0;
-    // strtod_l reads exactly the part checked above: only the grammar of a
+    // c_strtod reads exactly the part checked above: only the grammar of a
     // decimal number, never "inf", "nan" or hexadecimal. That part is ASCII.
     const std::string number = text.substr(0, end).utf8_string();
-    return strtod_l(number.c_str(), nullptr, c_locale());
+    return c_strtod(number.c_str());
 }
 
 bool reads_whole_int(const wxString& text)

@@ -31,10 +31,9 @@ ensure_packages() {
 
 # What building the program and its tests needs; rsvg-convert renders the
 # desktop icon's pixel sizes, the window settles a few things with GTK
-# itself (libgtk-3-dev), the report asks GLib which characters are
-# combining marks (libglib2.0-dev), and libudev lists the serial devices
+# itself (libgtk-3-dev), and libudev lists the serial devices
 # that are plugged in (libudev-dev).
-BUILD_PACKAGES=(g++ make cmake pkg-config libwxgtk3.2-dev libgtk-3-dev libglib2.0-dev libudev-dev libgtest-dev
+BUILD_PACKAGES=(g++ make cmake pkg-config libwxgtk3.2-dev libgtk-3-dev libudev-dev libgtest-dev
                 librsvg2-bin)
 
 # What building the Debian package needs: dpkg-shlibdeps computes its

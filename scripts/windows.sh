@@ -22,7 +22,8 @@ wx_options=(--host=$host --disable-shared --disable-debug_info
             --without-libpng --without-libjpeg --without-libtiff --with-zlib=sys --without-expat
             --disable-svg --disable-xrc --disable-webview --disable-mediactrl --without-opengl
             --disable-richtext --disable-aui --disable-propgrid --disable-ribbon --disable-stc
-            --without-regex --without-liblzma --disable-sys-libs-check)
+            --without-regex --without-liblzma
+            --disable-webrequest --disable-secretstore)
 wx_version=$(dpkg-query -W -f='${Version}' libwxgtk3.2-dev 2>/dev/null || echo 3.2.2+dfsg-2)
 wx_key=$(printf '%s\n' "$wx_version" "${wx_options[@]}" "$($host-g++-posix -dumpversion)" | sha256sum | cut -c1-12)
 wx_prefix="$cache/wx-mingw-$wx_key"
@@ -71,3 +72,14 @@ build_wx() {
 
 build_wx
 [ "$mode" = wx ] && exit 0
+
+# The project, cross-built.
+build=build/windows
+cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64.cmake" \
+    -DQUORVEX_WX_PREFIX="$wx_prefix" -DCMAKE_BUILD_TYPE=Release
+cmake --build "$build" -j"$(nproc)"
+[ "$mode" = build ] && exit 0
+
+# The tests, under Wine, in a prefix of the build's own.
+export WINEPREFIX="$PWD/$build/wine-prefix" WINEDEBUG=-all
+ctest --test-dir "$build" --output-on-failure

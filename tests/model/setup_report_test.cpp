@@ -254,6 +254,9 @@ TEST(SetupReport, TypedNumbersMayEndALineBetweenAnyTwoCharacters)
         {L"<&>\"", L"&lt;<wbr>&amp;<wbr>&gt;<wbr>&quot;"},
         {L"\u0416\u0443\u043a", L"\u0416<wbr>\u0443<wbr>\u043a"},
         {L"e\u0301\u0323x", L"e\u0301\u0323<wbr>x"},
+        {L"\u0915\u093E\u0916", L"\u0915\u093E<wbr>\u0916"},  // a spacing vowel sign
+        {L"1\u20DD2", L"1\u20DD<wbr>2"},                          // an enclosing circle
+        {L"a\U000E0100b", L"a\U000E0100<wbr>b"},                  // a variation selector
         {L"\U0001F469\u200D\U0001F527!", L"\U0001F469\u200D\U0001F527<wbr>!"},
         {L"7", L"7"},
     };

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
+#include <wx/evtloopsrc.h>
 
 namespace {
 
@@ -53,23 +54,41 @@ void catch_exit_signals()
     }
 }
 
-ExitSignalWatch::ExitSignalWatch(std::function<void(int)> on_signal) : handle(std::move(on_signal))
+const char* exit_signal_name(int number)
 {
-    if (signal_pipe_read >= 0)
-        source = wxEventLoopBase::AddSourceForFD(signal_pipe_read, this, wxEVENT_SOURCE_INPUT);
+    return strsignal(number);
 }
 
-ExitSignalWatch::~ExitSignalWatch()
-{
-    delete source;
-}
-
-void ExitSignalWatch::OnReadWaiting()
-{
-    unsigned char caught[16];
-    ssize_t count;
-    while ((count = read(signal_pipe_read, caught, sizeof caught)) > 0) {
-        for (ssize_t i = 0; i < count; ++i)
-            handle(caught[i]);
+// The pipe's read end, watched by whichever event loop runs.
+struct ExitSignalWatch::Platform final : public wxEventLoopSourceHandler {
+    explicit Platform(std::function<void(int)> on_signal) : handle(std::move(on_signal))
+    {
+        if (signal_pipe_read >= 0)
+            source = wxEventLoopBase::AddSourceForFD(signal_pipe_read, this, wxEVENT_SOURCE_INPUT);
     }
+    ~Platform() override { delete source; }
+    Platform(const Platform&) = delete;
+    Platform& operator=(const Platform&) = delete;
+
+    void OnReadWaiting() override
+    {
+        unsigned char caught[16];
+        ssize_t count;
+        while ((count = read(signal_pipe_read, caught, sizeof caught)) > 0) {
+            for (ssize_t i = 0; i < count; ++i)
+                handle(caught[i]);
+        }
+    }
+    void OnWriteWaiting() override {}
+    void OnExceptionWaiting() override {}
+
+    std::function<void(int)> handle;
+    wxEventLoopSource* source = nullptr;
+};
+
+ExitSignalWatch::ExitSignalWatch(std::function<void(int)> on_signal)
+    : platform(std::make_unique<Platform>(std::move(on_signal)))
+{
 }
+
+ExitSignalWatch::~ExitSignalWatch() = default;

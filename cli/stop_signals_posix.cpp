@@ -1,6 +1,7 @@
 #include "stop_signals.h"
 
 #include <csignal>
+#include <cstring>
 #include <initializer_list>
 
 namespace {
@@ -32,4 +33,9 @@ void catch_stop_signals()
 int stop_signal_caught()
 {
     return caught;
+}
+
+const char* stop_signal_name(int number)
+{
+    return strsignal(number);
 }
