@@ -1,14 +1,13 @@
 #include "serial_devices.h"
 
-// initguid.h first: the class and interface GUIDs are then defined here.
+// initguid.h before the headers of the Ports class and the COM port
+// interface: their GUIDs are then defined here, not only declared.
 #include <windows.h>
 #include <initguid.h>
 #include <cfgmgr32.h>
 #include <devguid.h>
 #include <setupapi.h>
 #include <winioctl.h>
-
-#include <algorithm>
 
 #include "device_names.h"
 #include "windows_ports.h"

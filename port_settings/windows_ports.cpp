@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "printable.h"
+
 namespace {
 
 const std::string device_namespace = "\\\\.\\";
@@ -33,6 +35,7 @@ SerialDevice device_of(const PortRecord& port, const std::string& name)
     const std::string serial = usb_serial_number(port.instance_paths);
     if (!serial.empty())
         device.description += ", serial " + serial;
+    device.description = printable_text(device.description);
     return device;
 }
 
