@@ -21,7 +21,7 @@ bool MyFrame::save_traffic(const wxString& path)
 {
     const std::string text = nbook->spy_text().utf8_string();
     std::string error;
-    if (replace_file_whole(std::string(path.fn_str()), text, &error))
+    if (replace_file_whole(path.utf8_string(), text, &error))
         return true;
     wxMessageBox("The traffic was not saved to " + path + ".\n\n" + wxString(error.c_str(), *wxConvFileName),
                  "Save Traffic", wxOK | wxICON_ERROR, this);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <wx/display.h>
+#include <wx/settings.h>
 #include <wx/toplevel.h>
 
 namespace {
@@ -83,8 +84,8 @@ int StatusLine::width_for(int field)
             counts_room = field_width(counts_shape);
         width = std::max(width, counts_room);
     }
-    if (field == GetFieldsCount() - 1 && ShowsSizeGrip())
-        width += GetSizeGripRect().width;
+    if (field == GetFieldsCount() - 1)
+        width += grip_width();
     entry.shape = shape;
     entry.width = width;
     return width;
@@ -121,7 +122,7 @@ void StatusLine::make_room()
     // Fields wider together than the line leave field 0 nothing, whatever
     // they lack, and run past the line's end (the size grip's place after
     // the last field) by what they lack.
-    const int grip = ShowsSizeGrip() ? GetSizeGripRect().width : 0;
+    const int grip = grip_width();
     const int overrun = std::max(0, last.GetRight() + 1 + grip - GetClientSize().x);
     int counts_beyond = 0;
     if (counts_field < GetFieldsCount() && counts_room >= 0)
@@ -167,4 +168,14 @@ void StatusLine::on_window_size(wxSizeEvent& event)
     if (window_width >= 0 && width != window_width && GetParent()->IsShownOnScreen())
         sized_by_operator = true;
     window_width = width;
+}
+
+int StatusLine::grip_width() const
+{
+#ifdef __WXMSW__
+    // The system's own status bar: its grip is as wide as a scroll bar.
+    return HasFlag(wxSTB_SIZEGRIP) ? wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this) : 0;
+#else
+    return ShowsSizeGrip() ? GetSizeGripRect().width : 0;
+#endif
 }

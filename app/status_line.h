@@ -32,6 +32,8 @@ private:
     // Sets the fields' widths to their texts; false when they were right.
     bool fit_fields();
     int width_for(int field);
+    // The size grip's width after the last field; 0 without one.
+    int grip_width() const;
     // Width of a field holding `text`, frame and margins included.
     int field_width(const wxString& text);
     // Makes the window wide enough for every field within the screen, the

@@ -1,6 +1,5 @@
-// The program's own name, which its messages on standard error begin with:
-// "quorvex" or "quorvex-cli". One file a system (program_name_posix.cpp,
-// program_name_windows.cpp).
+// The program's own short name, for what it tells on standard error:
+// "quorvex" or "quorvex-cli". One file per platform.
 #pragma once
 
 const char* program_name();

@@ -1,6 +1,6 @@
 #include "program_name.h"
 
-#include <cerrno>  // program_invocation_short_name
+#include <cerrno>
 
 const char* program_name()
 {

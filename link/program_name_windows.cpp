@@ -3,18 +3,18 @@
 #include <string>
 #include <windows.h>
 
-// The executable's name without its folder and ".exe", as the Linux build
-// names itself.
 const char* program_name()
 {
+    // The executable's name without its folder and its ".exe".
     static const std::string name = [] {
-        char path[MAX_PATH] = "";
+        char path[MAX_PATH] = {};
         const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
-        std::string file(path, length);
-        file.erase(0, file.find_last_of("\\/") + 1);
-        if (file.size() > 4 && _stricmp(file.c_str() + file.size() - 4, ".exe") == 0)
-            file.erase(file.size() - 4);
-        return file;
+        std::string whole(path, length);
+        whole.erase(0, whole.find_last_of("\\/") + 1);
+        const std::size_t dot = whole.rfind('.');
+        if (dot != std::string::npos && dot > 0)
+            whole.erase(dot);
+        return whole.empty() ? std::string("quorvex") : whole;
     }();
     return name.c_str();
 }

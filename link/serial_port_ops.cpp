@@ -2,13 +2,13 @@
 // that touches the device, each operation under port_mutex.
 #include "serial.h"
 
-#include <cerrno>  // program_invocation_short_name: "quorvex" or "quorvex-cli"
 #include <cstdio>
 #include <string>
 
 #include "c_format.h"
 #include "com_routes.h"
 #include "line_bytes.h"
+#include "program_name.h"
 #include "traffic_log.h"
 
 namespace {
@@ -47,7 +47,7 @@ int SerialThread::open_port(char da_port, int ask_baud)
     if (!opened) {
         // A program that named the device itself tells the failure its own way.
         if (own_device.empty())
-            std::fprintf(stderr, "%s: cannot open %s (%s): %s\n", program_invocation_short_name, portName.c_str(),
+            std::fprintf(stderr, "%s: cannot open %s (%s): %s\n", program_name(), portName.c_str(),
                          device.c_str(), failure.reason.c_str());
         log_note(port_label + " cannot be opened: " + failure.reason);
         return da_display->ask_retry_open(failure) ? 1 : -1;
@@ -60,7 +60,7 @@ int SerialThread::open_port(char da_port, int ask_baud)
         show_status(0, "COM port open");
     } else {
         std::fprintf(stderr, "%s: %s (%s) refused the line settings at %d baud; it keeps its own\n",
-                     program_invocation_short_name, portName.c_str(), device.c_str(), ask_baud);
+                     program_name(), portName.c_str(), device.c_str(), ask_baud);
     }
     return 0;
 }
@@ -134,7 +134,7 @@ bool SerialThread::write_if_open(const wxString& line)
 // Port menu's Open works again once the adapter is back.
 void SerialThread::port_gone()
 {
-    std::fprintf(stderr, "%s: the serial device has gone; closing the port\n", program_invocation_short_name);
+    std::fprintf(stderr, "%s: the serial device has gone; closing the port\n", program_name());
     {
         wxMutexLocker lock(port_mutex);
         log_note(port_in_use + " has gone");

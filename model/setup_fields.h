@@ -44,6 +44,11 @@ bool family_has_block(UnitFamily family, SetupBlock block);
 // asks for them.
 std::vector<SetupBlock> family_blocks(UnitFamily family);
 
+#ifdef _WIN32
+// Windows' GDI declares a struct ABC; a field of that name is no clash.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wshadow"
+#endif
 // The order is the order in which the dispatcher fills the form from a reply.
 enum class SetupField : unsigned char {
     LKFac, RKFac, LOff, ROff, lorIn, lorOut, lorBaud, SSEC, engines, fuelUnit, fuelSensor,
@@ -51,6 +56,9 @@ enum class SetupField : unsigned char {
     endur, baro, fuelFull, fuelLow,
     count  // the number of fields: keep it last
 };
+#ifdef _WIN32
+#pragma GCC diagnostic pop
+#endif
 constexpr std::size_t setup_field_count = static_cast<std::size_t>(SetupField::count);
 
 // How a field's value is held and shown.
