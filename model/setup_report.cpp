@@ -1,5 +1,6 @@
 // The setup report: HTML for the printed sheet the technician signs.
 #include <algorithm>
+#include <cstdint>
 #include <ctime>
 #include <vector>
 
@@ -24,8 +25,37 @@ wxString html_char(wxUniChar c)
     return wxString(c);
 }
 
+// wxString holds UTF-16 on Windows, where a character beyond U+FFFF takes
+// two units, a high and a low surrogate; elsewhere one unit is a character.
+bool is_high_surrogate(wxUniChar c)
+{
+    return c.GetValue() >= 0xD800 && c.GetValue() <= 0xDBFF;
+}
+
+bool is_low_surrogate(wxUniChar c)
+{
+    return c.GetValue() >= 0xDC00 && c.GetValue() <= 0xDFFF;
+}
+
+// The character that begins at unit `i` of `text`.
+std::uint32_t character_at(const wxString& text, size_t i)
+{
+    const std::uint32_t unit = text[i].GetValue();
+    if (is_high_surrogate(text[i]) && i + 1 < text.length() && is_low_surrogate(text[i + 1]))
+        return 0x10000 + ((unit - 0xD800) << 10) + (text[i + 1].GetValue() - 0xDC00);
+    return unit;
+}
+
+// The character that ends just before unit `i` of `text`.
+std::uint32_t character_before(const wxString& text, size_t i)
+{
+    if (i >= 2 && is_low_surrogate(text[i - 1]) && is_high_surrogate(text[i - 2]))
+        return character_at(text, i - 2);
+    return text[i - 1].GetValue();
+}
+
 // The characters at which wxHTML ends a line by itself.
-bool is_blank(wxUniChar c)
+bool is_blank(std::uint32_t c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
@@ -34,11 +64,11 @@ bool is_blank(wxUniChar c)
 // where it would not by itself: not at a blank, which already allows it, nor
 // inside what prints as one character (a letter and its combining marks, or
 // characters tied by a zero width joiner).
-bool may_break_between(wxUniChar before, wxUniChar after)
+bool may_break_between(std::uint32_t before, std::uint32_t after)
 {
-    const wxUniChar zero_width_joiner = 0x200D;
-    return !is_blank(before) && !is_blank(after) && !is_combining_mark(after.GetValue()) &&
-           before != zero_width_joiner && after != zero_width_joiner;
+    const std::uint32_t zero_width_joiner = 0x200D;
+    return !is_blank(before) && !is_blank(after) && !is_combining_mark(after) && before != zero_width_joiner &&
+           after != zero_width_joiner;
 }
 
 // The text of a setup code; a code the unit sent without a row in its table
@@ -110,7 +140,9 @@ wxString remcal::typed_html(const wxString& typed)
 {
     wxString html;
     for (size_t i = 0; i < typed.length(); ++i) {
-        if (i > 0 && may_break_between(typed[i - 1], typed[i]))
+        // Never between the two halves of one character.
+        const bool character_starts = !(is_low_surrogate(typed[i]) && i > 0 && is_high_surrogate(typed[i - 1]));
+        if (i > 0 && character_starts && may_break_between(character_before(typed, i), character_at(typed, i)))
             html += "<wbr>";
         html += html_char(typed[i]);
     }

@@ -1,3 +1,4 @@
+#include <thread>
 #include <gtest/gtest.h>
 
 #include "remcal.h"
@@ -137,7 +138,10 @@ TEST(Remcal, MutexGuardsTheModelForItsUsers)
     {
         wxMutexLocker lock(cal.get_mutex());
         ASSERT_TRUE(lock.IsOk());
-        EXPECT_EQ(cal.get_mutex().TryLock(), wxMUTEX_BUSY);
+        // Another thread finds it taken.
+        wxMutexError other_thread_try = wxMUTEX_NO_ERROR;
+        std::thread([&] { other_thread_try = cal.get_mutex().TryLock(); }).join();
+        EXPECT_EQ(other_thread_try, wxMUTEX_BUSY);
     }
     EXPECT_EQ(cal.get_mutex().TryLock(), wxMUTEX_NO_ERROR);
     cal.get_mutex().Unlock();

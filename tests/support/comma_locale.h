@@ -13,8 +13,14 @@ class CommaLocale : public ::testing::Test {
 protected:
     void SetUp() override
     {
+#ifdef _WIN32
+        // Windows names its locales its own way; Wine knows them all.
+        if (!std::setlocale(LC_ALL, "German_Germany.1252") && !std::setlocale(LC_ALL, "de-DE"))
+            GTEST_SKIP() << "no German locale";
+#else
         if (!std::setlocale(LC_ALL, "de_DE.UTF-8"))
             GTEST_SKIP() << "locale de_DE.UTF-8 is not installed (scripts/test.sh generates it)";
+#endif
         char probe[16];
         std::snprintf(probe, sizeof probe, "%.1f", 1.5);
         ASSERT_STREQ(probe, "1,5") << "the locale does not use a decimal comma";
