@@ -66,7 +66,9 @@ LiveWatch::View LiveWatch::view() const
 {
     const long long now = clock->now_ms();
     View view;
-    view.old.assign(readings.size(), false);
+    // Made, not assigned: MinGW's GCC 12 sees a null dereference in
+    // vector<bool>::assign on an empty vector, wrongly.
+    view.old = std::vector<bool>(readings.size(), false);
     std::size_t shown_count = 0;
     std::size_t old_count = 0;
     bool all_old_by_stop = true;

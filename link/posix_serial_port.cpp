@@ -219,8 +219,7 @@ PortIo PosixSerialPort::write(const char* data, std::size_t size)
     if (fd < 0)
         return PortIo::failed;
     using clock = std::chrono::steady_clock;
-    const auto deadline = clock::now() + std::chrono::milliseconds(write_budget.ms_per_byte * static_cast<long long>(size) +
-                                                                   write_budget.ms_constant);
+    const auto deadline = clock::now() + write_budget.for_bytes(size);
     std::size_t sent = 0;
     while (sent < size) {
         const ssize_t wrote = ::write(fd, data + sent, size - sent);
@@ -252,8 +251,7 @@ bool PosixSerialPort::drain()
     if (ioctl(fd, TIOCOUTQ, &held) != 0)
         return false;  // gone: nothing will leave any more
     using clock = std::chrono::steady_clock;
-    const auto deadline = clock::now() + std::chrono::milliseconds(write_budget.ms_per_byte * held +
-                                                                   write_budget.ms_constant);
+    const auto deadline = clock::now() + write_budget.for_bytes(static_cast<std::size_t>(held));
     // tcdrain has no time limit, so the system's buffer is watched emptying
     // here, and tcdrain is left only the few bytes inside the UART.
     while (held > 0) {

@@ -5,12 +5,7 @@
 #include <termios.h>
 
 #include "serial_port.h"
-
-// How long a write may take: ms_per_byte for each byte plus ms_constant.
-struct WriteBudget {
-    long long ms_per_byte = 10;
-    long long ms_constant = 10000;
-};
+#include "write_budget.h"
 
 class PosixSerialPort final : public SerialPort {
 public:

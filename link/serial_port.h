@@ -1,6 +1,7 @@
 // The serial device behind a COM port, as the serial thread uses it. One
-// platform layer implements it (POSIX termios here); the thread, its loop
-// and the tests know only this interface.
+// platform layer implements it (POSIX termios, or the Win32 communications
+// calls on Windows); the thread, its loop and the tests know only this
+// interface.
 #pragma once
 
 #include <cstddef>
@@ -11,7 +12,9 @@
 struct OpenFailure {
     std::string device;          // the device tried
     std::string reason;          // the system's explanation: "in use by another program"
-    bool access_denied = false;  // the account may not use the device (EACCES, EPERM)
+    // The account may not use the device (EACCES, EPERM). Never on Windows,
+    // where a refused open means another program holds the port.
+    bool access_denied = false;
 };
 
 // What became of one read or write.

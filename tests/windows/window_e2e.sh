@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# quorvex.exe under Wine and Xvfb, end to end, against a simulated unit on
+# Wine's COM3: the port choice and the baud dialog answered from the
+# keyboard, the unit's setup read, then Send (Alt-S) writes the form into
+# the unit. Screenshots of each step go to SHOTS-DIR when given.
+#   window_e2e.sh WINDOWS-BUILD-DIR LINUX-UNITSIM [SHOTS-DIR]
+set -euo pipefail
+build=$(cd "$1" && pwd)
+unitsim=$2
+shots=${3:-}
+program="$build/app/quorvex.exe"
+export WINEPREFIX=${WINEPREFIX:-$build/wine-prefix} WINEDEBUG=-all
+
+work=$(mktemp -d)
+pids=()
+finish() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap finish EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    [ -n "$shots" ] && shot failure
+    exit 1
+}
+
+shot() {
+    [ -n "$shots" ] || return 0
+    mkdir -p "$shots"
+    import -window root "$shots/$1.png" 2>/dev/null || true
+}
+
+# Waits up to $2 seconds for a window titled $1; prints its id.
+wait_window() {
+    for _ in $(seq $(($2 * 5))); do
+        if id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1) && [ -n "$id" ]; then
+            echo "$id"
+            return 0
+        fi
+        sleep 0.2
+    done
+    return 1
+}
+
+# Waits up to $2 seconds for the unit to have heard a line beginning $1.
+wait_heard() {
+    for _ in $(seq $(($2 * 5))); do
+        grep -q "$1" "$work/unit.log" 2>/dev/null && return 0
+        sleep 0.2
+    done
+    return 1
+}
+
+[ -d "$WINEPREFIX/dosdevices" ] || wineboot -i >/dev/null 2>&1
+
+display=:$((90 + RANDOM % 100))
+Xvfb "$display" -screen 0 1280x1024x24 -noreset >"$work/xvfb.log" 2>&1 &
+pids+=($!)
+export DISPLAY=$display
+for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+
+rm -f "$WINEPREFIX/dosdevices/com3"
+"$unitsim" --link "$WINEPREFIX/dosdevices/com3" --log "$work/unit.log" >"$work/unit.out" 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do [ -L "$WINEPREFIX/dosdevices/com3" ] && break; sleep 0.1; done
+
+wine "$program" >"$work/program.out" 2>&1 &
+pids+=($!)
+
+port_choice=$(wait_window "Select COM Port" 60) || fail "no port choice: $(cat "$work/program.out")"
+shot 1-port-choice
+xdotool windowactivate --sync "$port_choice" 2>/dev/null || true
+xdotool key --window "$port_choice" Return
+
+baud=$(wait_window "Baud Rate" 30) || fail "no baud dialog after the port choice"
+shot 2-baud
+xdotool windowactivate --sync "$baud" 2>/dev/null || true
+# The first button, "9600 Baud", has the focus.
+xdotool key --window "$baud" space
+
+wait_heard "~VER" 30 || fail "the unit was never asked for its version"
+wait_heard "~SETUP2" 30 || fail "the unit's setup was never read"
+sleep 2
+shot 3-setup-read
+main=$(xdotool search --onlyvisible --name "^Quorvex Version" | head -1) || fail "no main window"
+
+xdotool windowactivate --sync "$main" 2>/dev/null || true
+xdotool key --window "$main" alt+s
+wait_heard "~EESET=" 60 || fail "Send wrote nothing into the unit"
+wait_heard "~EESET2=" 60 || fail "Send never wrote the second block"
+sleep 2
+shot 4-after-send
+
+echo "quorvex.exe under Wine: port choice, baud dialog, setup read and Send passed"
