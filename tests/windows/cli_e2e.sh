@@ -47,7 +47,7 @@ run_cli() {
 
 [ -d "$WINEPREFIX/dosdevices" ] || wineboot -i >/dev/null 2>&1
 
-start_unit 3 --rate 2400 --set eng_type=1 --set K_factor_L=2900 --set altim_type=5
+start_unit 3 --rate 2400 --set eng_type=0 --set altim_type=3 --set OAT_type=1
 start_unit 4 --rate 9600
 
 run_cli --version
@@ -63,7 +63,7 @@ grep -q "~VER" "$work/com3.log" || fail "the unit on COM3 was never asked for it
 
 run_cli --port COM3 read 'Z:'"${work//\//\\}"'\first.setup'
 [ "$status" -eq 0 ] || fail "read: status $status, $(cat "$work/err")"
-grep -q '^engines = 1' "$work/first.setup" || fail "read wrote: $(cat "$work/first.setup")"
+grep -q '^altimeter_type = 3' "$work/first.setup" || fail "read wrote: $(cat "$work/first.setup")"
 
 run_cli --port COM4 --baud 9600 read 'Z:'"${work//\//\\}"'\second-before.setup'
 [ "$status" -eq 0 ] || fail "read of COM4: status $status, $(cat "$work/err")"

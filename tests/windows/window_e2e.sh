@@ -90,7 +90,18 @@ xdotool windowactivate --sync "$main" 2>/dev/null || true
 xdotool key --window "$main" alt+s
 wait_heard "~EESET=" 60 || fail "Send wrote nothing into the unit"
 wait_heard "~EESET2=" 60 || fail "Send never wrote the second block"
-sleep 2
-shot 4-after-send
+shot 4-sending
+# The round ends by reading the setup back: "~SETUP2" asked for once more
+# after the block was written.
+for _ in $(seq 150); do
+    sed -n '/< ~EESET2=/,$p' "$work/unit.log" | grep -q "< ~SETUP2" && break
+    sleep 0.2
+done
+sed -n '/< ~EESET2=/,$p' "$work/unit.log" | grep -q "< ~SETUP2" || fail "the setup was not read back after Send"
+# What went out is what the form showed: the unit's own setup, read at the
+# start, written back unchanged.
+grep -q "< ~EESET2=05," "$work/unit.log" || fail "the second block did not carry the form's altimeter type: $(grep EESET2 "$work/unit.log")"
+sleep 1
+shot 5-after-send
 
 echo "quorvex.exe under Wine: port choice, baud dialog, setup read and Send passed"
