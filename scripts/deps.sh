@@ -85,4 +85,4 @@ export CCACHE_NOHASHDIR=1
 # sources, Wine to run the tests (its fonts, or every label is a black box),
 # and wixl to build the installer.
 WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix libz-mingw-w64-dev dpkg-dev wine64 wine fonts-wine wixl
-                  xvfb xauth xdotool libgtest-dev)
+                  xvfb xauth xdotool x11-utils libgtest-dev)
