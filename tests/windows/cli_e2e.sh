@@ -47,6 +47,11 @@ run_cli --port COM3 read "$(wine_path "$work")\\first.setup"
 [ "$status" -eq 0 ] || fail "read: status $status, $(cat "$work/err")"
 grep -q '^altimeter_type = 3' "$work/first.setup" || fail "read wrote: $(cat "$work/first.setup")"
 
+# A file name beyond the ANSI code page is written under that very name.
+run_cli --port COM3 --baud 2400 read "$(wine_path "$work")\\Prüfung-Ωμέγα.setup"
+[ "$status" -eq 0 ] || fail "read into a non-ASCII file name: status $status, $(cat "$work/err")"
+cmp -s "$work/first.setup" "$work/Prüfung-Ωμέγα.setup" || fail "the non-ASCII file name was not written: $(ls "$work")"
+
 run_cli --port COM4 --baud 9600 read "$(wine_path "$work")\\second-before.setup"
 [ "$status" -eq 0 ] || fail "read of COM4: status $status, $(cat "$work/err")"
 ! cmp -s "$work/first.setup" "$work/second-before.setup" || fail "the two units held the same setup from the start"
