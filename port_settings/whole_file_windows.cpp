@@ -1,5 +1,6 @@
 #include "whole_file.h"
 
+#include <utility>
 #include <windows.h>
 
 #include "windows_text.h"
@@ -50,10 +51,5 @@ FileReading read_small_file(const std::string& path, std::size_t max_bytes)
         reading.too_large = reading.text.size() > max_bytes;
     }
     CloseHandle(handle);
-    if (reading.too_large)
-        reading.problem = "larger than " + std::to_string(max_bytes / 1024) + " KiB";
-    reading.ok = reading.problem.empty();
-    if (!reading.ok)
-        reading.text.clear();
-    return reading;
+    return finish_reading(std::move(reading), max_bytes);
 }
