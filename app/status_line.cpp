@@ -52,11 +52,18 @@ bool StatusLine::SetFont(const wxFont& font)
 
 void StatusLine::DoUpdateStatusText(int field)
 {
+#ifdef __WXMSW__
+    // The system's own status bar holds its texts and draws them itself:
+    // each is handed over, after the widths are fitted to it.
+    fit_fields();
+    wxStatusBar::DoUpdateStatusText(field);
+#else
     if (fit_fields())
         return;  // the whole line is drawn again
     wxRect area;
     if (GetFieldRect(field, area))
         RefreshRect(area);
+#endif
 }
 
 int StatusLine::field_width(const wxString& text)

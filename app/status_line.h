@@ -1,8 +1,9 @@
-// The main window's status line. A field's new text is drawn with the
+// The main window's status line. On GTK a field's new text is drawn with the
 // window's next paint, as every other control's is: the toolkit's own status
 // bar forces a paint and a round trip to the X server on every change, which
 // under a stream of readings (the byte count changes with every read) kept
-// the event loop busy for most of its time.
+// the event loop busy for most of its time. Windows' own status bar keeps
+// and draws its texts itself.
 //
 // Fields 2 on (the product, the software version, the port) are as wide as
 // their texts at the status line's font, the desktop's, and the window grows

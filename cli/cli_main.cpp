@@ -8,6 +8,7 @@
 
 #include "cli_options.h"
 #include "cli_run.h"
+#include "program_arguments.h"
 #include "exit_status.h"
 
 int main(int argc, char** argv)
@@ -17,7 +18,7 @@ int main(int argc, char** argv)
 #ifdef SIGPIPE
     std::signal(SIGPIPE, SIG_IGN);
 #endif
-    const CliParse parse = parse_cli(std::vector<std::string>(argv + 1, argv + argc));
+    const CliParse parse = parse_cli(program_arguments(argc, argv));
     switch (parse.what) {
     case CliParse::help:
         std::fputs(cli_usage, stdout);

@@ -1,18 +1,15 @@
 #include "cli_run.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <memory>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "atomic_file.h"
 #include "bench_session.h"
 #include "com_routes.h"
 #include "console_display.h"
 #include "exit_status.h"
+#include "output_places.h"
 #include "remcal.h"
 #include "serial.h"
 #include "stop_signals.h"
@@ -24,25 +21,6 @@ namespace {
 void say(const std::string& text)
 {
     std::fprintf(stderr, "quorvex-cli: %s\n", text.c_str());
-}
-
-// Whether a file can be made or replaced at `path`, as far as can be told
-// before it is written: a folder the account may write in, and no folder
-// in its place.
-bool can_replace(const std::string& path, std::string* error)
-{
-    const std::size_t slash = path.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-    struct stat info {};
-    if (stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
-        *error = path + ": a folder, not a file";
-        return false;
-    }
-    if (access(folder.c_str(), W_OK | X_OK) != 0) {
-        *error = folder + ": " + std::strerror(errno);
-        return false;
-    }
-    return true;
 }
 
 // Whether two paths name one file, made or still to be made: the traffic
@@ -146,7 +124,7 @@ int run_cli(const CliOptions& options)
     std::unique_ptr<SerialThread, LinkStopper> link = start_link(options, display, cal, log);
     if (!link)
         return exit_no_unit;
-    const bool on_terminal = isatty(STDERR_FILENO) == 1;
+    const bool on_terminal = error_output_is_terminal();
     BenchSession::Hooks hooks;
     hooks.idle = [&display](int ms) { display.wait_for_handover(ms); };
     hooks.stop_signal = stop_signal_caught;

@@ -17,6 +17,7 @@
 #include <string>
 #include <wx/string.h>
 
+#include "append_file.h"
 #include "traffic_line.h"
 
 class TrafficLog {
@@ -32,7 +33,7 @@ public:
     void note(const wxString& text);      // an event: port opened (device, rate), closed, device gone
 
 private:
-    TrafficLog(int file, std::string path);
+    TrafficLog(std::unique_ptr<AppendFile> opened, std::string path);
     // A write that fails (a full disk, a reader not keeping up) is told on
     // standard error the first time only; the session goes on, and later
     // entries are still tried.
@@ -42,7 +43,7 @@ private:
     bool write_whole(const std::string& text);
 
     std::mutex mutex;
-    const int fd;
+    const std::unique_ptr<AppendFile> file;
     const std::string file_path;
     bool failure_told = false;    // under mutex
     bool line_open = false;       // an entry went in part: under mutex

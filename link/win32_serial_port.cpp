@@ -45,6 +45,7 @@ std::string open_failure_reason(DWORD error)
     case ERROR_ACCESS_DENIED:  // a serial driver's answer while a program holds the port
         return in_use;
     case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:  // an adapter saved by its device instance, not plugged in
         return "no such port";
     default:
         return system_text(error);

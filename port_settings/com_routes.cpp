@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "device_names.h"
+#include "serial_devices.h"
 #include "settings_file.h"
 
 const char* route_source_name(RouteSource source)
@@ -28,7 +30,7 @@ ComRoute com_route(char digit, const PortAssignments& saved)
     const std::string& assigned = saved.device[static_cast<std::size_t>(port - '1')];
     if (!assigned.empty())
         return {assigned, RouteSource::settings};
-    return {std::string("/dev/ttyS") + static_cast<char>(port - 1), RouteSource::fallback};
+    return {default_com_device(port), RouteSource::fallback};
 }
 
 std::array<ComRoute, 9> com_routes(const PortAssignments& saved)
@@ -41,5 +43,5 @@ std::array<ComRoute, 9> com_routes(const PortAssignments& saved)
 
 std::string com_device_path(char digit)
 {
-    return com_route(digit, load_port_assignments()).device;
+    return device_to_open(com_route(digit, load_port_assignments()).device);
 }

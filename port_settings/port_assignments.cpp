@@ -1,8 +1,9 @@
 #include "port_assignments.h"
 
 #include <algorithm>
-#include <cctype>
 #include <utility>
+
+#include "device_names.h"
 
 namespace {
 
@@ -74,19 +75,6 @@ std::string escaped(const std::string& value)
     return quoted ? text + "\"" : text;
 }
 
-// Only a path from the root can name a device: a relative one would depend
-// on the folder the program was started in.
-bool is_device_path(const std::string& value)
-{
-    if (value.empty() || value.front() != '/')
-        return false;
-    for (const char c : value) {
-        if (std::iscntrl(static_cast<unsigned char>(c)))
-            return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 PortAssignments parse_port_assignments(const std::string& text, std::vector<std::string>* problems)
@@ -147,8 +135,8 @@ PortAssignments parse_port_assignments(const std::string& text, std::vector<std:
             continue;
         }
         const std::string value = unescaped(without_leading_blanks(line.substr(equals + 1)));
-        if (!value.empty() && !is_device_path(value)) {
-            problem(key + " is not a device path from the root (/dev/...)");
+        if (!value.empty() && !names_a_device(value)) {
+            problem(key + " " + not_a_device_name());
             continue;
         }
         const auto index = static_cast<std::size_t>(port - 1);

@@ -12,8 +12,9 @@ struct PortAssignments {
 };
 
 // Reads the text of a settings file: section [Ports], keys COM1 to COM9, each
-// an absolute device path, in the INI form wxFileConfig writes (comments
-// begin with ';' or '#', values may be quoted and use its backslash escapes).
+// a device as this system names it (names_a_device: a path from the root on
+// Linux), in the INI form wxFileConfig writes (comments begin with ';' or
+// '#', values may be quoted and use its backslash escapes).
 // Every line left out is described in *problems, in the order of the lines:
 // one not understood ("line 4: unknown key COM10"), and one whose COM key a
 // later line gives again, since the last one counts, as in wxFileConfig

@@ -2,71 +2,10 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <libudev.h>
-#include <memory>
-#include <sys/stat.h>
 
-#include "printable.h"
+#include "device_names.h"
 
 namespace {
-
-const std::string by_id_folder = "/dev/serial/by-id/";
-
-std::string text_of(const char* text)
-{
-    return text == nullptr ? std::string() : std::string(text);
-}
-
-// The number of the character device at `path`; 0 when there is none.
-dev_t character_device(const std::string& path)
-{
-    struct stat info {};
-    if (stat(path.c_str(), &info) != 0 || !S_ISCHR(info.st_mode))
-        return 0;
-    return info.st_rdev;
-}
-
-// The /dev/serial/by-id link udev made for the device; empty when none.
-std::string by_id_link(udev_device* device)
-{
-    const std::string links = text_of(udev_device_get_property_value(device, "DEVLINKS"));
-    std::size_t start = links.find(by_id_folder);
-    if (start == std::string::npos)
-        return std::string();
-    return links.substr(start, links.find(' ', start) - start);
-}
-
-// Virtual terminals, the console and ptmx have no parent device; the 8250
-// driver keeps ttyS names whose UART type is 0 (none found there).
-bool has_hardware(udev_device* device)
-{
-    if (udev_device_get_parent(device) == nullptr)
-        return false;
-    const char* uart_type = udev_device_get_sysattr_value(device, "type");
-    return uart_type == nullptr || std::strtol(uart_type, nullptr, 10) != 0;
-}
-
-// Maker, model and serial number as the adapter reports them, else as the
-// USB database names its ids.
-std::string usb_description(udev_device* device, udev_device* usb)
-{
-    const auto either = [](const char* first, const char* second) {
-        return text_of(first != nullptr && *first != '\0' ? first : second);
-    };
-    const std::string maker = either(udev_device_get_sysattr_value(usb, "manufacturer"),
-                                     udev_device_get_property_value(device, "ID_VENDOR_FROM_DATABASE"));
-    const std::string model = either(udev_device_get_sysattr_value(usb, "product"),
-                                     udev_device_get_property_value(device, "ID_MODEL_FROM_DATABASE"));
-    const std::string serial = either(udev_device_get_sysattr_value(usb, "serial"),
-                                      udev_device_get_property_value(device, "ID_SERIAL_SHORT"));
-    std::string description = maker + (maker.empty() || model.empty() ? "" : " ") + model;
-    if (description.empty())
-        description = "USB serial adapter " + text_of(udev_device_get_sysattr_value(usb, "idVendor")) + ":" +
-                      text_of(udev_device_get_sysattr_value(usb, "idProduct"));
-    if (!serial.empty())
-        description += ", serial " + serial;
-    return printable_text(description);
-}
 
 // Name order with numbers by value: ttyUSB2 before ttyUSB10.
 bool name_before(const std::string& a, const std::string& b)
@@ -82,62 +21,29 @@ bool name_before(const std::string& a, const std::string& b)
 
 }  // namespace
 
-DeviceScan scan_serial_devices()
+std::vector<SerialDevice> listing_order(std::vector<SerialDevice> usb_adapters, std::vector<SerialDevice> others)
 {
-    DeviceScan scan;
-    std::unique_ptr<udev, udev* (*)(udev*)> context(udev_new(), udev_unref);
-    if (!context)
-        return scan;
-    std::unique_ptr<udev_enumerate, udev_enumerate* (*)(udev_enumerate*)> listing(
-        udev_enumerate_new(context.get()), udev_enumerate_unref);
-    if (!listing || udev_enumerate_add_match_subsystem(listing.get(), "tty") < 0 ||
-        udev_enumerate_scan_devices(listing.get()) < 0)
-        return scan;
-
-    std::vector<SerialDevice> usb_adapters;
-    std::vector<SerialDevice> built_in;
-    udev_list_entry* entry;
-    udev_list_entry_foreach(entry, udev_enumerate_get_list_entry(listing.get()))
-    {
-        std::unique_ptr<udev_device, udev_device* (*)(udev_device*)> device(
-            udev_device_new_from_syspath(context.get(), udev_list_entry_get_name(entry)), udev_device_unref);
-        const char* node = device ? udev_device_get_devnode(device.get()) : nullptr;
-        if (node == nullptr)
-            continue;
-        SerialDevice found;
-        found.node = node;
-        found.number = character_device(found.node);
-        if (found.number == 0)
-            found.number = udev_device_get_devnum(device.get());
-        if (!has_hardware(device.get())) {
-            if (udev_device_get_parent(device.get()) != nullptr)
-                scan.empty_names.push_back(found.number);
-            continue;
-        }
-        found.stable_path = by_id_link(device.get());
-        udev_device* usb = udev_device_get_parent_with_subsystem_devtype(device.get(), "usb", "usb_device");
-        found.description = usb != nullptr ? usb_description(device.get(), usb) : "built-in serial port";
-        (usb != nullptr ? usb_adapters : built_in).push_back(found);
-    }
-    for (std::vector<SerialDevice>* group : {&usb_adapters, &built_in}) {
+    std::vector<SerialDevice> listed;
+    for (std::vector<SerialDevice>* group : {&usb_adapters, &others}) {
         std::sort(group->begin(), group->end(),
                   [](const SerialDevice& a, const SerialDevice& b) { return name_before(a.node, b.node); });
-        scan.devices.insert(scan.devices.end(), group->begin(), group->end());
+        listed.insert(listed.end(), group->begin(), group->end());
     }
-    return scan;
+    return listed;
 }
 
 const SerialDevice* DeviceScan::find(const std::string& path) const
 {
+    const std::string key = device_name_key(path);
     for (const SerialDevice& device : devices) {
-        if (path == device.node || path == device.stable_path)
+        if (key == device_name_key(device.node) || key == device_name_key(device.stable_path))
             return &device;
     }
-    const dev_t number = character_device(path);
-    if (number == 0)
+    const std::string identity = device_identity(path);
+    if (identity.empty())
         return nullptr;
     for (const SerialDevice& device : devices) {
-        if (device.number == number)
+        if (device.identity == identity)
             return &device;
     }
     return nullptr;
@@ -147,6 +53,12 @@ bool DeviceScan::present(const std::string& path) const
 {
     if (find(path) != nullptr)
         return true;
-    const dev_t number = character_device(path);
-    return number != 0 && std::find(empty_names.begin(), empty_names.end(), number) == empty_names.end();
+    const std::string identity = device_identity(path);
+    return !identity.empty() && std::find(empty_names.begin(), empty_names.end(), identity) == empty_names.end();
+}
+
+std::string DeviceScan::path_to_open(const std::string& saved) const
+{
+    const SerialDevice* device = find(saved);
+    return device != nullptr ? device->node : saved;
 }

@@ -1,37 +1,18 @@
 #include "settings_file.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <fcntl.h>
 #include <mutex>
-#include <pwd.h>
 #include <set>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "atomic_file.h"
 #include "printable.h"
+#include "settings_place.h"
 #include "whole_file.h"
 
 namespace {
 
 // Far more than nine device paths: anything larger is not ours.
 constexpr std::size_t largest_file = 64 * 1024;
-
-std::string home_folder()
-{
-    if (const char* home = std::getenv("HOME"); home != nullptr && *home == '/')
-        return home;
-    passwd entry{};
-    passwd* found = nullptr;
-    char buffer[4096];
-    if (getpwuid_r(getuid(), &entry, buffer, sizeof buffer, &found) == 0 && found != nullptr &&
-        found->pw_dir != nullptr && found->pw_dir[0] == '/')
-        return found->pw_dir;
-    return std::string();
-}
 
 // Each problem once in the program's run, although the file is read again
 // at every open and every dialog.
@@ -44,48 +25,7 @@ void tell_once(const std::string& problem)
         std::fprintf(stderr, "quorvex: %s\n", printable_text(problem).c_str());
 }
 
-std::string system_reason(const std::string& what, int error)
-{
-    return what + ": " + std::strerror(error);
-}
-
-// Makes `folder` and the folders above it that are missing.
-bool make_folders(const std::string& folder, std::string* error)
-{
-    struct stat info {};
-    if (stat(folder.c_str(), &info) == 0) {
-        if (S_ISDIR(info.st_mode))
-            return true;
-        *error = folder + ": not a folder";
-        return false;
-    }
-    const std::size_t slash = folder.find_last_of('/');
-    if (slash != std::string::npos && slash > 0 && !make_folders(folder.substr(0, slash), error))
-        return false;
-    // Only the account reads its settings, as for every folder of its own
-    // configuration.
-    if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
-        *error = system_reason(folder, errno);
-        return false;
-    }
-    return true;
-}
-
 }  // namespace
-
-std::string settings_file_path()
-{
-    // A relative XDG_CONFIG_HOME is invalid and ignored, as the XDG base
-    // directory rules say.
-    std::string config;
-    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg != nullptr && *xdg == '/')
-        config = xdg;
-    else if (const std::string home = home_folder(); !home.empty())
-        config = home + "/.config";
-    else
-        return std::string();
-    return config + "/quorvex/quorvex.conf";
-}
 
 std::vector<std::string> settings_file_notes(const std::string& path, const std::vector<std::string>& problems)
 {
@@ -129,8 +69,7 @@ bool save_port_assignments(const PortAssignments& assignments, std::string* erro
         return false;
     }
     const std::string file = file_behind_links(path);
-    const std::string folder = file.substr(0, file.find_last_of('/'));
-    if (!make_folders(folder, error))
+    if (!make_settings_folder(file, error))
         return false;
     return replace_file_whole(file, format_port_assignments(assignments), error);
 }

@@ -1,6 +1,7 @@
 // The settings file, $XDG_CONFIG_HOME/quorvex/quorvex.conf (by default
-// ~/.config/quorvex/quorvex.conf): the devices assigned to COM ports, read at
-// every use and written only by the Assign Devices dialog.
+// ~/.config/quorvex/quorvex.conf) on Linux, %APPDATA%\quorvex\quorvex.conf
+// on Windows: the devices assigned to COM ports, read at every use and
+// written only by the Assign Devices dialog.
 #pragma once
 
 #include <string>
@@ -8,8 +9,8 @@
 
 #include "port_assignments.h"
 
-// The file's path; empty when neither XDG_CONFIG_HOME nor a home folder is
-// known.
+// The file's path (settings_place_*.cpp); empty when neither
+// XDG_CONFIG_HOME nor a home folder is known, or on Windows APPDATA.
 std::string settings_file_path();
 
 // The assignments in the file; none when there is no file. A file that

@@ -87,4 +87,4 @@ export CCACHE_NOHASHDIR=1
 # installer. The installer's test reads the installer (msiinfo) and the
 # installed programs' resources (wrestool, strings).
 WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix libz-mingw-w64-dev dpkg-dev wine64 wine fonts-wine wixl
-                  xvfb xauth xdotool libgtest-dev librsvg2-bin icoutils msitools binutils)
+                  xvfb xauth xdotool x11-utils libgtest-dev librsvg2-bin icoutils msitools binutils)

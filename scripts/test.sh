@@ -15,3 +15,6 @@ ctest --test-dir "$build" --output-on-failure -j"$(nproc)"
 # The model, the link, the window and the fuzz corpora again, instrumented.
 ./scripts/sanitize.sh address
 ./scripts/sanitize.sh thread
+
+# The same sources built for Windows and tested under Wine.
+./scripts/windows.sh

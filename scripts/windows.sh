@@ -73,13 +73,21 @@ build_wx() {
 build_wx
 [ "$mode" = wx ] && exit 0
 
-# The project, cross-built.
+# The project, cross-built. The tests' simulated unit is the Linux one,
+# behind a pseudo-terminal that Wine's COM port links lead to.
 build=build/windows
+unitsim=
+if [ "$mode" != build ]; then
+    ensure_packages "${BUILD_PACKAGES[@]}"
+    cmake -S . -B build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    cmake --build build/test -j"$(nproc)" --target quorvex-unitsim
+    unitsim=$PWD/build/test/sim/quorvex-unitsim
+fi
 cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64.cmake" \
-    -DQUORVEX_WX_PREFIX="$wx_prefix" -DCMAKE_BUILD_TYPE=Release
+    -DQUORVEX_WX_PREFIX="$wx_prefix" -DCMAKE_BUILD_TYPE=Release -DQUORVEX_UNITSIM="$unitsim"
 cmake --build "$build" -j"$(nproc)"
 [ "$mode" = build ] && exit 0
 
-# The tests, under Wine, in a prefix of the build's own.
-export WINEPREFIX="$PWD/$build/wine-prefix" WINEDEBUG=-all
+# The tests, under Wine, one at a time: they share the prefix's COM ports
+# and its Wine server.
 ctest --test-dir "$build" --output-on-failure

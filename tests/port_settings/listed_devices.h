@@ -7,15 +7,8 @@
 
 #include <filesystem>
 #include <string>
-#include <sys/stat.h>
 
 #include "serial_devices.h"
-
-inline dev_t device_number(const std::string& path)
-{
-    struct stat info {};
-    return stat(path.c_str(), &info) == 0 ? info.st_rdev : 0;
-}
 
 const std::string ftdi_by_id = "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A12345-if00-port0";
 
@@ -23,11 +16,11 @@ inline DeviceScan listed_devices()
 {
     DeviceScan scan;
     scan.devices = {
-        {"/dev/ttyUSB0", ftdi_by_id, "FTDI FT232R USB UART, serial A12345", 0},
-        {"/dev/ttyUSB1", "", "Prolific USB-Serial Controller", device_number("/dev/full")},
-        {"/dev/ttyACM0", "", "Arduino Uno, serial 8573", 0},
-        {"/dev/ttyS0", "", "built-in serial port", 0},
+        {"/dev/ttyUSB0", ftdi_by_id, "FTDI FT232R USB UART, serial A12345", ""},
+        {"/dev/ttyUSB1", "", "Prolific USB-Serial Controller", device_identity("/dev/full")},
+        {"/dev/ttyACM0", "", "Arduino Uno, serial 8573", ""},
+        {"/dev/ttyS0", "", "built-in serial port", ""},
     };
-    scan.empty_names = {device_number("/dev/zero")};
+    scan.empty_names = {device_identity("/dev/zero")};
     return scan;
 }

@@ -8,13 +8,11 @@ set -euo pipefail
 build=$(cd "$1" && pwd)
 unitsim=$2
 cli="$build/cli/quorvex-cli.exe"
-export WINEPREFIX=${WINEPREFIX:-$build/wine-prefix} WINEDEBUG=-all
-
+source "$(dirname "$0")/wine_env.sh"
+wine_env_init "$build"
 work=$(mktemp -d)
-units=()
 finish() {
-    for pid in "${units[@]}"; do kill "$pid" 2>/dev/null || true; done
-    wait 2>/dev/null || true
+    wine_stop
     rm -rf "$work"
 }
 trap finish EXIT
@@ -24,31 +22,16 @@ fail() {
     exit 1
 }
 
-# Starts a simulated unit on Wine's COM port $1 with the options after it.
-start_unit() {
-    local port=$1
-    shift
-    rm -f "$WINEPREFIX/dosdevices/com$port"
-    "$unitsim" --link "$WINEPREFIX/dosdevices/com$port" --log "$work/com$port.log" "$@" >"$work/com$port.out" 2>&1 &
-    units+=($!)
-    for _ in $(seq 100); do
-        [ -L "$WINEPREFIX/dosdevices/com$port" ] && return 0
-        sleep 0.1
-    done
-    fail "the simulated unit on COM$port did not start: $(cat "$work/com$port.out")"
-}
-
 # Runs quorvex-cli.exe; its output in $work/out, its status in $status.
 run_cli() {
     status=0
-    wine "$cli" "$@" >"$work/out" 2>"$work/err" || status=$?
+    timeout --kill-after=10 120 "$WINE" "$cli" "$@" >"$work/out" 2>"$work/err" || status=$?
     tr -d '\r' <"$work/out" >"$work/out.unix"
 }
 
-[ -d "$WINEPREFIX/dosdevices" ] || wineboot -i >/dev/null 2>&1
-
-start_unit 3 --rate 2400 --set eng_type=1 --set K_factor_L=2900 --set altim_type=5
-start_unit 4 --rate 9600
+wine_start_unit "$unitsim" COM3 --rate 2400 --set eng_type=0 --set altim_type=3 --set OAT_type=1
+wine_start_unit "$unitsim" COM4 --rate 9600
+rm -f "$WINEPREFIX/dosdevices/com7"
 
 run_cli --version
 [ "$status" -eq 0 ] && grep -q '^quorvex-cli [0-9]' "$work/out.unix" || fail "--version: status $status, $(cat "$work/out.unix")"
@@ -57,23 +40,27 @@ run_cli --port COM3 identify
 [ "$status" -eq 0 ] || fail "identify: status $status, $(cat "$work/err")"
 grep -q "VENTRIX" "$work/out.unix" || fail "identify printed: $(cat "$work/out.unix")"
 grep -q "94.10.80" "$work/out.unix" || fail "identify printed: $(cat "$work/out.unix")"
-# The search polled at 9600 and 4800 first: the unit heard noise before it
-# was asked for its version at its own 2400.
-grep -q "~VER" "$work/com3.log" || fail "the unit on COM3 was never asked for its version"
+# Found at its own 2400 without being told, and asked there for its version.
+grep -q "~VER" "$WINE_UNIT_DIR/unit-com3.log" || fail "the unit on COM3 was never asked for its version"
 
-run_cli --port COM3 read 'Z:'"${work//\//\\}"'\first.setup'
+run_cli --port COM3 read "$(wine_path "$work")\\first.setup"
 [ "$status" -eq 0 ] || fail "read: status $status, $(cat "$work/err")"
-grep -q '^engines = 1' "$work/first.setup" || fail "read wrote: $(cat "$work/first.setup")"
+grep -q '^altimeter_type = 3' "$work/first.setup" || fail "read wrote: $(cat "$work/first.setup")"
 
-run_cli --port COM4 --baud 9600 read 'Z:'"${work//\//\\}"'\second-before.setup'
+# A file name beyond the ANSI code page is written under that very name.
+run_cli --port COM3 --baud 2400 read "$(wine_path "$work")\\Prüfung-Ωμέγα.setup"
+[ "$status" -eq 0 ] || fail "read into a non-ASCII file name: status $status, $(cat "$work/err")"
+cmp -s "$work/first.setup" "$work/Prüfung-Ωμέγα.setup" || fail "the non-ASCII file name was not written: $(ls "$work")"
+
+run_cli --port COM4 --baud 9600 read "$(wine_path "$work")\\second-before.setup"
 [ "$status" -eq 0 ] || fail "read of COM4: status $status, $(cat "$work/err")"
 ! cmp -s "$work/first.setup" "$work/second-before.setup" || fail "the two units held the same setup from the start"
 
-run_cli --port COM4 write 'Z:'"${work//\//\\}"'\first.setup'
+run_cli --port COM4 write "$(wine_path "$work")\\first.setup"
 [ "$status" -eq 0 ] || fail "write: status $status, $(cat "$work/out.unix") $(cat "$work/err")"
-grep -q "~EESET=" "$work/com4.log" || fail "no block reached the unit on COM4"
+grep -q "~EESET=" "$WINE_UNIT_DIR/unit-com4.log" || fail "no block reached the unit on COM4"
 
-run_cli --port COM4 read 'Z:'"${work//\//\\}"'\second-after.setup'
+run_cli --port COM4 read "$(wine_path "$work")\\second-after.setup"
 [ "$status" -eq 0 ] || fail "read back: status $status, $(cat "$work/err")"
 cmp "$work/first.setup" "$work/second-after.setup" || fail "the second unit does not answer as the first"
 

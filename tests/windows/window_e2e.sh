@@ -9,20 +9,20 @@ build=$(cd "$1" && pwd)
 unitsim=$2
 shots=${3:-}
 program="$build/app/quorvex.exe"
-export WINEPREFIX=${WINEPREFIX:-$build/wine-prefix} WINEDEBUG=-all
-
+source "$(dirname "$0")/wine_env.sh"
+wine_env_init "$build"
 work=$(mktemp -d)
-pids=()
+xvfb=
 finish() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    wait 2>/dev/null || true
+    wine_stop
+    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
     rm -rf "$work"
 }
 trap finish EXIT
 
 fail() {
     echo "FAIL: $*" >&2
-    [ -n "$shots" ] && shot failure
+    shot failure
     exit 1
 }
 
@@ -47,27 +47,22 @@ wait_window() {
 # Waits up to $2 seconds for the unit to have heard a line beginning $1.
 wait_heard() {
     for _ in $(seq $(($2 * 5))); do
-        grep -q "$1" "$work/unit.log" 2>/dev/null && return 0
+        grep -q "$1" "$unit_log" 2>/dev/null && return 0
         sleep 0.2
     done
     return 1
 }
 
-[ -d "$WINEPREFIX/dosdevices" ] || wineboot -i >/dev/null 2>&1
-
 display=:$((90 + RANDOM % 100))
 Xvfb "$display" -screen 0 1280x1024x24 -noreset >"$work/xvfb.log" 2>&1 &
-pids+=($!)
+xvfb=$!
 export DISPLAY=$display
 for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 
-rm -f "$WINEPREFIX/dosdevices/com3"
-"$unitsim" --link "$WINEPREFIX/dosdevices/com3" --log "$work/unit.log" >"$work/unit.out" 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do [ -L "$WINEPREFIX/dosdevices/com3" ] && break; sleep 0.1; done
+wine_start_unit "$unitsim" COM3
+unit_log="$WINE_UNIT_DIR/unit-com3.log"
 
-wine "$program" >"$work/program.out" 2>&1 &
-pids+=($!)
+"$WINE" "$program" >"$work/program.out" 2>&1 &
 
 port_choice=$(wait_window "Select COM Port" 60) || fail "no port choice: $(cat "$work/program.out")"
 shot 1-port-choice
@@ -90,7 +85,18 @@ xdotool windowactivate --sync "$main" 2>/dev/null || true
 xdotool key --window "$main" alt+s
 wait_heard "~EESET=" 60 || fail "Send wrote nothing into the unit"
 wait_heard "~EESET2=" 60 || fail "Send never wrote the second block"
-sleep 2
-shot 4-after-send
+shot 4-sending
+# The round ends by reading the setup back: "~SETUP2" asked for once more
+# after the block was written.
+for _ in $(seq 150); do
+    sed -n '/< ~EESET2=/,$p' "$unit_log" | grep -q "< ~SETUP2" && break
+    sleep 0.2
+done
+sed -n '/< ~EESET2=/,$p' "$unit_log" | grep -q "< ~SETUP2" || fail "the setup was not read back after Send"
+# What went out is what the form showed: the unit's own setup, read at the
+# start, written back unchanged.
+grep -q "< ~EESET2=05," "$unit_log" || fail "the second block did not carry the form's altimeter type: $(grep EESET2 "$unit_log")"
+sleep 1
+shot 5-after-send
 
 echo "quorvex.exe under Wine: port choice, baud dialog, setup read and Send passed"

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 FileReading read_small_file(const std::string& path, std::size_t max_bytes)
 {
@@ -36,10 +37,5 @@ FileReading read_small_file(const std::string& path, std::size_t max_bytes)
         reading.too_large = reading.text.size() > max_bytes;
     }
     close(fd);
-    if (reading.too_large)
-        reading.problem = "larger than " + std::to_string(max_bytes / 1024) + " KiB";
-    reading.ok = reading.problem.empty();
-    if (!reading.ok)
-        reading.text.clear();
-    return reading;
+    return finish_reading(std::move(reading), max_bytes);
 }
