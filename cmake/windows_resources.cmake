@@ -1,6 +1,6 @@
 # What a Windows program file carries besides its code: the icon, made from
 # the desktop's picture, and the version information Explorer shows in the
-# file's properties and the installer's entry repeats.
+# file's properties.
 find_program(RSVG_CONVERT rsvg-convert REQUIRED)
 find_program(ICOTOOL icotool REQUIRED)
 
