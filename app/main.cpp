@@ -35,7 +35,11 @@ bool MyApp::OnInit()
     // ends as soon as the event returns, so the link is stopped within it
     // (the port closed, its settings restored); the session is never held up.
     Bind(wxEVT_QUERY_END_SESSION, [](wxCloseEvent&) {});
-    Bind(wxEVT_END_SESSION, [this](wxCloseEvent&) { program_end->begin(); });
+    Bind(wxEVT_END_SESSION, [this](wxCloseEvent&) {
+        if (!program_end->has_begun())
+            std::fprintf(stderr, "quorvex: the session ends: ending as Exit does\n");
+        program_end->begin();
+    });
     wxString snapshot_path;
     if (wxGetEnv("QUORVEX_UI_DUMP", &snapshot_path) && !snapshot_path.empty())
         snapshot_writer = start_snapshot_writer(snapshot_path);

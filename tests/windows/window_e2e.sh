@@ -62,7 +62,12 @@ for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 wine_start_unit "$unitsim" COM3
 unit_log="$WINE_UNIT_DIR/unit-com3.log"
 
-"$WINE" "$program" >"$work/program.out" 2>&1 &
+# The options that need no window print where they were asked to.
+"$WINE" "$program" --version >"$work/version.out" 2>&1
+grep -q "^quorvex [0-9]" "$work/version.out" || fail "--version printed: $(cat "$work/version.out")"
+
+"$WINE" "$program" --log "$(wine_path "$work")\\traffic.log" >"$work/program.out" 2>&1 &
+program_pid=$!
 
 port_choice=$(wait_window "Select COM Port" 60) || fail "no port choice: $(cat "$work/program.out")"
 shot 1-port-choice
@@ -99,4 +104,11 @@ grep -q "< ~EESET2=05," "$unit_log" || fail "the second block did not carry the 
 sleep 1
 shot 5-after-send
 
-echo "quorvex.exe under Wine: port choice, baud dialog, setup read and Send passed"
+# Windows ends the session: the window ends as Exit does, the port closed.
+"$WINE" wineboot --end-session >/dev/null 2>&1 || true
+for _ in $(seq 100); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.1; done
+! kill -0 "$program_pid" 2>/dev/null || fail "the program outlived the session's end"
+grep -q "the session ends: ending as Exit does" "$work/program.out" || fail "the session's end was not handled: $(cat "$work/program.out")"
+tail -1 "$work/traffic.log" | grep -q "COM3 .* closed" || fail "the port was not closed at the session's end: $(tail -3 "$work/traffic.log")"
+
+echo "quorvex.exe under Wine: port choice, baud dialog, setup read, Send and the session's end passed"
