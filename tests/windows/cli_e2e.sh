@@ -64,8 +64,20 @@ run_cli --port COM4 read "$(wine_path "$work")\\second-after.setup"
 [ "$status" -eq 0 ] || fail "read back: status $status, $(cat "$work/err")"
 cmp "$work/first.setup" "$work/second-after.setup" || fail "the second unit does not answer as the first"
 
+# Ctrl-C while it waits for a unit that never answers: it stops as on Linux.
+wine_start_unit "$unitsim" COM5 --silent-to ~SETUP2
+timeout --kill-after=10 120 "$WINE" "$cli" --port COM5 --baud 9600 read >"$work/out" 2>"$work/err" &
+reader=$!
+for _ in $(seq 100); do grep -q "< ~SETUP2" "$WINE_UNIT_DIR/unit-com5.log" && break; sleep 0.1; done
+target=$(pgrep -f -- "--port COM5 --baud 9600 read" | grep -vx "$reader" | tail -1)
+kill -INT "${target:-$reader}"
+status=0
+wait "$reader" || status=$?
+[ "$status" -eq 130 ] || fail "Ctrl-C: status $status, $(cat "$work/err")"
+grep -q "stopped (Ctrl-C)" "$work/err" || fail "Ctrl-C said: $(cat "$work/err")"
+
 # A port with nothing behind it: exit 3 and the reason, not a hang.
 run_cli --port COM7 identify
 [ "$status" -eq 3 ] || fail "COM7 (no device): status $status, $(cat "$work/err")"
 
-echo "quorvex-cli.exe under Wine: identify, read, write and a missing port passed"
+echo "quorvex-cli.exe under Wine: identify, read, write, Ctrl-C and a missing port passed"
