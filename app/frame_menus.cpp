@@ -3,6 +3,7 @@
 #include <wx/accel.h>
 #include <wx/menu.h>
 #include <wx/statusbr.h>
+#include <wx/utils.h>
 #ifdef __WXGTK__
 #include <gtk/gtk.h>
 #endif
@@ -160,6 +161,21 @@ void MyFrame::install_command_keys()
     for (const CommandKey& key : command_keys)
         keys.emplace_back(wxACCEL_ALT, key.letter, key.command);
     SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(keys.size()), keys.data()));
+    // Windows runs a menu item's key before the menu bar's letters, and the
+    // first item naming Alt-S is Send: the key would start a Send at once.
+    // A Send that comes while Alt and S are held came from that key; it
+    // shows the Spy page instead, the other item naming Alt-S.
+    Bind(
+        wxEVT_MENU,
+        [this](wxCommandEvent& event) {
+            if (wxGetKeyState(WXK_ALT) && wxGetKeyState(static_cast<wxKeyCode>('S'))) {
+                wxCommandEvent spy(wxEVT_MENU, ID_SPY);
+                ProcessWindowEvent(spy);
+                return;
+            }
+            event.Skip();
+        },
+        ID_PROGRAM);
 #endif
 }
 

@@ -66,7 +66,8 @@ unit_log="$WINE_UNIT_DIR/unit-com3.log"
 "$WINE" "$program" --version >"$work/version.out" 2>&1
 grep -q "^quorvex [0-9]" "$work/version.out" || fail "--version printed: $(cat "$work/version.out")"
 
-"$WINE" "$program" --log "$(wine_path "$work")\\traffic.log" >"$work/program.out" 2>&1 &
+QUORVEX_UI_DUMP="$(wine_path "$work")\\screen.txt" \
+    "$WINE" "$program" --log "$(wine_path "$work")\\traffic.log" >"$work/program.out" 2>&1 &
 program_pid=$!
 
 port_choice=$(wait_window "Select COM Port" 60) || fail "no port choice: $(cat "$work/program.out")"
@@ -87,10 +88,23 @@ shot 3-setup-read
 main=$(xdotool search --onlyvisible --name "^Quorvex Version" | head -1) || fail "no main window"
 
 xdotool windowactivate --sync "$main" 2>/dev/null || true
+# Alt-S, which both Send and Spy name, shows the Spy page: one key never
+# starts a Send.
 xdotool key --window "$main" alt+s
+for _ in $(seq 50); do grep -q "^tab\* .* spy" "$work/screen.txt" 2>/dev/null && break; sleep 0.1; done
+grep -q "^tab\* .* spy" "$work/screen.txt" || fail "Alt-S did not show the Spy page"
+sleep 2
+! grep -q "EESET" "$unit_log" || fail "Alt-S started a Send"
+shot 4-spy-page
+
+# Send from the Program menu, by the mouse.
+xdotool key --window "$main" Escape
+xdotool mousemove 68 32 click 1
+sleep 1
+xdotool key Down Return
 wait_heard "~EESET=" 60 || fail "Send wrote nothing into the unit"
 wait_heard "~EESET2=" 60 || fail "Send never wrote the second block"
-shot 4-sending
+shot 5-sending
 # The round ends by reading the setup back: "~SETUP2" asked for once more
 # after the block was written.
 for _ in $(seq 150); do
@@ -102,7 +116,7 @@ sed -n '/< ~EESET2=/,$p' "$unit_log" | grep -q "< ~SETUP2" || fail "the setup wa
 # start, written back unchanged.
 grep -q "< ~EESET2=05," "$unit_log" || fail "the second block did not carry the form's altimeter type: $(grep EESET2 "$unit_log")"
 sleep 1
-shot 5-after-send
+shot 6-after-send
 
 # Windows ends the session: the window ends as Exit does, the port closed.
 "$WINE" wineboot --end-session >/dev/null 2>&1 || true
