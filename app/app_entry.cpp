@@ -23,5 +23,6 @@ int main(int argc, char** argv)
         return status;
     if (const int status = take_log_option(&argc, argv, &traffic_log_file); status >= 0)
         return status;
+    leave_parent_console();
     return wxEntry(argc, argv);
 }

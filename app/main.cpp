@@ -2,6 +2,9 @@
 
 #include <cstdio>
 #include <cstring>
+#ifdef __WXMSW__
+#include <ole2.h>
+#endif
 
 #include "baud_dialog.h"
 #include "ids.h"
@@ -52,6 +55,13 @@ bool MyApp::OnInit()
 
 int MyApp::OnExit()
 {
+#ifdef __WXMSW__
+    // What the rich edit control put on the clipboard is made the
+    // clipboard's own now: Windows would otherwise ask the control for it
+    // at the program's very end, once its library is gone (a crash on Exit
+    // after Ctrl-C on the spy page).
+    OleFlushClipboard();
+#endif
     exit_signal_watch.reset();
     program_end.reset();
     snapshot_writer.reset();

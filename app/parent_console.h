@@ -5,3 +5,8 @@
 #pragma once
 
 void use_parent_console();
+
+// Lets the parent's console go again before the window opens: the window is
+// not the terminal's, and a Ctrl-C typed there for another program, or the
+// console closed, must not end it.
+void leave_parent_console();

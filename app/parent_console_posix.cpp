@@ -2,3 +2,6 @@
 
 // Standard output is the terminal's already.
 void use_parent_console() {}
+
+// A terminal's signals end the program as Exit does, as on any Linux program.
+void leave_parent_console() {}

@@ -5,6 +5,8 @@
 
 namespace {
 
+bool attached = false;
+
 bool leads_somewhere(DWORD which)
 {
     const HANDLE handle = GetStdHandle(which);
@@ -21,8 +23,19 @@ void use_parent_console()
         return;
     if (!AttachConsole(ATTACH_PARENT_PROCESS))
         return;
+    attached = true;
     if (!output_set)
         std::freopen("CONOUT$", "w", stdout);
     if (!errors_set)
         std::freopen("CONOUT$", "w", stderr);
+}
+
+void leave_parent_console()
+{
+    if (!attached)
+        return;
+    std::fflush(stdout);
+    std::fflush(stderr);
+    FreeConsole();
+    attached = false;
 }
