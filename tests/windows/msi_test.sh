@@ -57,8 +57,22 @@ start_menu_entry() {
     find "$WINEPREFIX/drive_c" -path '*/Start Menu/Programs/QUORVEX.lnk' 2>/dev/null | head -n 1
 }
 
+# msiexec with its arguments. Windows Installer answers 1618 ("another
+# installation is in progress", 82 as an exit status) while it still
+# finishes the one before: that is tried again, as Windows asks.
+msiexec_done() {
+    local status
+    for _ in $(seq 30); do
+        status=0
+        wine msiexec "$@" >/dev/null 2>&1 || status=$?
+        [ "$status" -ne 82 ] && return "$status"
+        sleep 1
+    done
+    return "$status"
+}
+
 install() {
-    wine msiexec /i "$(winepath -w "$1")" /qn >/dev/null 2>&1
+    msiexec_done /i "$(winepath -w "$1")" /qn
 }
 
 version=$(msi_version "$msi")
@@ -66,12 +80,12 @@ version=$(msi_version "$msi")
 
 if [ -n "$older" ]; then
     older_version=$(msi_version "$older")
-    install "$older" || fail "the older installer ($older_version) did not install"
+    install "$older" || fail "the older installer ($older_version) did not install (msiexec status $?)"
     [ "$(installed_products)" = "$older_version|$publisher" ] ||
         fail "after installing $older_version the installed products are: $(installed_products)"
 fi
 
-install "$msi" || fail "the installer did not install"
+install "$msi" || fail "the installer did not install (msiexec status $?)"
 echo "installed QUORVEX $version${older:+ over $older_version}"
 [ "$(installed_products)" = "$version|$publisher" ] ||
     fail "expected one QUORVEX $version by $publisher installed, found: $(installed_products)"
@@ -105,7 +119,7 @@ if [ -n "$older" ]; then
         fail "after refusing the older installer the installed products are: $(installed_products)"
 fi
 
-wine msiexec /x "$(winepath -w "$msi")" /qn >/dev/null 2>&1 || fail "the installer did not uninstall"
+msiexec_done /x "$(winepath -w "$msi")" /qn || fail "the installer did not uninstall"
 [ -z "$(installed_products)" ] || fail "still installed after uninstalling: $(installed_products)"
 if compgen -G "$install_dir/*.exe" >/dev/null; then
     fail "uninstalling left $(ls "$install_dir")"
