@@ -21,11 +21,19 @@ const char* const sim_usage =
     "  --faults                    shorthand for --fault IAS=10 --fault VSP=77\n"
     "  --live-rate N               sets of live lines per second (2)\n"
     "  --write-ms N                time taken to write a setup block (400)\n"
+    "  --answers-while-writing     answers other commands at once while it writes\n"
+    "                                a block, from its memory as it was before\n"
+    "  --not-stored COMMAND        answers COMMAND as written but never stores it\n"
+    "  --reboot-ms N               time a reboot takes: deaf, then it says\n"
+    "                                \"*** UNIT RESTART  BOOT OK ***\" (1000)\n"
     "  --log FILE                  log every line received and sent to FILE\n"
     "  --link PATH                 also make PATH a symbolic link to the device\n"
     "  --control FIFO              take line faults written to FIFO, one a line:\n"
     "                                unplug | plug | noise SECONDS | fill COUNT CHAR |\n"
-    "                                send TEXT (with \\r \\n \\\\ and \\xNN)\n"
+    "                                send TEXT (with \\r \\n \\\\ and \\xNN) |\n"
+    "                                set FIELD=VALUE... (another unit's memory,\n"
+    "                                no hang-up) | garble COMMAND (its next\n"
+    "                                answer has a digit changed)\n"
     "  --unplug-on COMMAND         the first time COMMAND arrives the unit acts on it,\n"
     "                                but its answers are lost and a second later the\n"
     "                                adapter is pulled out (plug it back: --control)\n"
@@ -157,12 +165,13 @@ std::string read_live_rate(const std::string& value, Parsing& parsing)
     return std::string();
 }
 
-std::string read_write_time(const std::string& value, Parsing& parsing)
+template <std::chrono::milliseconds UnitBehaviour::*time>
+std::string read_milliseconds(const std::string& value, Parsing& parsing)
 {
     int number = 0;
     if (!to_int(value, 0, 60000, number))
-        return "--write-ms must be a whole number from 0 to 60000";
-    parsing.options.unit.write_time = std::chrono::milliseconds(number);
+        return "must be a whole number of milliseconds from 0 to 60000";
+    parsing.options.unit.*time = std::chrono::milliseconds(number);
     return std::string();
 }
 
@@ -197,7 +206,9 @@ const struct ValueOption {
     {"--silent-to", add_command<&UnitBehaviour::silent_to>},
     {"--fault", read_fault},
     {"--live-rate", read_live_rate},
-    {"--write-ms", read_write_time},
+    {"--write-ms", read_milliseconds<&UnitBehaviour::write_time>},
+    {"--reboot-ms", read_milliseconds<&UnitBehaviour::reboot_time>},
+    {"--not-stored", add_command<&UnitBehaviour::not_stored>},
     {"--log", keep_text<&SimOptions::log_path>},
     {"--link", keep_text<&SimOptions::link_path>},
     {"--control", keep_text<&SimOptions::control_path>},
@@ -239,6 +250,10 @@ std::string parse_options(const std::vector<std::string>& args, SimOptions& opti
             options.unit.live.set_fault("VSP", 77);
             continue;
         }
+        if (option == "--answers-while-writing") {
+            options.unit.answers_while_writing = true;
+            continue;
+        }
         if (option == "--help" || option == "-h")
             return "help";
         if (i + 1 >= args.size())
@@ -248,6 +263,8 @@ std::string parse_options(const std::vector<std::string>& args, SimOptions& opti
         if (known == nullptr)
             return "unknown option " + option;
         const std::string problem = known->read(value, parsing);
+        if (problem.rfind("must be", 0) == 0)
+            return option + " " + problem;
         if (!problem.empty())
             return problem;
     }

@@ -12,6 +12,7 @@
 
 #include "control_fifo.h"
 #include "line_control.h"
+#include "unit_orders.h"
 #include "sim_options.h"
 #include "sim_session.h"
 #include "usb_adapter.h"
@@ -133,11 +134,15 @@ struct UnplugPlan {
 };
 
 // Carries out the line faults written to the control FIFO since the last call.
-void take_control_orders(ControlFifo& control, UsbAdapter& adapter, SimClock::time_point now, LineLog& log)
+void take_control_orders(ControlFifo& control, UsbAdapter& adapter, SimUnit& unit, SimClock::time_point now,
+                         LineLog& log)
 {
     for (const std::string& order : control.take_orders()) {
         log('#', "control: " + order);
-        if (!adapter.apply(parse_line_fault(order), now))
+        std::string remark;
+        if (apply_unit_order(order, unit, &remark))
+            log('#', "control: " + remark);
+        else if (!adapter.apply(parse_line_fault(order), now))
             log('#', "control: not understood");
     }
 }
@@ -171,7 +176,7 @@ void run_unit(UsbAdapter& adapter, ControlFifo& control, SimUnit& unit, SimSessi
         adapter.deliver(out);
         adapter.carry(now);
         if (ready > 0 && (waits[1].revents & POLLIN) != 0)
-            take_control_orders(control, adapter, now, log);
+            take_control_orders(control, adapter, unit, now, log);
     }
 }
 

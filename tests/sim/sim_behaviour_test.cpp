@@ -3,6 +3,7 @@
 
 #include "sim_options.h"
 #include "sim_session.h"
+#include "unit_orders.h"
 
 namespace {
 
@@ -149,7 +150,67 @@ TEST(SimSession, StreamsFiveLinesAtTheLiveRateUntilRebooted)
     line.send("~REBOOT\r\n", 9600, milliseconds(5001));
     EXPECT_FALSE(line.unit.streaming());
     EXPECT_EQ(line.later(milliseconds(6000)), "");
+    EXPECT_EQ(line.later(milliseconds(6001)), std::string(restart_line) + "\r\n");
     EXPECT_EQ(line.unit.next_due(), SimClock::time_point::max());
+}
+
+// Restarting, the unit hears nothing: a command sent then is lost, not
+// answered late.
+TEST(SimSession, ARebootingUnitHearsNothingUntilItHasRestarted)
+{
+    Line line;
+    line.send("~REBOOT\r\n");
+    EXPECT_EQ(line.send("~~~~~~~~~~~~~~~~~~~~~~~~~?\r\n", 9600, milliseconds(500)), "");
+    EXPECT_EQ(line.later(milliseconds(1000)), std::string(restart_line) + "\r\n");
+    EXPECT_EQ(line.send("~?\r\n", 9600, milliseconds(1001)), "~ONLINE\r\n");
+}
+
+// A unit that serves its line between memory cycles: asked for the block it
+// is writing, it answers at once with the block as it was; the block is
+// stored when "~WRITTEN" goes out.
+TEST(SimSession, AUnitAnsweringWhileItWritesReportsTheOldBlockUntilTheWriteIsDone)
+{
+    UnitBehaviour behaviour = mavrodek();
+    behaviour.answers_while_writing = true;
+    Line line(behaviour);
+    const std::string before = line.unit.memory().setupD_reply();
+    EXPECT_EQ(line.send("~EESETD=03,00130,00605,07710,-----,0001,----,00\r\n"), "~WRITING TO EE\r\n");
+    EXPECT_EQ(line.send("~?\r\n~SETUPD\r\n", 9600, milliseconds(100)), "~ONLINE\r\n" + before + "\r\n");
+    EXPECT_EQ(line.later(milliseconds(400)), "~WRITTEN\r\n");
+    EXPECT_EQ(line.send("~SETUPD\r\n", 9600, milliseconds(401)), "~SETUPD=03,00130,00605,00\r\n");
+}
+
+TEST(SimSession, AWriteNotStoredIsReportedWrittenAndGarbledAnswersComeOnce)
+{
+    UnitBehaviour behaviour = mavrodek();
+    behaviour.not_stored = {"~EESETD"};
+    Line line(behaviour);
+    const std::string before = line.unit.memory().setupD_reply();
+    EXPECT_EQ(line.send("~EESETD=03,00130,00605,07710,-----,0001,----,00\r\n"), "~WRITING TO EE\r\n");
+    EXPECT_EQ(line.later(milliseconds(400)), "~WRITTEN\r\n");
+    EXPECT_EQ(line.unit.memory().setupD_reply(), before);
+
+    line.unit.garble_next_answer("~SETUPD");
+    const std::string garbled = line.send("~SETUPD\r\n", 9600, milliseconds(500));
+    EXPECT_NE(garbled, before + "\r\n");
+    EXPECT_EQ(garbled.size(), before.size() + 2);
+    EXPECT_EQ(line.send("~SETUPD\r\n", 9600, milliseconds(501)), before + "\r\n");
+}
+
+// Orders through the control FIFO: another unit's memory behind the harness,
+// a garbled answer; anything else is left to the line's faults.
+TEST(SimSession, UnitOrdersChangeWhatItStoresOrGarbleAnAnswer)
+{
+    Line line(mavrodek());
+    std::string remark;
+    ASSERT_TRUE(apply_unit_order("set fuel_full=612 fuel_low=50", line.unit, &remark));
+    EXPECT_EQ(line.send("~SETUPD\r\n"), "~SETUPD=03,00050,00612,01\r\n");
+    ASSERT_TRUE(apply_unit_order("set fuel_full=612 nothing=1", line.unit, &remark));
+    EXPECT_EQ(remark, "set: refused nothing=1");
+    EXPECT_EQ(line.unit.memory().get("fuel_low"), 50);
+    ASSERT_TRUE(apply_unit_order("garble ~SETUPD", line.unit, &remark));
+    EXPECT_NE(line.send("~SETUPD\r\n"), "~SETUPD=03,00050,00612,01\r\n");
+    EXPECT_FALSE(apply_unit_order("unplug", line.unit, &remark));
 }
 
 TEST(SimOptions, ReadsTheUnitFromItsArguments)

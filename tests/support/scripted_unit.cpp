@@ -87,9 +87,15 @@ void ScriptedUnit::send_due(SimClock::time_point now)
         held.push_back({now + std::chrono::milliseconds(script.answer_after_ms), reply});
     while (!held.empty() && held.front().due <= now) {
         const bool at_rate = pty.line_rate() == script.rate;
-        pty.send(at_rate ? held.front().line + "\r\n" : noise);
+        const std::string line = held.front().line;
+        pty.send(at_rate ? line + "\r\n" : noise);
         spoiled += at_rate ? 0 : 1;
         held.pop_front();
+        if (after_sending) {
+            script.memory = sim.memory();
+            after_sending(line, script);
+            sim.behaviour() = by_name(script);
+        }
     }
 }
 
@@ -113,8 +119,13 @@ void ScriptedUnit::serve()
             continue;
         }
         send_due(now);  // what the unit said before goes first
-        for (const std::string& line : *literal)
+        for (const std::string& line : *literal) {
             pty.send(line + "\r\n");
+            if (after_sending) {
+                after_sending(line, script);
+                sim.behaviour() = by_name(script);
+            }
+        }
     }
     send_due(now);
     script.memory = sim.memory();

@@ -78,6 +78,13 @@ public:
     // Answers that went out while the line ran at another rate.
     int answers_spoiled() const { return spoiled; }
 
+    // Called with every line the unit sends, just after it went out; it may
+    // change the unit (another put on the line at that very moment), which
+    // then hears the next command.
+    std::function<void(const std::string& line, UnitScript& unit)> after_sending;
+    // The next answer to `command` has one digit changed, as noise does.
+    void garble_next(const std::string& command) { sim.garble_next_answer(command); }
+
     static const std::string& noise;
 
 private:
