@@ -204,13 +204,9 @@ MyFrame::Connected MyFrame::follow_identification()
 
 wxString MyFrame::check_unit_software()
 {
-    const unsigned on_line = da_s_thread->connection();
     const UnitIdentity unit = unit_identity();
     const wxString refusal = software_refusal(unit.family, unit.seq, unit.rev);
-    if (refusal.empty())
-        checked_connection = on_line;
-    else
-        refused_connection = on_line;
+    da_s_thread->unit().software_checked(refusal);
     return refusal;
 }
 

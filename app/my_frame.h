@@ -10,6 +10,7 @@
 
 #include "unit_family.h"
 #include "setup_check.h"
+#include "unit_on_line.h"
 #include "write_round.h"
 
 class WriteRound;
@@ -137,19 +138,24 @@ private:
         int rev;
         bool has_OAT_cal;
     };
-    // Why the setup shown cannot be taken for the unit's now (to write it
-    // or print it), as a box shown to the operator ending in
-    // `nothing_done`; false when it can.
-    bool refuse_for_unit_on_line(const wxString& nothing_done, bool needs_port = false);
+    // A refusal in its box; false when there is none.
+    bool show_refusal(const UnitRefusal& refusal);
+    // Why the form's setup cannot go to the unit on the line now (its
+    // software refused, the port closed, a unit not identified, a setup not
+    // read), in its box ending in `nothing_done`; false when it can.
+    bool refuse_to_write(const wxString& nothing_done);
     // A box saying the port is closed and how to open it, for a command
     // that would only queue lines nobody reads; false when the port is open.
     bool refuse_closed_port(const wxString& nothing_done);
-    // Asks the unit on the line for its version and setup again and
-    // compares them with what the form was read from, with `progress` up:
-    // true when it is the same unit with the same stored setup. Otherwise
-    // a box says so (ending in `nothing_done`), unless the operator
-    // cancelled or the window is going; the form keeps what it shows.
-    bool confirm_unit_on_line(wxProgressDialog& progress, const wxString& nothing_done);
+    // The serial thread identifies the unit after an open.
+    bool unit_being_identified() const;
+    // The operator is told how a round that went to its end ended.
+    void tell_round_end(const RoundResult& result, const wxString& nothing_done);
+    // The fields a block was read back not to hold as sent, a line each.
+    wxString not_held_text(const RoundResult& result) const;
+    // The form's fields whose values differ from what the unit was read to
+    // hold, as "caption: form value (unit's value)" lines; empty when none.
+    wxString unsent_changes() const;
     // Runs `round` to its end with `progress` up, each block's line shown
     // on the list page as it goes: true when it ended done. A refused block
     // and another unit on the line get their box (ending in
@@ -192,10 +198,11 @@ private:
     // closed) and has picked none in the Port menu since: Port > Open then
     // searches for it again when the unit is silent.
     bool rate_left_to_program = false;
-    // The last connection (SerialThread::connection) whose unit passed the
-    // software checks, and the last whose unit was refused.
-    unsigned checked_connection = 0;
-    unsigned refused_connection = 0;
+    // The part and serial numbers typed for a report that was not printed,
+    // and the unit they were typed for: offered again at its next Print.
+    wxString unprinted_part_num;
+    wxString unprinted_serial_num;
+    UnitAnswers unprinted_for;
     // How the last Send's round ended: which blocks the unit took.
     RoundResult last_round;
 

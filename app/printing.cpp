@@ -12,6 +12,8 @@
 #include "my_frame.h"
 #include "remcal.h"
 #include "report_printer.h"
+#include "serial.h"
+#include "write_round.h"
 
 namespace {
 
@@ -20,7 +22,7 @@ namespace {
 bool ask_number(wxWindow* parent, const wxString& prompt, const wxString& caption, const wxString& what,
                 wxString& number)
 {
-    wxTextEntryDialog ask(parent, prompt, caption, wxEmptyString, wxOK | wxCANCEL | wxCENTRE);
+    wxTextEntryDialog ask(parent, prompt, caption, number, wxOK | wxCANCEL | wxCENTRE);
     for (;;) {
         if (ask.ShowModal() != wxID_OK)
             return false;
@@ -37,24 +39,47 @@ bool ask_number(wxWindow* parent, const wxString& prompt, const wxString& captio
 
 void MyFrame::OnPrint(wxCommandEvent&)
 {
-    // The report is the sheet a technician signs for the unit on the line:
-    // never one with another unit's setup, or values not read from it.
+    // The report is the sheet a technician signs for the unit: never one
+    // with another unit's setup, or values not read from it. With the port
+    // closed it is what was read from the unit, which nobody else can be
+    // on the line for.
     const wxString nothing_done = "Nothing has been printed.";
-    if (refuse_for_unit_on_line(nothing_done, true))
+    if (show_refusal(da_s_thread->unit().print_refusal(da_s_thread->is_port_open(), unit_being_identified(),
+                                                       nothing_done)))
         return;
+    // Numbers typed for a report of this unit that was not printed are
+    // offered again; after a print, or for another unit, the fields start
+    // empty, so that no sheet carries the last unit's serial number.
+    const UnitAnswers unit = da_s_thread->unit().held_answers();
     wxString part_num;
+    wxString serial_num;
+    if (same_unit(unprinted_for, unit)) {
+        part_num = unprinted_part_num;
+        serial_num = unprinted_serial_num;
+    }
+    const auto keep_typed = [&] {
+        unprinted_for = unit;
+        unprinted_part_num = part_num;
+        unprinted_serial_num = serial_num;
+    };
     if (!ask_number(this, "Part Number", "Enter the units' part number", "part number", part_num))
         return;
-    wxString serial_num;
-    if (!ask_number(this, "Serial Number", "Enter the units' serial number", "serial number", serial_num))
+    if (!ask_number(this, "Serial Number", "Enter the units' serial number", "serial number", serial_num)) {
+        keep_typed();
         return;
+    }
+    keep_typed();
 
-    {
+    if (da_s_thread->is_port_open()) {
         // Just before the report is built: the unit may have been changed at
-        // its connector while the numbers were typed.
+        // its connector while the numbers were typed. A unit that has gone
+        // silent leaves the report to what was read from it.
         wxProgressDialog checking("QUORVEX print", "Checking that the unit on the line is the one read", 100, this,
                                   wxPD_CAN_ABORT | wxPD_ELAPSED_TIME | wxPD_AUTO_HIDE);
-        if (!confirm_unit_on_line(checking, nothing_done))
+        WriteRound check(*da_s_thread, {});
+        run_round(check, checking, nothing_done);
+        const RoundEnd end = check.result().end;
+        if (stopped || (end != RoundEnd::done && end != RoundEnd::silent && end != RoundEnd::port_lost))
             return;
     }
     std::unique_ptr<wxString> da_config;
@@ -70,5 +95,7 @@ void MyFrame::OnPrint(wxCommandEvent&)
                                        "correctly?"
                                      : "You canceled printing";
         wxMessageBox(message, "Printing", wxOK | wxICON_INFORMATION);
+        return;
     }
+    unprinted_for = UnitAnswers();
 }

@@ -8,6 +8,7 @@
 #include <wx/msgdlg.h>
 #include <wx/utils.h>
 
+#include "block_reading.h"
 #include "my_frame.h"
 #include "note_book.h"
 #include "remcal.h"
@@ -35,82 +36,117 @@ const BlockShown block_shown[setup_block_count] = {
 
 }  // namespace
 
-// Only a unit identified on the present connection, whose every setup block
-// has been read since, is written or reported: otherwise the form and the
-// model may hold another unit's setup, or values never read from this one.
-// `nothing_done` ends each box: what the command did not do.
-bool MyFrame::refuse_for_unit_on_line(const wxString& nothing_done, bool needs_port)
+bool MyFrame::show_refusal(const UnitRefusal& refusal)
 {
-    const unsigned on_line = da_s_thread->connection();
-    const UnitIdentity unit = unit_identity();
-    if (refused_connection == on_line) {
-        wxMessageBox(software_refusal(unit.family, unit.seq, unit.rev), "Software version message",
-                     wxOK | wxICON_NONE, this);
-        return true;
-    }
-    if (needs_port && refuse_closed_port(nothing_done))
-        return true;
-    if (checked_connection != on_line || da_s_thread->identified_connection() != on_line) {
-        const wxString refused_line = da_s_thread->refused_version_line();
-        if (!refused_line.empty()) {
-            wxMessageBox(wxString::Format("The unit's version line could not be understood:\n\"%s\"\n"
-                                          "Its family and software are unknown, so this program can neither "
-                                          "write its setup nor print its report.\n",
-                                          refused_line) +
-                             nothing_done,
-                         "Unit not identified", wxOK | wxICON_NONE, this);
-            return true;
-        }
-        if (da_s_thread->is_in_unit_query() && da_s_thread->is_port_open()) {
-            // The operator's edits stay if it turns out to be the unit read.
-            wxMessageBox("The unit on the line is being identified: its version and setup are being read.\n"
-                         "Wait until the status line says so, then try again.\n" +
-                             nothing_done,
-                         "Unit not identified", wxOK | wxICON_NONE, this);
-            return true;
-        }
-        wxMessageBox("The unit on the line has not been identified: its version and setup\n"
-                     "have not been read from it since the port was opened or another unit answered.\n"
-                     "Request (Alt-Q) reads them.\n" +
-                         nothing_done,
-                     "Unit not identified", wxOK | wxICON_NONE, this);
-        return true;
-    }
-    const char* unread = nullptr;
-    {
-        wxMutexLocker lock(da_cal->get_mutex());
-        for (int block = 0; block < setup_block_count && unread == nullptr; ++block) {
-            if (family_has_block(unit.family, SetupBlock(block)) && !da_cal->setup_block_read(SetupBlock(block)))
-                unread = block_info(SetupBlock(block)).name;
-        }
-    }
-    if (unread != nullptr) {
-        wxMessageBox(wxString::Format("The unit's %s block has not been read from this unit,\n"
-                                      "so the form may hold values that are not the unit's.\n"
-                                      "Request (Alt-Q) reads the setup again.\n",
-                                      unread) +
-                         nothing_done,
-                     "Setup not read", wxOK | wxICON_NONE, this);
-        return true;
-    }
-    return false;
+    if (!refusal.refused())
+        return false;
+    wxMessageBox(refusal.text, refusal.caption, wxOK | wxICON_NONE, this);
+    return true;
 }
 
 bool MyFrame::refuse_closed_port(const wxString& nothing_done)
 {
     if (da_s_thread->is_port_open())
         return false;
-    wxMessageBox("The COM port is closed: nothing can reach the unit.\n"
-                 "Open it with Port > Open.\n" +
-                     nothing_done,
-                 "Port closed", wxOK | wxICON_NONE, this);
-    return true;
+    return show_refusal(da_s_thread->unit().write_refusal(false, false, nothing_done));
 }
 
-bool MyFrame::confirm_unit_on_line(wxProgressDialog& progress, const wxString& nothing_done)
+bool MyFrame::unit_being_identified() const
 {
-    WriteRound check(*da_s_thread, {});
-    return run_round(check, progress, nothing_done);
+    return da_s_thread->identifying();
+}
+
+bool MyFrame::refuse_to_write(const wxString& nothing_done)
+{
+    return show_refusal(
+        da_s_thread->unit().write_refusal(da_s_thread->is_port_open(), unit_being_identified(), nothing_done));
+}
+
+namespace {
+
+// "the 1st setup command", "the 1st and 2nd setup commands".
+wxString commands_named(const std::vector<SetupBlock>& blocks)
+{
+    static const char* const ordinals[setup_block_count] = {"1st", "2nd", "3rd"};
+    wxString names;
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        if (i > 0)
+            names += i + 1 == blocks.size() ? " and " : ", ";
+        names += ordinals[blocks[i]];
+    }
+    return "the " + names + (blocks.size() > 1 ? " setup commands" : " setup command");
+}
+
+}  // namespace
+
+wxString MyFrame::not_held_text(const RoundResult& result) const
+{
+    wxString text;
+    for (const SetupField field : result.not_held) {
+        const SetupFieldInfo& entry = field_info(field);
+        wxString caption = wxString(entry.form.caption != nullptr ? entry.form.caption : entry.name).Trim(false);
+        text += wxString::Format("\n    %s: sent %s, the unit holds %s", caption,
+                                 shown_value(entry, result.sent, *da_cal), shown_value(entry, result.held, *da_cal));
+    }
+    return text;
+}
+
+void MyFrame::tell_round_end(const RoundResult& result, const wxString& nothing_done)
+{
+    const wxString saved = result.saved.empty() ? wxString("No setup command was saved.")
+                                                : "Saved and read back as sent: " + commands_named(result.saved) + ".";
+    const wxString after = result.not_sent.empty() ? wxString()
+                                                   : "\n" + commands_named(result.not_sent) + " after it "
+                                                     + (result.not_sent.size() > 1 ? "were" : "was") + " not sent.";
+    switch (result.end) {
+    case RoundEnd::done:
+        wxMessageBox("The unit holds the setup sent: each setup command was read back from the unit\n"
+                     "after it saved it, and the form shows what the unit holds.",
+                     "Setup sent", wxOK | wxICON_INFORMATION, this);
+        return;
+    case RoundEnd::not_kept:
+        wxMessageBox(wxString::Format("The unit %s %s, but read back it does not hold what was sent:",
+                                      result.failed_reported_saved ? "reported" : "did not report",
+                                      commands_named({result.failed}) + " saved") +
+                         not_held_text(result) + after + "\n" + saved +
+                         "\nThe form keeps the values sent: Send writes them again.",
+                     "Setup not kept", wxOK | wxICON_WARNING, this);
+        return;
+    case RoundEnd::port_lost: {
+        std::vector<SetupBlock> went_out = result.saved;
+        if (result.failed_went_out)
+            went_out.push_back(result.failed);
+        wxMessageBox("The COM port closed during Send: the serial device has gone.\n" +
+                         (went_out.empty() ? wxString("Nothing had been sent to the unit.")
+                                           : "Sent to the unit: " + commands_named(went_out) + ". " + saved) +
+                         "\nOnce the adapter is back, Port > Open, then Request (Alt-Q) reads what the unit holds.",
+                     "Port closed", wxOK | wxICON_WARNING, this);
+        return;
+    }
+    case RoundEnd::other_unit:
+        if (!da_s_thread->refused_version_line().empty()) {
+            // A version line that does not read is told as such, quoted.
+            show_refusal(da_s_thread->unit().write_refusal(true, false, nothing_done));
+            return;
+        }
+        if (result.saved.empty()) {
+            wxMessageBox("The unit on the line is not the one whose setup the form shows:\n"
+                         "its version or its stored setup differs from what was read from it.\n"
+                         "Request (Alt-Q) reads the unit on the line; until then the form keeps what it shows.\n" +
+                             nothing_done,
+                         "Another unit on the line", wxOK | wxICON_NONE, this);
+            return;
+        }
+        wxMessageBox("The unit on the line changed during Send: " + commands_named({result.failed}) +
+                         " no longer answers as it was read.\n" + saved + after +
+                         "\nRequest (Alt-Q) reads the unit on the line; until then the form keeps what it shows.",
+                     "Another unit on the line", wxOK | wxICON_WARNING, this);
+        return;
+    case RoundEnd::refused:
+    case RoundEnd::abandoned:
+    case RoundEnd::silent:
+    case RoundEnd::running: return;
+    }
 }
 
 bool MyFrame::run_round(WriteRound& round, wxProgressDialog& progress, const wxString& nothing_done)
@@ -129,17 +165,23 @@ bool MyFrame::run_round(WriteRound& round, wxProgressDialog& progress, const wxS
             return false;  // the window is closing: the serial thread and its queue are gone
         if (round.advance())
             break;
-        const bool writing = round.stage() == WriteRound::Stage::writing;
-        if (writing && round.awaited_place() + 1 > blocks_shown) {
+        const WriteRound::Stage stage = round.stage();
+        const bool block_stage = stage == WriteRound::Stage::writing || stage == WriteRound::Stage::verifying;
+        if (block_stage && round.awaited_place() + 1 > blocks_shown) {
             blocks_shown = round.awaited_place() + 1;
             const BlockShown& shown = block_shown[round.awaited().block];
             (nbook->*shown.show)(round.awaited().line);
             progress_percent = shown.progress_start;
             raise_below = shown.progress_max;
         }
-        if (writing) {
-            const BlockShown& shown = block_shown[round.awaited().block];
-            message = wxString(shown.name) + (round.block_being_saved() ? " being saved by the unit" : " sent to the unit");
+        if (block_stage) {
+            const wxString name = block_shown[round.awaited().block].name;
+            if (stage == WriteRound::Stage::verifying)
+                message = "Reading back the " + name + " from the unit";
+            else
+                message = name + (round.block_being_saved() ? " being saved by the unit" : " sent to the unit");
+        } else {
+            message = checking;
         }
         if (!progress.Update(progress_percent, message)) {
             // The window may have begun to close during the update: the
@@ -152,7 +194,7 @@ bool MyFrame::run_round(WriteRound& round, wxProgressDialog& progress, const wxS
         }
         if (progress_percent < raise_below)
             progress_percent += 2;
-        sleep_painting(writing ? 1000 : 50);
+        sleep_painting(stage == WriteRound::Stage::writing ? 1000 : 50);
     }
     const RoundResult& result = round.result();
     if (result.end == RoundEnd::refused) {
@@ -160,21 +202,20 @@ bool MyFrame::run_round(WriteRound& round, wxProgressDialog& progress, const wxS
         if (stopped)
             return false;
     }
-    // Once the operator has been told: what the unit holds now.
+    // What the unit holds, before the operator is told: the form shows it
+    // when every block went in.
     round.read_back();
-    if (result.end == RoundEnd::refused)
-        return false;
-    if (result.end != RoundEnd::other_unit)
-        return result.end == RoundEnd::done;
-    // A version line that does not read is told as such, quoted.
-    if (!da_s_thread->refused_version_line().empty())
-        return !refuse_for_unit_on_line(nothing_done);
-    wxMessageBox("The unit on the line is not the one whose setup the form shows:\n"
-                 "its version or its stored setup differs from what was read from it.\n"
-                 "Request (Alt-Q) reads the unit on the line; until then the form keeps what it shows.\n" +
-                     nothing_done,
-                 "Another unit on the line", wxOK | wxICON_NONE, this);
-    return false;
+    if (result.read_back == ReadBack::form) {
+        while (!round.read_back_done() && !stopped) {
+            sleep_painting(50);
+            apply_link_changes();
+        }
+        if (stopped)
+            return false;
+    }
+    if (!round.checks_only() || result.end == RoundEnd::other_unit)
+        tell_round_end(result, nothing_done);
+    return result.end == RoundEnd::done;
 }
 
 // The form's choices against the unit's rules, then its numbers as typed
@@ -216,7 +257,7 @@ bool MyFrame::refuse_form_for_unit(const wxString& nothing_done)
 void MyFrame::OnProgram(wxCommandEvent&)
 {
     const wxString nothing_done = "Nothing has been sent to the unit.";
-    if (refuse_for_unit_on_line(nothing_done, true))
+    if (refuse_to_write(nothing_done))
         return;
     if (refuse_form_for_unit(nothing_done))
         return;
@@ -225,7 +266,8 @@ void MyFrame::OnProgram(wxCommandEvent&)
     // refills the form while the round waits (a late answer to an earlier
     // request) must not replace the operator's edits in the blocks still
     // to go.
-    WriteRound round(*da_s_thread, round_blocks(*da_cal, unit.family, nbook->form_values()));
+    const FieldValues values = nbook->form_values();
+    WriteRound round(*da_s_thread, round_blocks(*da_cal, unit.family, values), values);
     auto da_prog = std::make_unique<wxProgressDialog>("QUORVEX programming progress",
                                                       "The 1st setup command is being sent", 100, this,
                                                       wxPD_CAN_ABORT | wxPD_ELAPSED_TIME | wxPD_AUTO_HIDE);

@@ -7,10 +7,12 @@
 #include <wx/msgdlg.h>
 
 #include "atomic_file.h"
+#include "block_reading.h"
 #include "link_display.h"
 #include "my_frame.h"
 #include "note_book.h"
 #include "remcal.h"
+#include "serial.h"
 #include "setup_file.h"
 #include "whole_file.h"
 
@@ -36,17 +38,6 @@ bool shown_for(const SetupFieldInfo& entry, UnitFamily family)
     return entry.form.box != FormBox::unique || entry.form.family == UnitFamily::none || entry.form.family == family;
 }
 
-// A field's value as the form would show it: a choice's text or the number.
-wxString shown_value(const SetupFieldInfo& entry, int held, const remcal& tables)
-{
-    if (entry.value != FieldValue::code)
-        return field_text(entry, held);
-    const wxArrayString& choices = *(tables.*entry.choices);
-    if (held < 0 || static_cast<std::size_t>(held) >= choices.GetCount())
-        return "none";
-    return choices[static_cast<std::size_t>(held)];
-}
-
 }  // namespace
 
 wxString MyFrame::choose_setup_file(bool save, const wxString& suggested_name)
@@ -62,8 +53,10 @@ wxString MyFrame::choose_setup_file(bool save, const wxString& suggested_name)
 
 void MyFrame::OnSaveSetup(wxCommandEvent&)
 {
+    // A file, not a unit: the form's values go there with the identity of
+    // the unit they were read from, whoever answers on the line now.
     const wxString nothing_done = "Nothing has been saved.";
-    if (refuse_for_unit_on_line(nothing_done))
+    if (show_refusal(da_s_thread->unit().save_refusal(nothing_done)))
         return;
     if (refuse_form_for_unit(nothing_done))
         return;
@@ -97,8 +90,10 @@ void MyFrame::OnSaveSetup(wxCommandEvent&)
 
 void MyFrame::OnOpenSetup(wxCommandEvent&)
 {
+    // The file is checked against the unit the form was read from; Send
+    // checks the unit on the line before it writes.
     const wxString nothing_done = "The form has not been changed.";
-    if (refuse_for_unit_on_line(nothing_done))
+    if (show_refusal(da_s_thread->unit().save_refusal(nothing_done)))
         return;
     const wxString path = choose_setup_file(false, wxEmptyString);
     if (path.empty())

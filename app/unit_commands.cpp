@@ -9,6 +9,8 @@
 #include "note_book.h"
 #include "remcal.h"
 #include "serial.h"
+#include "block_reading.h"
+#include "setup_file.h"
 
 MyFrame::UnitIdentity MyFrame::unit_identity() const
 {
@@ -52,7 +54,41 @@ void MyFrame::OnRequest(wxCommandEvent&)
 {
     if (refuse_closed_port(nothing_sent))
         return;
+    // The form's edits are the operator's work: Request replaces them only
+    // when told to, and Save Setup can keep them first.
+    const wxString changes = unsent_changes();
+    if (!changes.empty() &&
+        wxMessageBox("The form holds changes that have not been sent to the unit:" + changes +
+                         "\nRequest replaces them with what the unit holds. Save Setup (File menu) keeps them in a "
+                         "file first.\nReplace them?",
+                     "Changes not sent", wxYES_NO | wxNO_DEFAULT | wxICON_WARNING, this) != wxYES)
+        return;
     queue_setup_request();
+}
+
+wxString MyFrame::unsent_changes() const
+{
+    const FieldValues form = nbook->form_values();
+    wxString lines;
+    wxMutexLocker lock(da_cal->get_mutex());
+    const UnitFamily family = da_cal->get_unit_family();
+    if (family == UnitFamily::none)
+        return lines;
+    for (const SetupFieldInfo* entry : setup_file_fields(family, da_cal->has_OAT_cal)) {
+        if (!da_cal->setup_block_read(entry->reply.block))
+            continue;
+        const int shown = unit_value_of_form(*entry, form[field_index(entry->field)]);
+        // A field the unit reported without a value is unchanged while it
+        // stays empty.
+        const bool unit_empty = da_cal->reported_empty(*entry);
+        if (unit_empty ? shown < 0 : shown == da_cal->setup_value(entry->field))
+            continue;
+        lines += wxString::Format("\n    %s: %s (the unit: %s)", wxString(entry->form.caption).Trim(false),
+                                  shown < 0 ? wxString("no value") : shown_value(*entry, shown, *da_cal),
+                                  unit_empty ? wxString("no value")
+                                             : shown_value(*entry, da_cal->setup_value(entry->field), *da_cal));
+    }
+    return lines;
 }
 
 void MyFrame::OnDiag(wxCommandEvent&)

@@ -48,7 +48,7 @@ BenchSession::Waited BenchSession::wait(const Wait& what)
     waited.Start();
     for (;;) {
         display.apply_pending();
-        if (hooks.stop_signal() != 0)
+        if (hooks.stop_signal() != 0 && !what.through_stop)
             return Waited::stopped;
         if (what.arrived())
             return Waited::arrived;
@@ -116,6 +116,7 @@ BenchOutcome BenchSession::identify(char port, int rate)
         wxMutexLocker lock(cal.get_mutex());
         refusal = software_refusal(cal.get_unit_family(), cal.get_unit_sw_seq(), cal.get_unit_sw_rev());
     }
+    link.unit().software_checked(refusal);
     if (!refusal.empty())
         return {exit_unit, text_of(refusal)};
     return {};

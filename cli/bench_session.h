@@ -103,6 +103,8 @@ private:
         // Asked at every poll that found nothing arrived, and may act (ask
         // again): true gives up as at a time-out.
         std::function<bool()> each_poll;
+        // A stop signal does not end it (its limit does).
+        bool through_stop = false;
     };
     Waited wait(const Wait& what);
     // `limit_ms`: the wait's time limit, for the message of a time-out.
@@ -114,6 +116,7 @@ private:
     // What the round waits for now, or waited for when it was given up.
     std::string awaited_in_round() const;
     BenchOutcome read_back(const SetupFile& file, BenchOutcome outcome, bool can_read);
+    void finish_saving();
     std::vector<SetupBlock> unit_blocks() const;
     void progress(const std::string& text) const;
 
@@ -123,6 +126,8 @@ private:
     const LinkClock& clock;
     Hooks hooks;
     BenchLimits limits;
-    // The round of writes running, or the last one.
+    // The round of writes running, or the last one, and what it waited for
+    // when it was given up.
     std::unique_ptr<WriteRound> round;
+    std::string given_up_waiting_for;
 };

@@ -4,6 +4,7 @@
 #include <wx/thread.h>
 
 #include "bench_session.h"
+#include "block_reading.h"
 #include "exit_status.h"
 #include "remcal.h"
 #include "setup_check.h"
@@ -14,6 +15,14 @@ namespace {
 std::string text_of(const wxString& text)
 {
     return text.ToStdString(wxConvISO8859_1);
+}
+
+// A field's value in a block read back, as a setup file holds it.
+std::string held_text(const BlockReading& reading, SetupField field)
+{
+    if (!reading.read || (reading.unread & field_bit(field_info(field))) != 0)
+        return "no value";
+    return std::to_string(reading.values[field_index(field)]);
 }
 
 // "the SETUP block", "the SETUP and SETUP2 blocks".
@@ -35,31 +44,75 @@ BenchOutcome BenchSession::write_setup(const SetupFile& file)
     const BenchOutcome refused = refusal_of(file);
     if (!refused.ok())
         return refused;
-    round = std::make_unique<WriteRound>(link, round_blocks(cal, file.family, form_values_of_file(file)));
-    // The values held from before the round are not taken for those read
-    // back: a read-back reply that does not read leaves its block unread.
-    round->before_read_back([this] { link.forget_setup(); });
+    // The session has waited for the unit to be read whole (read_setup):
+    // the round waits for the last step of the query itself.
+    const UnitRefusal unit_refusal =
+        link.unit().write_refusal(link.is_port_open(), false, "Nothing has been sent to the unit.");
+    if (unit_refusal.refused())
+        return {exit_unit, text_of(unit_refusal.text)};
+    const FieldValues values = form_values_of_file(file);
+    round = std::make_unique<WriteRound>(link, round_blocks(cal, file.family, values), values);
     const Waited how = run_round();
     const RoundResult& result = round->result();
     BenchOutcome outcome;
     switch (result.end) {
+    case RoundEnd::done: return {};
     case RoundEnd::running:
-    case RoundEnd::abandoned: outcome = failed(how, awaited_in_round(), limits.block_written_ms); break;
+    case RoundEnd::silent:
+    case RoundEnd::abandoned: outcome = failed(how, given_up_waiting_for, limits.block_written_ms); break;
+    case RoundEnd::port_lost:
+        outcome = failed(Waited::port_closed, awaited_in_round(), limits.block_written_ms);
+        break;
     case RoundEnd::other_unit:
-        return {exit_unit, "another unit answers on the line: its version or its stored setup differs from what "
-                           "was read from it. Nothing has been sent to the unit."};
+        if (result.saved.empty())
+            return {exit_unit, "another unit answers on the line: its version or its stored setup differs from what "
+                               "was read from it. Nothing has been sent to the unit."};
+        return {exit_unit, "another unit answers on the line: its " + std::string(block_info(result.failed).name) +
+                               " block differs from what was read before the write. The unit before it holds " +
+                               blocks_named(result.saved) + " as the file has it; nothing more was sent."};
     case RoundEnd::refused:
         outcome = {exit_unit, "the unit answered \"~ERROR\" to the " + std::string(block_info(result.failed).name) +
                                   " block" + (result.not_sent.empty() ? "" : "; the blocks after it were not sent")};
         break;
-    case RoundEnd::done: break;
+    case RoundEnd::not_kept: {
+        outcome = {exit_unit, "the unit " +
+                                  std::string(result.failed_reported_saved ? "reported the " : "did not report the ") +
+                                  block_info(result.failed).name + " block saved" +
+                                  (result.failed_reported_saved ? " but does not hold it as sent:"
+                                                                : " and does not hold it as sent:")};
+        for (const SetupField field : result.not_held) {
+            const SetupFieldInfo& entry = field_info(field);
+            outcome.message += "\n  " + std::string(entry.file_key != nullptr ? entry.file_key : entry.name) +
+                               ": file " + held_text(result.sent, field) + ", unit " + held_text(result.held, field);
+        }
+        if (!result.not_sent.empty())
+            outcome.message += "\nThe blocks after it were not sent.";
+        if (!result.saved.empty())
+            outcome.message += "\nThe unit holds " + blocks_named(result.saved) + " as the file has it.";
+        return outcome;
+    }
     }
     if (result.read_back == ReadBack::none)
         return outcome;
     if (!result.saved.empty())
-        outcome.message += std::string(outcome.ok() ? "" : "\n") + "The unit reported " + blocks_named(result.saved) +
-                           " saved.";
+        outcome.message += std::string(outcome.ok() ? "" : "\n") + "The unit holds " + blocks_named(result.saved) +
+                           " as the file has it.";
+    if (how == Waited::stopped)
+        finish_saving();
     return read_back(file, outcome, how == Waited::arrived || how == Waited::timed_out);
+}
+
+// Stopped while the unit may be saving a block: the port stays open until
+// it is done (or has had its write time), so that the next program on the
+// line does not ask it for its setup halfway through.
+void BenchSession::finish_saving()
+{
+    if (!link.unit().write_outstanding())
+        return;
+    progress("waiting for the unit to finish saving the block");
+    Wait saving{[this] { return !link.unit().write_outstanding(); }, UnitOnLine::write_limit_ms, true, nullptr};
+    saving.through_stop = true;
+    wait(saving);
 }
 
 const RoundResult* BenchSession::round_result() const
@@ -95,6 +148,7 @@ BenchSession::Waited BenchSession::run_round()
         };
         const Waited how = wait({moved_on, limits.block_written_ms, true, nullptr});
         if (how != Waited::arrived) {
+            given_up_waiting_for = awaited_in_round();
             round->abandon();
             return how;
         }
@@ -111,6 +165,8 @@ std::string BenchSession::awaited_in_round() const
     case WriteRound::Stage::checking: return "the unit's version and setup, to check it is the unit read";
     case WriteRound::Stage::writing:
         return "the unit to report the " + std::string(block_info(round->awaited().block).name) + " block saved";
+    case WriteRound::Stage::verifying:
+        return "the unit's " + std::string(block_info(round->awaited().block).name) + " block, read back after the write";
     case WriteRound::Stage::ended: break;
     }
     // Given up: what it was waiting for when it was.
@@ -120,14 +176,11 @@ std::string BenchSession::awaited_in_round() const
     return "the unit to answer before writing";
 }
 
-// The setup the round's end asked for, once it has come, compared with the
-// file block by block: after a round that wrote every block, a difference
-// fails it; after one that did not, the operator learns what the unit now
-// holds. `can_read`: the port is open and the operator has not stopped.
+// After a round that ended with a block out and not read back, the quiet
+// read of it: the operator learns what the unit now holds, compared with
+// the file. `can_read`: the port is open and the operator has not stopped.
 BenchOutcome BenchSession::read_back(const SetupFile& file, BenchOutcome outcome, bool can_read)
 {
-    const RoundResult& result = round->result();
-    const bool all_written = result.end == RoundEnd::done;
     const std::string not_read_back = "\nThe unit may now hold part of the file, and its setup could not be read back";
     const std::string read_again = ". Write the file again, or read the unit.";
     if (!can_read) {
@@ -136,50 +189,12 @@ BenchOutcome BenchSession::read_back(const SetupFile& file, BenchOutcome outcome
     }
     progress("reading the setup back");
     round->read_back();
-    // A request the unit has not answered is asked again: one reply lost to
-    // noise does not fail a write that went through.
-    Stopwatch asked(clock);
-    asked.Start();
-    const auto ask_again = [&] {
-        if (result.read_back != ReadBack::form || asked.Time() <= limits.ask_again_ms)
-            return false;
-        for (const SetupBlock block : family_blocks(file.family)) {
-            if (!link.got_msg_type(block_info(block).reply_flag))
-                link.SerialOutAppend(block_info(block).request);
-        }
-        asked.Start();
-        return false;
-    };
-    const Waited how = wait({[this] { return round->read_back_done(); }, limits.reply_ms, true, ask_again});
-    // After a round that wrote every block, what the unit reported stays
-    // told when its setup cannot be compared.
-    const std::string all_saved = "\n" + outcome.message + " Its setup could not be read back to compare with the "
-                                  "file: read the unit.";
+    const Waited how = wait({[this] { return round->read_back_done(); }, limits.reply_ms, true, nullptr});
     if (how != Waited::arrived) {
-        BenchOutcome not_read = failed(how, "the setup read back", limits.reply_ms);
-        if (all_written) {
-            not_read.message += all_saved;
-            return not_read;
-        }
+        const BenchOutcome not_read = failed(how, "the setup read back", limits.reply_ms);
         outcome.message += not_read_back + " (" + not_read.message + ")" + read_again;
         return outcome;
     }
-    std::string unread;
-    {
-        wxMutexLocker lock(cal.get_mutex());
-        for (const SetupBlock block : family_blocks(file.family)) {
-            if (!cal.setup_block_read(block))
-                unread += std::string(unread.empty() ? "" : ", ") + block_info(block).name;
-        }
-    }
-    if (!unread.empty()) {
-        const std::string why = "the unit's " + unread + " reply did not read whole";
-        if (all_written)
-            return {exit_unit, why + all_saved};
-        outcome.message += not_read_back + " (" + why + ")" + read_again;
-        return outcome;
-    }
-
     std::string differences;
     std::vector<SetupBlock> as_file;
     {
@@ -198,11 +213,6 @@ BenchOutcome BenchSession::read_back(const SetupFile& file, BenchOutcome outcome
                 as_file.push_back(block);
             differences += in_block;
         }
-    }
-    if (all_written) {
-        if (differences.empty())
-            return {};
-        return {exit_unit, "the unit does not hold the file's setup after the write:" + differences};
     }
     outcome.message += "\nRead back, the unit now holds ";
     outcome.message += as_file.empty() ? "none of the file's blocks" : blocks_named(as_file) + " as the file has it";

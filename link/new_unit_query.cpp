@@ -1,6 +1,8 @@
 // The new-unit query: after an open request the thread leads the unit
 // through online poll, version and setup blocks by itself, searching for the
 // unit's baud rate while it does not answer.
+#include <algorithm>
+
 #include "quick_search.h"
 #include "remcal.h"
 #include "serial.h"
@@ -98,6 +100,15 @@ long long SerialThread::online_wait_now() const
 }
 
 int SerialThread::next_wait_ms() const
+{
+    const int unit_wait = on_line->next_wait_ms();
+    const int query_wait = query_wait_ms();
+    if (unit_wait < 0 || query_wait < 0)
+        return unit_wait < 0 ? query_wait : unit_wait;
+    return std::min(unit_wait, query_wait);
+}
+
+int SerialThread::query_wait_ms() const
 {
     if (!in_unit_query)
         return -1;

@@ -310,29 +310,29 @@ ReplyDispatcher::Outcome ReplyDispatcher::dispatch(const wxString& line)
     outcome.accepted = true;
 
     Changes out;
+    bool quietly = false;
     if (answers_a_check(*kind)) {
         wxMutexLocker lock(cal.get_mutex());
-        if (check != Check::none) {
-            gather(kind->flag, line);
+        const UnitOnLine::Routed routed = unit.route(kind->flag, line);
+        outcome.raise_flag = routed.raise_flag;
+        outcome.adopt = routed.adopt;
+        if (routed.use == UnitOnLine::Use::gathered || routed.use == UnitOnLine::Use::dropped) {
             outcome.accepted = false;
             outcome.gathered = true;
             return outcome;
         }
+        // A block read again behind a round's writes: the form keeps the
+        // operator's edits.
+        quietly = routed.use == UnitOnLine::Use::take_quietly;
     }
     if (kind->raw_row != no_row && !kind->raw_row_if_taken)
         out.text(kind->raw_row, line);
     if (kind->decode != nullptr) {
         wxMutexLocker lock(cal.get_mutex());
         const UnitAnswers before = cal.answers();
-        // A block read again after a round's writes: the form keeps the
-        // operator's edits.
-        unsigned quiet_bit = 0;
-        if (answers_a_check(*kind) && kind->flag != MT::msg_VERSION)
-            quiet_bit = quiet_blocks & (1u << block_of_flag(kind->flag));
-        quiet_blocks &= ~quiet_bit;
         wxString refusal;
         outcome.accepted = kind->decode(cal, line, &refusal);
-        if (outcome.accepted && quiet_bit != 0) {
+        if (outcome.accepted && quietly) {
             if (kind->got_name != nullptr)
                 out.status(0, wxString("Got ") + kind->got_name);
         } else if (outcome.accepted) {
@@ -357,115 +357,19 @@ ReplyDispatcher::Outcome ReplyDispatcher::dispatch(const wxString& line)
             }
             out.status(0, refusal);
         }
+        if (answers_a_check(*kind))
+            tell_unit_what_model_holds();
     }
     out.hand_to(display);
     return outcome;
 }
 
-void ReplyDispatcher::begin_check(Check kind)
+void ReplyDispatcher::tell_unit_what_model_holds()
 {
-    wxMutexLocker lock(cal.get_mutex());
-    check = kind;
-    gathered_answers = UnitAnswers();
-    version_gathered = false;
-    unread_version.clear();
-    gathered_lines.clear();
-    if (kind == Check::adopt_other)
-        quiet_blocks = 0;  // after an open the unit is read whole, as it answers
-}
-
-void ReplyDispatcher::drop_check(Check kind)
-{
-    wxMutexLocker lock(cal.get_mutex());
-    if (check != kind)
-        return;
-    gathered_answers = UnitAnswers();
-    version_gathered = false;
-    unread_version.clear();
-    gathered_lines.clear();
-}
-
-void ReplyDispatcher::end_check_of(Check kind)
-{
-    wxMutexLocker lock(cal.get_mutex());
-    if (check == kind)
-        check = Check::none;
-}
-
-wxString ReplyDispatcher::gathered_unread_version() const
-{
-    wxMutexLocker lock(cal.get_mutex());
-    return unread_version;
-}
-
-void ReplyDispatcher::read_quietly(unsigned blocks)
-{
-    wxMutexLocker lock(cal.get_mutex());
-    quiet_blocks = blocks;
-}
-
-bool ReplyDispatcher::reading_quietly() const
-{
-    wxMutexLocker lock(cal.get_mutex());
-    return quiet_blocks != 0;
-}
-
-std::vector<wxString> ReplyDispatcher::end_check()
-{
-    wxMutexLocker lock(cal.get_mutex());
-    check = Check::none;
-    std::vector<wxString> lines;
-    lines.swap(gathered_lines);
-    return lines;
-}
-
-ReplyDispatcher::Check ReplyDispatcher::check_running() const
-{
-    wxMutexLocker lock(cal.get_mutex());
-    return check;
-}
-
-void ReplyDispatcher::gather(SerialThread::MessageType flag, const wxString& line)
-{
-    gathered_lines.push_back(line);
-    if (flag == MT::msg_VERSION) {
-        // Read apart from the model, which keeps the answers the form was
-        // filled from.
-        remcal reader;
-        const bool read = reader.parse_ver(line).StartsWith("OK");
-        const UnitAnswers blocks = gathered_answers;
-        gathered_answers = read ? reader.answers() : UnitAnswers();
-        for (int block = 0; block < setup_block_count; ++block)
-            gathered_answers.blocks[block] = blocks.blocks[block];
-        version_gathered = true;
-        unread_version = read ? wxString() : line;
-        return;
-    }
-    gathered_answers.blocks[block_of_flag(flag)] = line;
-}
-
-bool ReplyDispatcher::gathered_differ_locked() const
-{
-    const UnitAnswers& held = cal.answers();
-    if (version_gathered && !same_identity(held, gathered_answers))
-        return true;
-    for (int block = 0; block < setup_block_count; ++block) {
-        if (!gathered_answers.blocks[block].empty() && gathered_answers.blocks[block] != held.blocks[block])
-            return true;
-    }
-    return false;
-}
-
-bool ReplyDispatcher::gathered_differ() const
-{
-    wxMutexLocker lock(cal.get_mutex());
-    return gathered_differ_locked();
-}
-
-bool ReplyDispatcher::gathered_same_unit() const
-{
-    wxMutexLocker lock(cal.get_mutex());
-    return version_gathered && same_unit(cal.answers(), gathered_answers);
+    bool read[setup_block_count];
+    for (int block = 0; block < setup_block_count; ++block)
+        read[block] = cal.setup_block_read(SetupBlock(block));
+    unit.model_holds(cal.answers(), cal.has_OAT_cal, read);
 }
 
 // What decodes shows what it decoded, and only what decodes has a status
@@ -490,8 +394,20 @@ void ReplyDispatcher::forget_setup()
     {
         wxMutexLocker lock(cal.get_mutex());
         cal.forget_setup();
+        tell_unit_what_model_holds();
         for (int block = 0; block < setup_block_count; ++block)
             fill_form(cal, SetupBlock(block), out);  // every field blank: none is held from the unit now on the line
+    }
+    out.hand_to(display);
+}
+
+void ReplyDispatcher::show_held_setup()
+{
+    Changes out;
+    {
+        wxMutexLocker lock(cal.get_mutex());
+        for (int block = 0; block < setup_block_count; ++block)
+            fill_form(cal, SetupBlock(block), out);
     }
     out.hand_to(display);
 }

@@ -13,12 +13,14 @@ SerialThread::SerialThread(LinkDisplay* display, remcal* cal, int new_unit_id, c
     : wxThread(wxTHREAD_JOINABLE),
       da_display(display),
       da_cal(cal),
-      dispatcher(std::make_unique<ReplyDispatcher>(*cal, *display)),
+      link_clock(clock),
       comHandle(std::move(port)),
+      on_line(std::make_unique<UnitOnLine>(clock, [this](const wxString& line) { SerialOutAppend(line); })),
       query_time(clock),
       cmd_ONLINE(online_poll),
       Quorvex_NewUnit(new_unit_id)
 {
+    dispatcher = std::make_unique<ReplyDispatcher>(*cal, *display, *on_line);
     for (std::atomic<bool>& flag : reply_flags)
         flag = false;
     line_buffer.reserve(133);
@@ -54,6 +56,8 @@ void SerialThread::run_pass()
 {
     take_open_request();
     take_identify_request();
+    take_show_request();
+    on_line->tick();
     if (in_unit_query && query_new_unit()) {
         in_unit_query = false;
         unit_query_done();
@@ -90,24 +94,13 @@ void SerialThread::take_open_request()
     if (pounded && open_until_given_up(port, get_baud())) {
         // Whatever is plugged in now is identified afresh: the unit of the
         // last open may have been unplugged and another put in its place.
-        ++connections;
-        bool held_whole;
-        {
-            wxMutexLocker lock(da_cal->get_mutex());
-            held_whole = da_cal->answers().complete();
-        }
-        if (held_whole) {
-            // The form keeps what it shows until the unit's answers are in:
-            // the same unit keeps the operator's edits.
-            dispatcher->begin_check(ReplyDispatcher::Check::adopt_other);
-        } else {
-            dispatcher->end_check();
-            dispatcher->read_quietly(0);
+        // A unit the model holds whole is compared with it first, so that
+        // the same unit keeps the operator's edits on the form.
+        if (!on_line->port_opened()) {
             forget_unit_setup();
             show_status(2, wxEmptyString);
             show_status(3, wxEmptyString);
         }
-        quiet_read_after_poll = 0;  // the unit is read whole now
         // Readings shown from before the open stay old until Diag asks again.
         show(Show::live_stopped, "port reopened");
         start_unit_query();
@@ -130,10 +123,7 @@ void SerialThread::take_identify_request()
     }
     if (!is_port_open())
         return;
-    dispatcher->end_check();
-    quiet_read_after_poll = 0;
-    dispatcher->read_quietly(0);
-    adopted_connection = 0;
+    on_line->identify_afresh();
     forget_unit_setup();
     show_status(2, wxEmptyString);
     show_status(3, wxEmptyString);
@@ -157,27 +147,22 @@ void SerialThread::start_unit_query()
 
 void SerialThread::unit_query_done()
 {
-    if (dispatcher->check_running() == ReplyDispatcher::Check::adopt_other) {
-        if (!dispatcher->gathered_same_unit()) {
-            adopt_gathered();
-        } else {
-            dispatcher->end_check();
-            version_connection = connections.load();
-            show_status(0, "same unit: form kept");
-            // Its software is checked again, as for any version line taken.
-            if (version_command != 0)
-                da_display->post_command(version_command);
-            return;
-        }
+    if (on_line->checking_after_open()) {
+        // Every answer came the same (one that differed twice was taken in).
+        on_line->end_inquiry();
+        show_status(0, "same unit: form kept");
+        // Its software is checked again, as for any version line taken.
+        if (version_command != 0)
+            da_display->post_command(version_command);
+        return;
     }
-    if (adopted_connection == connections.load())
+    if (on_line->adopted())
         show_status(0, "another unit: setup read again");
 }
 
 void SerialThread::adopt_gathered()
 {
-    const std::vector<wxString> lines = dispatcher->end_check();
-    adopted_connection = connections.load();
+    const std::vector<wxString> lines = on_line->take_gathered();
     forget_unit_setup();
     for (const wxString& line : lines)
         proc_line(line);
@@ -192,49 +177,38 @@ void SerialThread::RequestIdentify()
     comHandle->wake();
 }
 
+unsigned SerialThread::connection() const
+{
+    return on_line->connection();
+}
+
+unsigned SerialThread::identified_connection() const
+{
+    return on_line->identified_connection();
+}
+
+wxString SerialThread::refused_version_line() const
+{
+    return on_line->refused_version_line();
+}
+
 void SerialThread::begin_unit_check()
 {
-    unsigned awaited = 1u << msg_VERSION;
-    for (const SetupBlock block : family_blocks(held_family()))
-        awaited |= 1u << block_info(block).reply_flag;
-    check_awaits = awaited;
-    clear_flags(awaited);
-    dispatcher->begin_check(ReplyDispatcher::Check::compare);
-    SerialOutAppend("~VER\r\n");
-    for (const SetupBlock block : family_blocks(held_family()))
-        SerialOutAppend(block_info(block).request);
+    on_line->check_unit();
 }
 
 bool SerialThread::unit_check_answered() const
 {
-    // Another unit may never answer what the held one would (a VENTRIX unit
-    // has no fuel block): an answer that differs decides at once.
-    if (dispatcher->gathered_differ())
-        return true;
-    const unsigned awaited = check_awaits.load();
-    for (int type = 0; type < msg_types; ++type) {
-        if ((awaited & (1u << type)) != 0 && !got_msg_type(type))
-            return false;
-    }
-    return true;
+    return on_line->verdict() != UnitOnLine::Verdict::pending;
 }
 
 bool SerialThread::end_unit_check()
 {
-    const bool same = dispatcher->gathered_same_unit();
+    const bool same = on_line->verdict() == UnitOnLine::Verdict::same;
+    on_line->end_inquiry();
     if (same) {
-        dispatcher->end_check();
+        show_held_identity();
         return true;
-    }
-    // The answers still owed to the check (another unit's) are dropped: the
-    // model and the form keep the unit they were read from.
-    const wxString unread_version = dispatcher->gathered_unread_version();
-    dispatcher->drop_check(ReplyDispatcher::Check::compare);
-    ++connections;
-    if (!unread_version.empty()) {
-        std::lock_guard<std::mutex> lock(refused_version_mutex);
-        refused_version_connection = connections.load();
-        refused_version = unread_version;
     }
     show_status(0, "another unit on the line");
     show_status(2, wxEmptyString);
@@ -242,27 +216,32 @@ bool SerialThread::end_unit_check()
     return false;
 }
 
-void SerialThread::drop_unit_check()
+void SerialThread::show_held_identity()
 {
-    dispatcher->drop_check(ReplyDispatcher::Check::compare);
+    wxString product;
+    wxString software;
+    {
+        wxMutexLocker lock(da_cal->get_mutex());
+        product = "Product: " + da_cal->get_uType();
+        software = "Sw:" + da_cal->get_uSWVer() + " " + da_cal->get_uSWDat();
+    }
+    show_status(2, product);
+    show_status(3, software);
 }
 
-void SerialThread::fill_form_from_replies()
+void SerialThread::drop_unit_check()
 {
-    quiet_read_after_poll = 0;
-    dispatcher->end_check_of(ReplyDispatcher::Check::compare);
-    dispatcher->read_quietly(0);
+    on_line->drop_inquiry();
 }
 
 UnitFamily SerialThread::held_family() const
 {
-    wxMutexLocker lock(da_cal->get_mutex());
-    return da_cal->answers().family;
+    return on_line->held_family();
 }
 
 void SerialThread::request_setup()
 {
-    fill_form_from_replies();
+    on_line->replies_fill_form();
     unsigned flags = 0;
     for (const SetupBlock block : family_blocks(held_family()))
         flags |= 1u << block_info(block).reply_flag;
@@ -272,42 +251,32 @@ void SerialThread::request_setup()
         SerialOutAppend(block_info(block).request);
 }
 
-void SerialThread::read_setup_quietly()
+void SerialThread::read_setup_quietly(unsigned blocks)
 {
-    unsigned blocks = 0;
+    unsigned family = 0;
     for (const SetupBlock block : family_blocks(held_family()))
-        blocks |= 1u << block;
-    // The unit may still be writing a block into its memory: it is asked
-    // once it has answered this poll, which it answers after that.
-    quiet_read_after_poll = blocks;
-    getOnline();
+        family |= 1u << block;
+    on_line->read_quietly(blocks & family);
 }
 
 bool SerialThread::quiet_read_pending() const
 {
-    return quiet_read_after_poll.load() != 0 || dispatcher->reading_quietly();
+    return on_line->quiet_read_pending();
 }
 
-void SerialThread::ask_setup_quietly()
+void SerialThread::show_held_setup()
 {
-    unsigned blocks = quiet_read_after_poll.load();
-    if (blocks == 0)
+    ++held_setups_asked;
+    comHandle->wake();
+}
+
+void SerialThread::take_show_request()
+{
+    const unsigned asked = held_setups_asked.load();
+    if (asked == held_setups_shown.load())
         return;
-    // The dispatcher reads quietly before the request is marked taken, so
-    // that quiet_read_pending() holds throughout.
-    dispatcher->read_quietly(blocks);
-    for (int block = 0; block < setup_block_count; ++block) {
-        if ((blocks & (1u << block)) != 0)
-            SerialOutAppend(block_info(SetupBlock(block)).request);
-    }
-    // A read asked for meanwhile stays for the next online answer.
-    quiet_read_after_poll.compare_exchange_strong(blocks, 0);
-}
-
-wxString SerialThread::refused_version_line() const
-{
-    std::lock_guard<std::mutex> lock(refused_version_mutex);
-    return refused_version_connection == connections.load() ? refused_version : wxString();
+    dispatcher->show_held_setup();
+    held_setups_shown = asked;
 }
 
 bool SerialThread::is_open_request_pending() const
@@ -404,6 +373,8 @@ void SerialThread::RequestOpen(char in_port, int in_rate, bool hold_rate)
 
 void SerialThread::SerialOutAppend(wxString da_string)
 {
+    if (da_string == cmd_ONLINE)
+        on_line->poll_queued();
     // Echoed under the queue's lock, so that the raw-traffic page shows
     // lines in the order they were queued, whichever thread queued them.
     std::lock_guard<std::mutex> lock(sout_mutex);
@@ -440,8 +411,11 @@ void SerialThread::write_next_queued()
     if (setup_write)
         new_write();
     const bool written = write_if_open(line);
-    if (setup_write && written)
+    if (setup_write && written) {
+        // The unit is saving it before the round sees it out.
+        on_line->write_sent();
         ++setup_writes;
+    }
     // A unit told to reboot sends no live line until asked again.
     if (written && line.StartsWith("~REBOOT"))
         show(Show::live_stopped, "Reboot sent");

@@ -22,6 +22,7 @@
 #include "link_display.h"
 #include "reply_flags.h"
 #include "unit_family.h"
+#include "unit_on_line.h"
 #include "serial_port.h"
 
 class remcal;
@@ -153,65 +154,57 @@ public:
     // raised after this count has passed the block.
     unsigned setup_writes_sent() const { return setup_writes.load(); }
 
-    // Open requests that opened the port, and checks that found another
-    // unit on the line: the unit on the line may be another after each. The
-    // new-unit query starts again at every open.
-    //
-    // After an open, a unit whose answers the model holds whole (the one
-    // the form was read from) is checked first: its version and setup
-    // replies are compared with the held ones before any is taken, so that
-    // the operator's edits stay on the form when the same unit answers. If
-    // another unit (or the same one with another stored setup) answers, its
-    // answers are taken in and the form is filled from them.
-    unsigned connection() const { return connections.load(); }
-    // The connection whose unit was identified last (0: none yet): its
-    // version line accepted, or, after an open, its answers found the same
-    // as those the form was read from.
-    unsigned identified_connection() const { return version_connection.load(); }
-    // The version line of the unit on the present connection, when the last
-    // one it sent could not be read (the unit is then not identified);
-    // empty otherwise.
+    // Which unit is on the line, and what may be done with it: its
+    // connections, the unit the model was read from, the inquiries that
+    // compare the one answering now with it, the quiet read and the rules.
+    UnitOnLine& unit() { return *on_line; }
+    const UnitOnLine& unit() const { return *on_line; }
+
+    // The unit's connections (UnitOnLine): after an open, a unit whose
+    // answers the model holds whole (the one the form was read from) is
+    // checked first, its version and setup replies compared with the held
+    // ones before any is taken, so that the operator's edits stay on the
+    // form when the same unit answers; another unit (or the same one with
+    // another stored setup) has its answers taken in and the form filled
+    // from them.
+    unsigned connection() const;
+    unsigned identified_connection() const;
     wxString refused_version_line() const;
 
-    // Checks that the unit on the line is the one whose answers the model
-    // holds, before its setup is written or reported: asks it for its
-    // version and every setup block of its family again, gathering the
-    // answers without taking them into the model or the form. Call it once
-    // the answer to a poll queued after the last request has arrived
-    // (queue_round_poll), so that only answers to this check are gathered.
+    // Asks the unit for its version and every setup block of its family
+    // again, to be compared with what the model holds (UnitOnLine), before
+    // its setup is written or reported. Call it once the unit has answered a
+    // poll queued after the last request (queue_round_poll).
     void begin_unit_check();
-    // Every answer the check asked for has arrived, or one that already
-    // tells another unit.
+    // The check has its verdict.
     bool unit_check_answered() const;
-    // Ends the check: true when the answers are those the model holds.
-    // Otherwise another unit is on the line: it counts as a new connection,
-    // not identified, and the status line names no unit; the model and the
-    // form keep what they hold.
+    // Ends the check: true when the unit is the one the model holds.
+    // Otherwise another unit is on the line: a new connection that is not
+    // identified, and the status line names no unit; the model and the form
+    // keep what they hold.
     bool end_unit_check();
-    // Ends a check without a verdict (the operator cancelled): the replies
-    // still on its way are gathered and dropped, so that they do not fill
-    // the form over the operator's edits, until the next check, an open,
-    // or fill_form_from_replies. A check that found another unit drops the
-    // rest of its answers the same way.
+    // Gives a check up (Cancel): its late answers are dropped.
     void drop_unit_check();
-    // Setup replies fill the form again, as they do without a check or a
-    // quiet read: for a Request, which reads the unit's setup into the form.
-    void fill_form_from_replies();
     // The family of the unit whose answers the model holds (none before
     // any): the blocks a check, a quiet read or a request asks it for.
     UnitFamily held_family() const;
     // Asks the unit for every setup block of its family, after a poll, and
-    // lets the replies fill the form: a Request, and the read-back after a
-    // round of writes. The family's setup flags are down until they come.
+    // lets the replies fill the form: a Request. The family's setup flags
+    // are down until they come.
     void request_setup();
-    // Asks the unit for every setup block of its family, once it has
-    // answered an online poll queued now (it may still be writing a block),
-    // and takes the answers into the model without filling the form: after
-    // a round that ended with some of its blocks written, the model holds
-    // what the unit holds while the form keeps the operator's edits.
-    void read_setup_quietly();
-    // A quiet read asked for has not had all its answers yet.
+    // Asks the unit for the setup blocks of its family among `blocks` (bit n
+    // for SetupBlock n; all by default) once it is saving nothing and has
+    // answered a poll queued after that, and takes the answers into the
+    // model without filling the form: after a round that ended with a block
+    // out, the model holds what the unit holds while the form keeps the
+    // operator's edits.
+    void read_setup_quietly(unsigned blocks = ~0u);
     bool quiet_read_pending() const;
+    // Shows every field of the form as the model holds it, on the serial
+    // thread behind what it has handed over; shown_setups() counts those
+    // shown.
+    void show_held_setup();
+    unsigned shown_setups() const { return held_setups_shown.load(); }
     // Posts `command_id` to the main window behind every accepted version
     // line, so that it checks the unit's software. Set before Run().
     void announce_versions(int command_id) { version_command = command_id; }
@@ -231,9 +224,12 @@ public:
     // How long the loop may wait before the query has to act by itself (a
     // reply's time-out), in milliseconds; -1 when nothing is timed.
     int next_wait_ms() const;
+    const LinkClock& clock() const { return link_clock; }
     // Passes of the loop made so far.
     int passes() const { return connect_time.load(); }
     bool is_in_unit_query() const { return in_unit_query.load(); }
+    // The new-unit query is still reading the unit on the open port.
+    bool identifying() const { return in_unit_query.load() && query_state.load() != q_DONE && is_port_open(); }
 
     // The online poll: the short query "~?" behind 24 more tildes.
     static const char* const online_poll;
@@ -256,9 +252,12 @@ private:
     // The new-unit query has asked for everything: a check of the unit
     // after an open decides here whether the form keeps its edits.
     void unit_query_done();
-    // Takes in the answers a check gathered (another unit answered): the
-    // form is filled from them.
+    // Takes in the answers a check after an open gathered (another unit
+    // answered): the form is filled from them.
     void adopt_gathered();
+    void take_show_request();
+    // Status fields 2 and 3 name the unit the model holds.
+    void show_held_identity();
     // Starts the new-unit query from its beginning on the port as it is.
     void start_unit_query();
     // Opens the port as the operator answers each failure: OK tries the
@@ -286,11 +285,14 @@ private:
     bool unit_has_fuel_block() const;
     void query_ask(QueryState state, const char* request);
     bool timed_out(long long limit_ms) const;
+    // The query's part of next_wait_ms.
+    int query_wait_ms() const;
     // How long the query waits for the online answer at the rate it polls.
     long long online_wait_now() const;
 
     LinkDisplay* da_display;
     remcal* da_cal;
+    const LinkClock& link_clock;
     std::unique_ptr<ReplyDispatcher> dispatcher;
     std::atomic<int> connect_time{0};
 
@@ -334,21 +336,9 @@ private:
     std::string port_in_use;        // under port_mutex
 
     std::atomic<unsigned> setup_writes{0};
-    std::atomic<unsigned> connections{0};
-    std::atomic<unsigned> version_connection{0};
-    // The connection on which another unit's answers were taken in after a
-    // check; serial thread only.
-    unsigned adopted_connection = 0;
-    // The reply flags a check of the unit waits for.
-    std::atomic<unsigned> check_awaits{0};
-    // The blocks (bit n for SetupBlock n) to read quietly once the unit
-    // answers the next online poll.
-    std::atomic<unsigned> quiet_read_after_poll{0};
-    void ask_setup_quietly();
-    // The last version line that could not be read, and on which connection.
-    mutable std::mutex refused_version_mutex;
-    unsigned refused_version_connection = 0;  // under refused_version_mutex
-    wxString refused_version;                 // under refused_version_mutex
+    std::unique_ptr<UnitOnLine> on_line;
+    std::atomic<unsigned> held_setups_asked{0};
+    std::atomic<unsigned> held_setups_shown{0};
 
     std::atomic<bool> in_unit_query{false};
     Stopwatch query_time;

@@ -98,6 +98,7 @@ void SerialThread::close_port_because(const char* live_reason)
         port_open = false;
         log_note(port_in_use + " closed");
     }
+    on_line->port_closed();
     show_status(0, "COM port closed");
     spy_append("// port closed");
     show(Show::live_stopped, live_reason);

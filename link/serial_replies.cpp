@@ -23,33 +23,35 @@ bool SerialThread::got_msg_type(int type) const
 
 void SerialThread::proc_line(wxString in_str)
 {
+    // Not a reply of the table: the unit says it by itself once it has
+    // restarted (after Reboot, or at power-up with the harness in).
+    if (in_str.StartsWith(UnitOnLine::restart_prefix)) {
+        on_line->unit_restarted();
+        show_status(0, "unit restarted");
+        return;
+    }
     const ReplyDispatcher::Outcome reply = dispatcher->dispatch(in_str);
     if (!reply.has_flag)
         return;
     if (reply.gathered) {
         // Another unit, or the same one with another setup, answers the
         // check after an open: what it answered is taken in after all.
-        if (dispatcher->check_running() == ReplyDispatcher::Check::adopt_other && dispatcher->gathered_differ())
+        if (reply.adopt)
             adopt_gathered();
-        else
+        else if (reply.raise_flag)
             raise_flag(reply.flag);
         return;
     }
     if (reply.flag == msg_ONLINE) {
         online_seen = true;
-        ask_setup_quietly();
+        on_line->online_answered();
     }
-    if (reply.flag == msg_VERSION && reply.accepted)
-        version_connection = connections.load();
-    if (reply.flag == msg_VERSION && !reply.accepted) {
-        // Whatever was identified before, the unit on the line is not known
-        // now: its family is not that of the setup held.
-        version_connection = 0;
-        std::lock_guard<std::mutex> lock(refused_version_mutex);
-        refused_version_connection = connections.load();
-        refused_version = in_str;
-    }
-    raise_flag(reply.flag);
+    if (reply.flag == msg_WRITTEN || reply.flag == msg_ERROR)
+        on_line->write_answered();
+    if (reply.flag == msg_VERSION)
+        on_line->version_taken(reply.accepted, in_str);
+    if (reply.raise_flag)
+        raise_flag(reply.flag);
     if (reply.flag == msg_VERSION && reply.accepted && version_command != 0)
         da_display->post_command(version_command);
 }

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <csignal>
 #include <ostream>
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include "fake_clock.h"
 #include "remcal.h"
 #include "scripted_unit.h"
+#include "write_round.h"
 
 namespace {
 
@@ -198,71 +200,79 @@ TEST_F(Bench, AFieldReportedWithoutAValueIsNotTakenForTheUnitsSetup)
     EXPECT_EQ(outcome.message, "the unit's SETUP2 reply has no value for k_factor_table (the window's Send writes such a unit)");
 }
 
-// The window's round: a poll first, each block once its predecessor is
-// reported saved, then the setup read afresh. This unit reports its last two
-// blocks saved but keeps its setup, so what the file changed shows as
-// differences.
-TEST_F(MavrodekBench, WritesEachBlockOnceThenComparesTheSetupReadBack)
+// The window's round: a poll, the unit checked, then each block once its
+// predecessor is reported saved and read back as sent, the blocks the next
+// one changes asked for beside it to be still as read. The fuel block's
+// K-factors and offsets are reported in the first block.
+TEST_F(MavrodekBench, WritesEachBlockThenReadsItBackBeforeTheNext)
 {
     read_unit();
     SetupFile file = session->setup_read();
     file.values[field_index(SetupField::fuelFull)] = 500;
     file.values[field_index(SetupField::OAT_A)] = 7;
-    for (const char* block : {"~EESET2", "~EESETD"})
-        unit.behaviour().literal_replies[block] = {"~WRITING TO EE", "~WRITTEN"};
-    const BenchOutcome outcome = session->write_setup(file);
-    EXPECT_EQ(outcome.status, exit_unit);
-    EXPECT_EQ(outcome.message, "the unit does not hold the file's setup after the write:\n"
-                               "  oat_cal_a: file 7, unit 3\n"
-                               "  full_fuel: file 500, unit 455");
-    EXPECT_EQ(heard_from(poll_command).size(), unit.commands().size());
-    EXPECT_EQ(heard_from("~EESET="), (Strings{"~EESET=00,01,00,02,00,04", "~EESET2=05,1,2,1,04,1,07,00,12",
-                                              "~EESETD=03,00120,00500,00770,00760,0012,----,01", poll_command,
-                                              "~SETUP", "~SETUP2", "~SETUPD"}));
-
-    // The same setup as the unit's own goes through.
-    EXPECT_TRUE(session->write_setup(session->setup_read()).ok());
-
-    // A unit that stores what it is sent holds the file afterwards.
-    unit.behaviour().literal_replies.clear();
+    const std::size_t before = unit.commands().size();
     const BenchOutcome stored = session->write_setup(file);
     EXPECT_TRUE(stored.ok()) << stored.message;
     EXPECT_EQ(session->setup_read().values, file.values);
+    EXPECT_EQ(Strings(unit.commands().begin() + static_cast<std::ptrdiff_t>(before), unit.commands().end()),
+              (Strings{poll_command, "~VER", "~SETUP", "~SETUP2", "~SETUPD", "~EESET=00,01,00,02,00,04", "~SETUP",
+                       "~SETUP2", "~EESET2=05,1,2,1,04,1,07,00,12", "~SETUP2", "~SETUP", "~SETUPD",
+                       "~EESETD=03,00120,00500,00770,00760,0012,----,01", "~SETUP", "~SETUPD"}));
+}
+
+// A block the unit reports saved but does not hold: the round stops there,
+// naming each field it does not hold as sent; nothing after it goes out.
+TEST_F(MavrodekBench, ABlockReportedSavedButNotKeptStopsTheRound)
+{
+    read_unit();
+    SetupFile file = session->setup_read();
+    file.values[field_index(SetupField::fuelFull)] = 500;
+    file.values[field_index(SetupField::OAT_A)] = 7;
+    unit.behaviour().literal_replies["~EESET2"] = {"~WRITING TO EE", "~WRITTEN"};
+    const BenchOutcome outcome = session->write_setup(file);
+    EXPECT_EQ(outcome.status, exit_unit);
+    EXPECT_EQ(outcome.message, "the unit reported the SETUP2 block saved but does not hold it as sent:\n"
+                               "  oat_cal_a: file 7, unit 3\n"
+                               "The blocks after it were not sent.\n"
+                               "The unit holds the SETUP block as the file has it.");
+    EXPECT_TRUE(heard_from("~EESETD").empty());
+    // Asked once more before the difference counted.
+    EXPECT_EQ(heard_from("~EESET2"),
+              (Strings{"~EESET2=05,1,2,1,04,1,07,00,12", "~SETUP2", "~SETUP", "~SETUPD", "~SETUP2"}));
+    const RoundResult* result = session->round_result();
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(result->end, RoundEnd::not_kept);
+    EXPECT_EQ(result->saved, (std::vector<SetupBlock>{block_SETUP}));
 }
 
 // A block the unit refuses, or never reports saved, ends the round there:
-// nothing after it is sent, and the setup is read back to say what the unit
-// holds now.
+// nothing after it is sent, and the block is read back, once the unit has
+// done saving it, to say what the unit holds now.
 TEST_F(MavrodekBench, ABlockNotReportedSavedEndsTheRound)
 {
     read_unit();
-    struct Case {
-        void (*unit_is)(UnitScript&);
-        int status;
-        std::string told;
-    } const cases[] = {
-        {[](UnitScript& u) { u.error_to = {"~EESET"}; }, exit_unit,
-         "the unit answered \"~ERROR\" to the SETUP block; the blocks after it were not sent\n"
-         "Read back, the unit now holds the SETUP, SETUP2 and SETUPD blocks as the file has it."},
-        // Still writing when the wait ends: the unit may save it all the same.
-        {[](UnitScript& u) {
-             u.error_to.clear();
-             u.write_time = std::chrono::minutes(1);
-         },
-         exit_no_unit,
-         "no answer: waited 30 s for the unit to report the SETUP block saved\n"
-         "Read back, the unit now holds the SETUP, SETUP2 and SETUPD blocks as the file has it."},
-    };
-    for (const Case& c : cases) {
-        c.unit_is(unit.behaviour());
-        const std::size_t heard = unit.commands().size();
-        const BenchOutcome outcome = session->write_setup(session->setup_read());
-        EXPECT_EQ(outcome.status, c.status);
-        EXPECT_EQ(outcome.message, c.told);
-        EXPECT_EQ(Strings(unit.commands().begin() + static_cast<std::ptrdiff_t>(heard), unit.commands().end()),
-                  (Strings{poll_command, "~VER", "~SETUP", "~SETUP2", "~SETUPD", "~EESET=00,01,00,02,00,04",
-                           poll_command, "~SETUP", "~SETUP2", "~SETUPD"}));
-    }
+    unit.behaviour().error_to = {"~EESET"};
+    std::size_t heard = unit.commands().size();
+    BenchOutcome outcome = session->write_setup(session->setup_read());
+    EXPECT_EQ(outcome.status, exit_unit);
+    EXPECT_EQ(outcome.message, "the unit answered \"~ERROR\" to the SETUP block; the blocks after it were not sent\n"
+                               "Read back, the unit now holds the SETUP, SETUP2 and SETUPD blocks as the file has it.");
+    EXPECT_EQ(Strings(unit.commands().begin() + static_cast<std::ptrdiff_t>(heard), unit.commands().end()),
+              (Strings{poll_command, "~VER", "~SETUP", "~SETUP2", "~SETUPD", "~EESET=00,01,00,02,00,04",
+                       poll_command, "~SETUP"}));
+
+    // Still writing when every wait has run out: the unit may save it all the
+    // same, and is read once it has.
+    unit.behaviour().error_to.clear();
+    unit.behaviour().write_time = std::chrono::minutes(1);
+    heard = unit.commands().size();
+    outcome = session->write_setup(session->setup_read());
+    EXPECT_EQ(outcome.status, exit_no_unit);
+    EXPECT_EQ(outcome.message, "no answer: waited 30 s for the unit's SETUP block, read back after the write\n"
+                               "Read back, the unit now holds the SETUP, SETUP2 and SETUPD blocks as the file has it.");
+    const Strings after(unit.commands().begin() + static_cast<std::ptrdiff_t>(heard), unit.commands().end());
+    EXPECT_EQ(std::count_if(after.begin(), after.end(), [](const std::string& c) { return c.rfind("~EESET", 0) == 0; }),
+              1);
 }
 
 // What the window refuses before its Send is refused here too, before
@@ -340,21 +350,39 @@ TEST_F(MavrodekBench, AReadBackRequestMissedOnceIsAskedAgain)
     read_unit();
     const std::size_t before = unit.commands().size();
     on_idle = [this, before] {
-        // The first "~SETUP2" after the blocks went out goes unanswered.
-        int after_writes = 0;
+        // The first "~SETUPD" after the fuel block went out goes unanswered.
         bool written = false;
+        int after_write = 0;
         for (std::size_t i = before; i < unit.commands().size(); ++i) {
             written = written || unit.commands()[i].rfind("~EESETD", 0) == 0;
-            after_writes += written && unit.commands()[i] == "~SETUP2";
+            after_write += written && unit.commands()[i] == "~SETUPD";
         }
-        if (written && after_writes == 0)
-            unit.behaviour().silent_to = {"~SETUP2"};
-        else
-            unit.behaviour().silent_to.clear();
+        unit.behaviour().silent_to = written && after_write == 0 ? std::set<std::string>{"~SETUPD"}
+                                                                 : std::set<std::string>{};
     };
     const BenchOutcome outcome = session->write_setup(session->setup_read());
     EXPECT_TRUE(outcome.ok()) << outcome.message;
-    EXPECT_EQ(unit.count("~SETUP2"), 4);  // read, checked, read back, asked again
+    EXPECT_EQ(unit.count("~SETUPD"), 5);  // read, checked, before its write, read back, asked again
+}
+
+// Stopped while the unit saves a block, the session waits for the unit to
+// be done before the port closes: the next program on the line finds it
+// holding the block, not halfway through it.
+TEST_F(MavrodekBench, AStopWhileABlockIsSavedWaitsForTheUnitToFinish)
+{
+    read_unit();
+    unit.behaviour().write_time = std::chrono::seconds(3);
+    on_idle = [this] {
+        if (unit.count("~EESET=00,01,00,02,00,04") == 1)
+            stop_signal = SIGINT;
+    };
+    const BenchOutcome outcome = session->write_setup(session->setup_read());
+    EXPECT_EQ(outcome.status, 130);
+    EXPECT_NE(outcome.message.find("stopped (Interrupt) while waiting for the unit to report the SETUP block saved"),
+              std::string::npos)
+        << outcome.message;
+    EXPECT_FALSE(link->unit().write_outstanding());
+    EXPECT_EQ(heard_from("~EESET2").size(), 0u);
 }
 
 }  // namespace

@@ -350,7 +350,8 @@ TEST(ReplyDispatcherAlone, NamesEachRepliesFlagAndWhetherTheModelTookIt)
     for (const Case& c : cases) {
         RecordingDisplay display;
         remcal cal;
-        ReplyDispatcher dispatcher(cal, display);
+        UnitOnLine unit(steady_link_clock(), [](const wxString&) {});
+        ReplyDispatcher dispatcher(cal, display, unit);
         const ReplyDispatcher::Outcome outcome = dispatcher.dispatch(wx(c.line));
         const Strings shown = display.described();
         EXPECT_EQ(outcome.recognised, c.recognised) << c.line;

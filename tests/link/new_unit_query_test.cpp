@@ -267,8 +267,9 @@ TEST_F(NewUnitQuery, EveryOpenIdentifiesTheUnitOnTheLineAgain)
     EXPECT_TRUE(display.field_texts(SetupField::LKFac).empty());
 
     ASSERT_TRUE(pump_until([&] { return query_done(); }));
-    EXPECT_EQ(unit.commands(), (Strings{poll_command, "~VER", "~SETUP", "~SETUP2", poll_command, "~VER", "~SETUP",
-                                        "~SETUP2", "~SETUPD"}));
+    // Its version line, which differs, asked once more before it counts.
+    EXPECT_EQ(unit.commands(), (Strings{poll_command, "~VER", "~SETUP", "~SETUP2", poll_command, "~VER", "~VER",
+                                        "~SETUP", "~SETUP2", "~SETUPD"}));
     EXPECT_EQ(link->identified_connection(), link->connection());
     EXPECT_EQ(display.last_text(Show::status_text, 2), "Product: MAVRODEK");
     EXPECT_EQ(display.last_text(Show::status_text, 0), "another unit: setup read again");

@@ -113,6 +113,10 @@ void ScriptedUnit::serve()
             continue;
         }
         const std::string name = SimUnit::command_name(command);
+        if (script.quiet_writes && name.rfind("~EESET", 0) == 0 && sim.behaviour().silent_to.count(name) == 0) {
+            sim.behaviour().memory.apply_write(command, script.identity.has_oat_calibration());
+            continue;
+        }
         const std::vector<std::string>* literal = literal_for(script, name);
         if (literal == nullptr || sim.behaviour().silent_to.count(name) != 0) {
             sim.receive(command, now);

@@ -35,6 +35,9 @@ struct UnitScript : UnitBehaviour {
     // read, or a write reported saved that the unit never stored. The unit
     // itself never hears such a command; `silent_to` still wins.
     std::map<std::string, std::vector<std::string>> literal_replies;
+    // The unit stores each setup write at once and says nothing of it: the
+    // test gives its "~WRITING TO EE" and "~WRITTEN" when it wants them.
+    bool quiet_writes = false;
     // How much later than the unit's own timing its answers go out, on the
     // unit's clock: a slow unit. An answer that goes out while the line runs
     // at another rate than the unit's arrives as noise, as on a real line.
