@@ -8,6 +8,7 @@
 #include <wx/utils.h>
 
 #include "baud_dialog.h"
+#include "identify_round.h"
 #include "main.h"
 #include "my_frame.h"
 #include "note_book.h"
@@ -63,38 +64,6 @@ void MyFrame::pause_for_link(int ms)
     sleep_painting(ms);
     if (!stopped)
         apply_link_changes();
-}
-
-// A wait of the connect sequence (and Send's wait for its poll's answer):
-// polls every 50 ms until the reply of `type` has arrived, the bar rising by
-// 2 up to just past `cap` (a negative cap holds it still). False when the
-// operator cancelled (or the window is going).
-bool MyFrame::wait_for_reply(wxProgressDialog& da_prog, int& progress_percent, int type, int cap,
-                             const std::function<wxString()>& message, const std::function<bool()>& failed)
-{
-    return poll_link({da_prog, progress_percent, cap + 1, 50, [this, type] { return da_s_thread->got_msg_type(type); },
-                      message, failed});
-}
-
-bool MyFrame::poll_link(const LinkWait& wait)
-{
-    for (;;) {
-        apply_link_changes();
-        if (stopped)
-            return false;
-        if (wait.arrived())
-            return true;
-        if (!wait.progress.Update(wait.progress_percent, wait.message()))
-            return false;
-        if (wait.progress_percent < wait.raise_below)
-            wait.progress_percent += 2;
-        sleep_painting(wait.poll_ms);
-        if (wait.failed_after_sleep) {
-            apply_link_changes();
-            if (stopped || wait.failed_after_sleep())
-                return false;
-        }
-    }
 }
 
 void MyFrame::OnNewUnit(wxCommandEvent&)
@@ -160,46 +129,62 @@ bool MyFrame::open_chosen_port()
     return true;
 }
 
-bool MyFrame::port_lost_while_connecting() const
-{
-    // While it searches for the rate the query reopens the port itself
-    // (asking about a failed open); in any other state nothing reopens it.
-    return !da_s_thread->is_port_open() && !da_s_thread->is_open_request_pending() &&
-           (!da_s_thread->is_in_unit_query() || da_s_thread->get_query_state() != SerialThread::q_ONLINE);
-}
+namespace {
+
+// What the connect sequence shows while the identification waits at a
+// stage, and the bar's cap there (it rises by 2 while at most the cap).
+struct StageShown {
+    wxString message;
+    int cap;
+};
+
+}  // namespace
 
 MyFrame::Connected MyFrame::follow_identification()
 {
     wxProgressDialog da_prog("QUORVEX connection progress", "Identifying unit baud rate", 100, this,
                              wxPD_CAN_ABORT | wxPD_ELAPSED_TIME | wxPD_AUTO_HIDE);
     int progress_percent = 1;
-
-    // The version checks run between the version reply and the setup.
-    auto refused = [&] {
-        const wxString refusal = check_unit_software();
-        if (refusal.empty())
-            return false;
-        wxMessageBox(refusal, "Software version message", wxOK | wxICON_NONE, &da_prog);
-        return true;
+    IdentifyRound round(*da_s_thread, IdentifyRound::Options());
+    // While the thread searches for the unit's rate, the first wait shows
+    // the rate being tried.
+    const auto shown = [&]() -> StageShown {
+        switch (round.stage()) {
+        case IdentifyRound::Stage::online:
+            return {wxString::Format("Looking for unit ONLINE @ %d", da_s_thread->get_baud()), 19};
+        case IdentifyRound::Stage::version: return {"Looking for unit version: " + last_input_line, 39};
+        case IdentifyRound::Stage::setup:
+            if (round.awaited_block() == block_SETUP)
+                return {"Looking for unit config: " + last_input_line, 59};
+            return {"Looking for unit config-2: " + last_input_line, 79};
+        case IdentifyRound::Stage::ended: break;
+        }
+        return {wxString(), 79};
     };
-
-    // While the thread searches for the unit's rate, wait A shows the rate
-    // being tried.
-    auto looking_online = [this] { return wxString::Format("Looking for unit ONLINE @ %d", da_s_thread->get_baud()); };
-    auto looking_for = [this](const char* what) {
-        return [this, what] { return wxString(what) + last_input_line; };
-    };
-    const auto lost = [this] { return port_lost_while_connecting(); };
-    if (!wait_for_reply(da_prog, progress_percent, SerialThread::msg_ONLINE, 19, looking_online, lost) ||
-        !wait_for_reply(da_prog, progress_percent, SerialThread::msg_VERSION, 39,
-                        looking_for("Looking for unit version: "), lost) ||
-        refused() ||
-        !wait_for_reply(da_prog, progress_percent, SerialThread::msg_SETUP, 59,
-                        looking_for("Looking for unit config: "), lost) ||
-        !wait_for_reply(da_prog, progress_percent, SerialThread::msg_SETUP2, 79,
-                        looking_for("Looking for unit config-2: "), lost))
-        return !stopped && port_lost_while_connecting() ? Connected::port_lost : Connected::ended;
-    return Connected::identified;
+    for (;;) {
+        apply_link_changes();
+        if (stopped)
+            return Connected::ended;
+        if (round.advance())
+            break;
+        const StageShown now = shown();
+        if (!da_prog.Update(progress_percent, now.message))
+            return Connected::ended;
+        if (progress_percent <= now.cap)
+            progress_percent += 2;
+        sleep_painting(50);
+    }
+    switch (round.end()) {
+    case IdentifyRound::End::identified: return Connected::identified;
+    case IdentifyRound::End::port_lost: return Connected::port_lost;
+    case IdentifyRound::End::software_refused:
+        // The version checks run between the version reply and the setup.
+        wxMessageBox(round.refusal(), "Software version message", wxOK | wxICON_NONE, &da_prog);
+        return Connected::ended;
+    case IdentifyRound::End::version_unread:
+    case IdentifyRound::End::running: break;
+    }
+    return Connected::ended;
 }
 
 wxString MyFrame::check_unit_software()

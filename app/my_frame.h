@@ -94,35 +94,11 @@ private:
     void install_command_keys();
     void pause_for_link(int ms);
     void sleep_painting(int ms);
-    // `failed`, where given, is asked after each poll's sleep: true ends
-    // the wait as failed.
-    bool wait_for_reply(wxProgressDialog& da_prog, int& progress_percent, int type, int cap,
-                        const std::function<wxString()>& message, const std::function<bool()>& failed = nullptr);
     // The connect sequence's steps: the port choice and the open (false
     // when the program ends), and the wait for the unit's identification.
     bool open_chosen_port();
     enum class Connected { identified, ended, port_lost };
     Connected follow_identification();
-    // The port is closed and nothing will reopen it while the connect
-    // sequence waits.
-    bool port_lost_while_connecting() const;
-    // A wait for the unit, polled on the GUI thread with a progress dialog
-    // up. Each poll applies the link's changes and ends the wait when the
-    // window is going (false) or `arrived` holds (true); else it shows
-    // `message` at `progress_percent` (Cancel: false), raises the bar by 2
-    // while it is below `raise_below`, and sleeps `poll_ms`. Where given,
-    // `failed_after_sleep` is asked after the sleep, once the link's changes
-    // are applied again: true ends the wait as failed.
-    struct LinkWait {
-        wxProgressDialog& progress;
-        int& progress_percent;
-        int raise_below;
-        int poll_ms;
-        std::function<bool()> arrived;
-        std::function<wxString()> message;
-        std::function<bool()> failed_after_sleep;
-    };
-    bool poll_link(const LinkWait& wait);
     void adapt_form_to_unit();
     // The Port menu marks (and Open reopens) COM port `port` ('1' to '9') at
     // `baud`: the port and rate the unit answered on.
@@ -157,10 +133,11 @@ private:
     // hold, as "caption: form value (unit's value)" lines; empty when none.
     wxString unsent_changes() const;
     // Runs `round` to its end with `progress` up, each block's line shown
-    // on the list page as it goes: true when it ended done. A refused block
-    // and another unit on the line get their box (ending in
-    // `nothing_done`); Cancel gives the round up.
-    bool run_round(WriteRound& round, wxProgressDialog& progress, const wxString& nothing_done);
+    // on the list page as it goes, and brings the model (and the form) to
+    // what the unit holds: true when it ended done. A refused block gets its
+    // box over the progress; Cancel gives the round up. The caller tells
+    // the end (tell_round_end) once the progress dialog has gone.
+    bool run_round(WriteRound& round, wxProgressDialog& progress);
     // Why the form's setup would not go into the unit on the line as it is
     // (its programming rules, numbers its fuel block cannot carry).
     SetupRefusal form_refusal() const;

@@ -74,11 +74,15 @@ void MyFrame::OnPrint(wxCommandEvent&)
         // Just before the report is built: the unit may have been changed at
         // its connector while the numbers were typed. A unit that has gone
         // silent leaves the report to what was read from it.
-        wxProgressDialog checking("QUORVEX print", "Checking that the unit on the line is the one read", 100, this,
-                                  wxPD_CAN_ABORT | wxPD_ELAPSED_TIME | wxPD_AUTO_HIDE);
         WriteRound check(*da_s_thread, {});
-        run_round(check, checking, nothing_done);
+        {
+            wxProgressDialog checking("QUORVEX print", "Checking that the unit on the line is the one read", 100,
+                                      this, wxPD_CAN_ABORT | wxPD_ELAPSED_TIME | wxPD_AUTO_HIDE);
+            run_round(check, checking);
+        }
         const RoundEnd end = check.result().end;
+        if (!stopped && end == RoundEnd::other_unit)
+            tell_round_end(check.result(), nothing_done);
         if (stopped || (end != RoundEnd::done && end != RoundEnd::silent && end != RoundEnd::port_lost))
             return;
     }

@@ -129,7 +129,7 @@ void MyFrame::tell_round_end(const RoundResult& result, const wxString& nothing_
             show_refusal(da_s_thread->unit().write_refusal(true, false, nothing_done));
             return;
         }
-        if (result.saved.empty()) {
+        if (result.saved.empty() && !result.failed_went_out) {
             wxMessageBox("The unit on the line is not the one whose setup the form shows:\n"
                          "its version or its stored setup differs from what was read from it.\n"
                          "Request (Alt-Q) reads the unit on the line; until then the form keeps what it shows.\n" +
@@ -137,8 +137,11 @@ void MyFrame::tell_round_end(const RoundResult& result, const wxString& nothing_
                          "Another unit on the line", wxOK | wxICON_NONE, this);
             return;
         }
-        wxMessageBox("The unit on the line changed during Send: " + commands_named({result.failed}) +
-                         " no longer answers as it was read.\n" + saved + after +
+        wxMessageBox("The unit on the line changed during Send: it no longer answers as the unit read.\n" +
+                         (result.failed_went_out
+                              ? commands_named({result.failed}) + " went to it before that could be seen.\n"
+                              : wxString()) +
+                         saved + after +
                          "\nRequest (Alt-Q) reads the unit on the line; until then the form keeps what it shows.",
                      "Another unit on the line", wxOK | wxICON_WARNING, this);
         return;
@@ -149,7 +152,7 @@ void MyFrame::tell_round_end(const RoundResult& result, const wxString& nothing_
     }
 }
 
-bool MyFrame::run_round(WriteRound& round, wxProgressDialog& progress, const wxString& nothing_done)
+bool MyFrame::run_round(WriteRound& round, wxProgressDialog& progress)
 {
     const wxString checking = "Checking that the unit on the line is the one read";
     // The bar stands above 0 while the unit is checked, so that the dialog
@@ -213,8 +216,6 @@ bool MyFrame::run_round(WriteRound& round, wxProgressDialog& progress, const wxS
         if (stopped)
             return false;
     }
-    if (!round.checks_only() || result.end == RoundEnd::other_unit)
-        tell_round_end(result, nothing_done);
     return result.end == RoundEnd::done;
 }
 
@@ -271,6 +272,10 @@ void MyFrame::OnProgram(wxCommandEvent&)
     auto da_prog = std::make_unique<wxProgressDialog>("QUORVEX programming progress",
                                                       "The 1st setup command is being sent", 100, this,
                                                       wxPD_CAN_ABORT | wxPD_ELAPSED_TIME | wxPD_AUTO_HIDE);
-    run_round(round, *da_prog, nothing_done);
+    run_round(round, *da_prog);
     last_round = round.result();
+    // The operator is told once the progress dialog has gone.
+    da_prog.reset();
+    if (!stopped)
+        tell_round_end(last_round, nothing_done);
 }

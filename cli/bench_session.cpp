@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <cstring>
 
+#include "identify_round.h"
 #include "write_round.h"
 #include "exit_status.h"
 #include "remcal.h"
 #include "stop_signals.h"
-#include "unit_rules.h"
 
 namespace {
 
@@ -105,21 +105,36 @@ BenchOutcome BenchSession::identify(char port, int rate)
     if (!outcome.ok())
         return outcome;
 
-    progress("reading the unit's version");
-    how = wait({[this] { return link.got_msg_type(SerialThread::msg_VERSION); }, limits.reply_ms, true, nullptr});
+    identifying = std::make_unique<IdentifyRound>(link, IdentifyRound::Options{true, true});
+    how = wait_identification("reading the unit's version", setup_block_count);
     if (how != Waited::arrived)
         return failed(how, "the unit's version", limits.reply_ms);
-    if (link.identified_connection() != link.connection())
+    switch (identifying->end()) {
+    case IdentifyRound::End::version_unread:
         return {exit_unit, "the unit's version line did not read: " + text_of(display.status_text(0))};
-    wxString refusal;
-    {
-        wxMutexLocker lock(cal.get_mutex());
-        refusal = software_refusal(cal.get_unit_family(), cal.get_unit_sw_seq(), cal.get_unit_sw_rev());
+    case IdentifyRound::End::software_refused: return {exit_unit, text_of(identifying->refusal())};
+    case IdentifyRound::End::port_lost: return failed(Waited::port_closed, "the unit's version", -1);
+    case IdentifyRound::End::running:
+    case IdentifyRound::End::identified: break;
     }
-    link.unit().software_checked(refusal);
-    if (!refusal.empty())
-        return {exit_unit, text_of(refusal)};
     return {};
+}
+
+// Until the identification has gone past the version (`block`
+// setup_block_count) or the setup block `block`, or ended, within the time
+// a reply is given.
+BenchSession::Waited BenchSession::wait_identification(const std::string& awaited, SetupBlock block)
+{
+    progress(awaited);
+    return wait({[&] {
+                     if (identifying->advance())
+                         return true;
+                     const IdentifyRound::Stage stage = identifying->stage();
+                     if (block == setup_block_count)
+                         return stage != IdentifyRound::Stage::online && stage != IdentifyRound::Stage::version;
+                     return stage == IdentifyRound::Stage::setup && identifying->awaited_block() > block;
+                 },
+                 limits.reply_ms, true, nullptr});
 }
 
 // With a rate given, the link holds it (SerialThread::hold_rate) and the
@@ -171,13 +186,11 @@ BenchOutcome BenchSession::wait_setup_blocks(const std::vector<SetupBlock>& bloc
 {
     for (const SetupBlock block : blocks) {
         const std::string name = block_info(block).name;
-        progress("reading the unit's " + name + " block");
-        Wait reply;
-        reply.arrived = [this, block] { return link.got_msg_type(block_info(block).reply_flag); };
-        reply.limit_ms = limits.reply_ms;
-        const Waited how = wait(reply);
+        const Waited how = wait_identification("reading the unit's " + name + " block", block);
         if (how != Waited::arrived)
             return failed(how, "the unit's " + name + " block", limits.reply_ms);
+        if (identifying->end() == IdentifyRound::End::port_lost)
+            return failed(Waited::port_closed, "the unit's " + name + " block", -1);
         wxMutexLocker lock(cal.get_mutex());
         if (!cal.setup_block_read(block))
             return {exit_unit, "the unit's " + name + " reply did not read whole"};

@@ -16,6 +16,7 @@
 #include "serial.h"
 #include "setup_file.h"
 
+class IdentifyRound;
 class WriteRound;
 struct RoundResult;
 class remcal;
@@ -126,6 +127,9 @@ private:
     const LinkClock& clock;
     Hooks hooks;
     BenchLimits limits;
+    // The identification under way or done.
+    std::unique_ptr<IdentifyRound> identifying;
+    Waited wait_identification(const std::string& awaited, SetupBlock block);
     // The round of writes running, or the last one, and what it waited for
     // when it was given up.
     std::unique_ptr<WriteRound> round;

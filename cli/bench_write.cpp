@@ -64,12 +64,17 @@ BenchOutcome BenchSession::write_setup(const SetupFile& file)
         outcome = failed(Waited::port_closed, awaited_in_round(), limits.block_written_ms);
         break;
     case RoundEnd::other_unit:
-        if (result.saved.empty())
+        if (result.saved.empty() && !result.failed_went_out)
             return {exit_unit, "another unit answers on the line: its version or its stored setup differs from what "
                                "was read from it. Nothing has been sent to the unit."};
-        return {exit_unit, "another unit answers on the line: its " + std::string(block_info(result.failed).name) +
-                               " block differs from what was read before the write. The unit before it holds " +
-                               blocks_named(result.saved) + " as the file has it; nothing more was sent."};
+        return {exit_unit, "another unit answers on the line since the write began" +
+                               std::string(result.failed_went_out ? ", and the " + std::string(block_info(result.failed).name) +
+                                                                         " block went to it"
+                                                                  : std::string()) +
+                               ". " + (result.saved.empty() ? std::string("No block was saved")
+                                                            : "The unit read holds " + blocks_named(result.saved) +
+                                                                  " as the file has it") +
+                               "; nothing more was sent."};
     case RoundEnd::refused:
         outcome = {exit_unit, "the unit answered \"~ERROR\" to the " + std::string(block_info(result.failed).name) +
                                   " block" + (result.not_sent.empty() ? "" : "; the blocks after it were not sent")};

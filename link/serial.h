@@ -225,6 +225,8 @@ public:
     // reply's time-out), in milliseconds; -1 when nothing is timed.
     int next_wait_ms() const;
     const LinkClock& clock() const { return link_clock; }
+    // The model the dispatcher fills.
+    remcal& model() const { return *da_cal; }
     // Passes of the loop made so far.
     int passes() const { return connect_time.load(); }
     bool is_in_unit_query() const { return in_unit_query.load(); }

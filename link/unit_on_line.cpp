@@ -1,5 +1,7 @@
 #include "unit_on_line.h"
 
+#include <algorithm>
+
 #include "remcal.h"
 
 namespace {
@@ -237,7 +239,8 @@ UnitOnLine::Routed UnitOnLine::route(MT flag, const wxString& line)
                 // waits for that answer.
                 ask(item, out);
                 routed.raise_flag = false;
-            } else if (asked.take_when_done) {
+            } else if (asked.take_when_done && (asked.same || asked.differs_where_written_only)) {
+                // What the unit holds now, read back after the write.
                 routed.use = Use::take_quietly;
             } else if (inquiry == InquiryKind::after_open && !asked.same) {
                 routed.adopt = true;
@@ -275,6 +278,12 @@ bool UnitOnLine::compare(int item, const wxString& line)
         return false;
     asked.done = true;
     asked.same = same;
+    if (!same && asked.take_when_done) {
+        asked.differs_where_written_only = std::all_of(fields.begin(), fields.end(), [&](SetupField field) {
+            const SetupFieldInfo& entry = field_info(field);
+            return entry.write.block == asked.written && entry.write.number > 0;
+        });
+    }
     if (!same && differing < 0) {
         differing = item;
         differing_in = fields;
@@ -337,6 +346,7 @@ void UnitOnLine::check_blocks(SetupBlock written, const FieldValues& sent, Setup
             Item& item = items[block];
             item.wanted = true;
             item.take_when_done = true;
+            item.written = written;
             item.expected = reading_after_write(item.expected, written, sent, held_has_cal);
             ask(block, out);
         }
@@ -395,6 +405,12 @@ SetupBlock UnitOnLine::differing_block() const
 bool UnitOnLine::differing_was_written() const
 {
     std::lock_guard<std::mutex> hold(lock);
+    return differing >= 0 && items[differing].take_when_done && items[differing].differs_where_written_only;
+}
+
+bool UnitOnLine::differing_read_back() const
+{
+    std::lock_guard<std::mutex> hold(lock);
     return differing >= 0 && items[differing].take_when_done;
 }
 
@@ -420,7 +436,8 @@ void UnitOnLine::end_inquiry()
 {
     std::lock_guard<std::mutex> hold(lock);
     const Verdict was = verdict_locked();
-    const bool another = was == Verdict::differs && !items[differing].take_when_done;
+    const bool another = was == Verdict::differs &&
+                         !(items[differing].take_when_done && items[differing].differs_where_written_only);
     if (was == Verdict::same && inquiry != InquiryKind::blocks)
         identified_at = connections;
     inquiry = InquiryKind::none;
@@ -458,8 +475,13 @@ std::vector<wxString> UnitOnLine::take_gathered()
     std::lock_guard<std::mutex> hold(lock);
     inquiry = InquiryKind::none;
     adopted_at = connections;
+    // The last answer to each request: one asked once more came twice.
     std::vector<wxString> lines;
-    lines.swap(gathered_lines);
+    for (const int item : {int(version_item), int(block_SETUP), int(block_SETUP2), int(block_SETUPD)}) {
+        if (items[item].answers > 0)
+            lines.push_back(items[item].last_line);
+    }
+    gathered_lines.clear();
     return lines;
 }
 

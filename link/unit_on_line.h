@@ -136,9 +136,12 @@ public:
     // setup_block_count: the version), the fields it differed in, and what
     // the unit answered.
     SetupBlock differing_block() const;
-    // It was read back after a write (check_blocks' `written`): the unit
-    // does not hold what was sent, rather than being another unit.
+    // It was read back after a write (check_blocks' `written`) and differs
+    // only in fields that write carries: the unit does not hold what was
+    // sent, rather than being another unit.
     bool differing_was_written() const;
+    // It was read back after the write, whatever it differs in.
+    bool differing_read_back() const;
     std::vector<SetupField> differing_fields() const;
     BlockReading differing_answer() const;
     BlockReading expected_of_differing() const;
@@ -201,8 +204,12 @@ private:
         long long asked_at = 0;
         bool done = false;
         bool same = false;
-        // A verified block: taken into the model once compared.
+        // A block read back after the write of `written`: taken into the
+        // model once compared, unless it differs where that write does not
+        // reach (another unit answers).
         bool take_when_done = false;
+        SetupBlock written = setup_block_count;
+        bool differs_where_written_only = false;
         BlockReading expected;  // blocks
         wxString last_line;
     };

@@ -137,14 +137,24 @@ bool WriteRound::advance()
             end(RoundEnd::not_kept);
             return true;
         }
-        outcome.saved.push_back(awaited().block);
         if (verdict == UnitOnLine::Verdict::differs) {
-            // The next block is not as read: another unit answers now.
-            outcome.failed = blocks[next].block;
+            // Another unit answers now: the block read back where its write
+            // does not reach differs from what was read, or the next block
+            // is not as read.
+            if (unit.differing_read_back()) {
+                // The block just written went to it.
+                outcome.failed = awaited().block;
+                outcome.failed_went_out = true;
+                outcome.failed_reported_saved = awaited_reported_saved;
+            } else {
+                outcome.saved.push_back(awaited().block);
+                outcome.failed = blocks[next].block;
+            }
             link.end_unit_check();
             end(RoundEnd::other_unit);
             return true;
         }
+        outcome.saved.push_back(awaited().block);
         unit.end_inquiry();
         queue_next_block();
         return now == Stage::ended;

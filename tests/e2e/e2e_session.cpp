@@ -144,3 +144,13 @@ std::string E2eTest::printed_text(std::chrono::milliseconds limit)
     }
     return text;
 }
+
+void E2eTest::box_dismissed(const std::string& title, const std::string& message_part)
+{
+    ASSERT_TRUE(wait_screen(
+        [&](const ScreenText& shown) { return !shown.dialogs.empty() && shown.dialogs.back().title == title; },
+        "the box " + title));
+    EXPECT_NE(screen().dialogs.back().message.find(message_part), std::string::npos) << screen().raw;
+    desktop::press(wait_window(title), "Return");
+    ASSERT_TRUE(wait_screen([](const ScreenText& shown) { return shown.dialogs.empty(); }, "the box gone"));
+}

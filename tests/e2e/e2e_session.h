@@ -30,6 +30,10 @@ protected:
     unsigned long main_window() { return wait_window("Quorvex Version: Win-1.00"); }
     bool wait_unit_log(const std::string& line, std::chrono::milliseconds limit = 30s);
 
+    // The message box now up, answered with OK once it shows `title`, its
+    // text holding `message_part`.
+    void box_dismissed(const std::string& title, const std::string& message_part);
+
     void choose_port_and_baud(const std::string& baud);
     // Then waits until the program has read the unit's setup.
     void connect(const std::string& baud, std::chrono::milliseconds limit = 30s);

@@ -79,17 +79,6 @@ protected:
     // Program > Send.
     void send() { desktop::press(main_window(), "alt+r e"); }
 
-    // The message box now up, answered with OK once it shows `title`.
-    void box_dismissed(const std::string& title, const std::string& message_part)
-    {
-        ASSERT_TRUE(wait_screen(
-            [&](const ScreenText& shown) { return !shown.dialogs.empty() && shown.dialogs.back().title == title; },
-            "the box " + title));
-        EXPECT_NE(screen().dialogs.back().message.find(message_part), std::string::npos) << screen().raw;
-        desktop::press(wait_window(title), "Return");
-        ASSERT_TRUE(wait_screen([](const ScreenText& shown) { return shown.dialogs.empty(); }, "the box gone"));
-    }
-
     static constexpr const char* poll = "~~~~~~~~~~~~~~~~~~~~~~~~~?";
 
     // Freq asked and its reply shown on the list page: the program and
@@ -192,20 +181,23 @@ TEST_F(FaultE2eTest, AdapterPulledWhileProgrammingEachBlock)
         desktop::press(main_window(), "alt+r e");  // Program > Send
         ASSERT_TRUE(wait_unit_log("# adapter pulled out"));
         ASSERT_TRUE(port_closed());
+        // The round ends at once, saying what went out and how to read the
+        // unit once the adapter is back.
+        ASSERT_NO_FATAL_FAILURE(box_dismissed("Port closed", "Request (Alt-Q) reads what the unit holds"));
+        EXPECT_FALSE(screen().has_window(programming_progress));
         ASSERT_TRUE(line_fault("plug"));
-        press_cancel(programming_progress);
-        ASSERT_TRUE(wait_screen([](const ScreenText& shown) { return !shown.has_window(programming_progress); },
-                                "the end of programming"));
         std::this_thread::sleep_for(1500ms);
-        // No block after the one cut short, and no read-back, except after
-        // the third block, whose read-back is queued whatever its outcome.
+        // No block after the one cut short, and nothing read back.
         if (std::string(block.pulled_on) == "~EESET") {
             EXPECT_EQ(times_heard("~EESET2="), second_blocks_before);
-        }
-        if (std::string(block.pulled_on) != "~EESETD") {
             // Only the check of the unit before the first block: its
             // "~SETUP" and "~SETUP2" (a VENTRIX unit has no fuel block).
             EXPECT_EQ(times_heard("~SETUP"), reads_before + 2);
+        }
+        if (std::string(block.pulled_on) == "~EESET2") {
+            // The check, and the first block read back with the second's
+            // block still as read.
+            EXPECT_EQ(times_heard("~SETUP"), reads_before + 4);
         }
 
         ASSERT_NO_FATAL_FAILURE(reopen_com3());
@@ -316,6 +308,7 @@ TEST_F(FaultE2eTest, AnotherUnitOnTheSamePortIsIdentifiedBeforeAnythingIsWritten
     EXPECT_EQ(screen().field("text", "Full Fuel")->text, "60.5");
     send();
     ASSERT_TRUE(wait_unit_log("< ~EESETD=03,00120,00605,07700,07600,0012,----,01", 40s)) << report();
+    ASSERT_NO_FATAL_FAILURE(box_dismissed("Setup sent", "The unit holds the setup sent"));
     const std::vector<std::string> heard = unit_heard();
     EXPECT_EQ(std::count_if(heard.begin(), heard.end(), [](const std::string& c) { return c.rfind("~EESET", 0) == 0; }),
               3);
@@ -337,6 +330,7 @@ TEST_F(FaultE2eTest, FieldsReportedWithoutAValueAreWrittenAsDashesAndKeptByTheUn
     send();
     ASSERT_TRUE(wait_unit_log("< ~EESETD=03,-----,00455,07700,07600,0012,----,01", 40s)) << report();
     EXPECT_TRUE(wait_unit_log("< ~EESET=00,01,00,02,00,--")) << report();
+    ASSERT_NO_FATAL_FAILURE(box_dismissed("Setup sent", "The unit holds the setup sent"));
     // What the unit stores after the writes: its own values where dashes went.
     ASSERT_TRUE(wait_screen([&](const ScreenText&) { return count_unit_log("# stored ") == 3; }, "the third block stored"));
     const std::string stored = last_unit_log("# stored ");
@@ -364,6 +358,7 @@ TEST_F(FaultE2eTest, ALateWrittenDoesNotConfirmTheNextRoundsBlock)
             return read_back_after(blocks_before, 2, "> ~SETUP2=") && !shown.has_window(programming_progress);
         },
         "the second round read back", 60s));
+    ASSERT_NO_FATAL_FAILURE(box_dismissed("Setup sent", "The unit holds the setup sent"));
 
     // In the unit's log: every block, and the read-back, goes out only once
     // the unit has said "~WRITTEN" for each block before it (the cancelled

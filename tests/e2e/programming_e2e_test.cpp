@@ -43,7 +43,9 @@ TEST_F(E2eTest, SendWritesTheEditedSetupIntoTheUnitAndReadsItBack)
     ASSERT_TRUE(wait_unit_log("< ~EESET2=05,1,2,1,04,1,03,00,12"));
     EXPECT_TRUE(wait_unit_log("# stored ~SETUP=03,04,00,07700,07600,0012,-003,00,01,00,00 "
                               "~SETUP2=05,1,2,1,04,1,03,00,12"));
-    // The read-back: the unit's reply lands on the list page and in the form.
+    ASSERT_NO_FATAL_FAILURE(box_dismissed("Setup sent", "The unit holds the setup sent"));
+    // Each block read back: the unit's reply lands on the list page and in
+    // the form.
     ASSERT_TRUE(wait_screen(
         [](const ScreenText& shown) {
             return list_row_shows(shown, "~SETUP=03,04,00,07700,07600,0012,-003,00,01,00,00") &&
@@ -52,9 +54,9 @@ TEST_F(E2eTest, SendWritesTheEditedSetupIntoTheUnitAndReadsItBack)
         "the setup read back"));
     EXPECT_EQ(screen().field("choice", "Nav Input type")->text, "Garmin");
     const std::vector<std::string> heard = unit_heard();
-    ASSERT_GE(heard.size(), 3u);
-    EXPECT_EQ(std::vector<std::string>(heard.end() - 3, heard.end()),
-              (std::vector<std::string>{"~~~~~~~~~~~~~~~~~~~~~~~~~?", "~SETUP", "~SETUP2"}));
+    ASSERT_GE(heard.size(), 2u);
+    EXPECT_EQ(std::vector<std::string>(heard.end() - 2, heard.end()),
+              (std::vector<std::string>{"~EESET2=05,1,2,1,04,1,03,00,12", "~SETUP2"}));
 
     // The report to sign, printed through the desktop's print dialog to a PDF.
     print_report("PN 4410-&<7>", "SN 0815");
@@ -81,6 +83,7 @@ TEST_F(E2eTest, SendWritesAMavrodekUnitsFuelBlock)
 
     desktop::press(main_window(), "alt+r e");
     ASSERT_TRUE(wait_unit_log("< ~EESETD=03,00120,00605,07700,07600,0012,----,01"));
+    ASSERT_NO_FATAL_FAILURE(box_dismissed("Setup sent", "The unit holds the setup sent"));
     ASSERT_TRUE(wait_screen(
         [](const ScreenText& shown) {
             return list_row_shows(shown, "~SETUPD=03,00120,00605,01") &&
@@ -109,14 +112,13 @@ TEST_F(E2eTest, AnErrorDuringProgrammingIsReported)
             return shown.dialogs.empty() && !shown.has_window("QUORVEX programming progress");
         },
         "the end of programming"));
-    // Nothing more was written; the unit's setup is read into the model,
-    // not onto the form, once it has answered a poll.
+    // Nothing more was written; the refused block is read into the model,
+    // not onto the form, once the unit has answered a poll.
     ASSERT_TRUE(wait_screen([&](const ScreenText&) { return unit_heard().back() == "~SETUP2"; }, "the quiet read"));
     const std::vector<std::string> heard = unit_heard();
-    ASSERT_GE(heard.size(), 4u);
-    EXPECT_EQ(std::vector<std::string>(heard.end() - 4, heard.end()),
-              (std::vector<std::string>{"~EESET2=05,1,2,1,04,1,03,00,12", "~~~~~~~~~~~~~~~~~~~~~~~~~?", "~SETUP",
-                                        "~SETUP2"}));
+    ASSERT_GE(heard.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(heard.end() - 3, heard.end()),
+              (std::vector<std::string>{"~EESET2=05,1,2,1,04,1,03,00,12", "~~~~~~~~~~~~~~~~~~~~~~~~~?", "~SETUP2"}));
     EXPECT_TRUE(program->running());
 }
 
@@ -174,6 +176,7 @@ TEST_F(E2eTest, AProgrammingRoundLeavesTheUnitHoldingWhatTheFormShowed)
         const std::string setup_before = last_unit_log(setup_reply);
 
         desktop::press(main_window(), "alt+r e");  // Program > Send
+        ASSERT_NO_FATAL_FAILURE(box_dismissed("Setup sent", "The unit holds the setup sent"));
         ASSERT_TRUE(wait_screen(
             [&](const ScreenText& shown) {
                 return read_back_after(blocks_before, mavrodek ? 3 : 2, last_reply) &&

@@ -123,6 +123,7 @@ TEST_F(E2eTest, ASetupSavedInTheWindowIsWrittenByTheCliAndTheOtherWayRound)
                             "the file on the form"));
     desktop::press(main_window(), "alt+r e");  // Program > Send
     ASSERT_TRUE(wait_unit_log("< ~EESETD=03,00120,00999,00655,07600,0012,----,00"));
+    ASSERT_NO_FATAL_FAILURE(box_dismissed("Setup sent", "The unit holds the setup sent"));
     ASSERT_TRUE(wait_screen(
         [](const ScreenText& shown) {
             return !shown.has_window("QUORVEX programming progress") && shown.shows("label", "~SETUPD=03,00120,00999,00");

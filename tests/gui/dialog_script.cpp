@@ -22,8 +22,9 @@ int DialogScript::Enter(wxDialog* dialog)
     } else if (auto* choice = dynamic_cast<wxSingleChoiceDialog*>(dialog)) {
         seen.kind = "choice";
         seen.selection = choice->GetSelection();
-    } else if (dynamic_cast<wxTextEntryDialog*>(dialog)) {
+    } else if (auto* entry = dynamic_cast<wxTextEntryDialog*>(dialog)) {
         seen.kind = "text";
+        seen.text = entry->GetValue();
     } else if (auto* file = dynamic_cast<wxFileDialog*>(dialog)) {
         seen.kind = "file";
         seen.title = file->GetMessage();  // the toolkit's title of the dialog
@@ -60,6 +61,11 @@ std::string DialogScript::describe() const
 DialogScript::Answer DialogScript::ok()
 {
     return [](wxDialog&) { return wxID_OK; };
+}
+
+DialogScript::Answer DialogScript::answer(int id)
+{
+    return [id](wxDialog&) { return id; };
 }
 
 DialogScript::Answer DialogScript::cancel()

@@ -17,6 +17,7 @@ struct SeenDialog {
     wxString message;  // message boxes; file dialogs: the file name offered
     long style = 0;    // message boxes and file dialogs
     int selection = -1;  // choice dialogs: the row selected when shown
+    wxString text;       // text entry dialogs: what the field held when shown
 };
 
 class DialogScript : public wxModalDialogHook {
@@ -33,6 +34,8 @@ public:
     std::string describe() const;
 
     static Answer ok();
+    // Ends the dialog as its button `id` would (wxID_YES, wxID_NO...).
+    static Answer answer(int id);
     static Answer cancel();
     // A choice dialog: pick `row`, then OK.
     static Answer choose(int row);

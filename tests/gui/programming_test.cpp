@@ -12,10 +12,23 @@
 namespace {
 
 const std::string poll = "~~~~~~~~~~~~~~~~~~~~~~~~~?";
+using Strings = std::vector<std::string>;
 // What a round asks first: the poll, then the unit's version and blocks, to
-// be sure the unit on the line is the one the form was read from.
-const std::vector<std::string> ventrix_check = {poll, "~VER", "~SETUP", "~SETUP2"};
-const std::vector<std::string> mavrodek_check = {poll, "~VER", "~SETUP", "~SETUP2", "~SETUPD"};
+// be sure the unit on the line is the one the form was read from. Then each
+// block, read back after its write with what the next one changes.
+const Strings ventrix_round = {poll, "~VER", "~SETUP", "~SETUP2", "~EESET=", "~SETUP", "~SETUP2", "~EESET2=", "~SETUP2"};
+const Strings mavrodek_round = {poll,      "~VER",   "~SETUP",  "~SETUP2", "~SETUPD", "~EESET=",  "~SETUP",
+                                "~SETUP2", "~EESET2=", "~SETUP2", "~SETUP",  "~SETUPD", "~EESETD=", "~SETUP",
+                                "~SETUPD"};
+
+// The commands with each write cut after its "=".
+Strings shapes(const Strings& commands)
+{
+    Strings shape;
+    for (const std::string& command : commands)
+        shape.push_back(command.rfind("~EESET", 0) == 0 ? command.substr(0, command.find('=') + 1) : command);
+    return shape;
+}
 
 class ProgrammingTest : public WindowTest {
 protected:
@@ -27,13 +40,17 @@ protected:
         progress.when_shown(message, -1, [this, reply](wxWindow&) { unit.send(reply); });
     }
 
+    // A unit that stores each block at once and says nothing of it: the
+    // test answers for it.
     static UnitScript unit_answering_nothing_to_writes(const std::string& family)
     {
         UnitScript script;
         script.identity.family = family;
-        script.silent_to = {"~EESET", "~EESET2", "~EESETD"};
+        script.quiet_writes = true;
         return script;
     }
+
+    void expect_setup_sent() { dialogs.expect(DialogScript::ok()); }
 
     static bool starts(const std::string& line, const std::string& prefix) { return line.rfind(prefix, 0) == 0; }
 };
@@ -41,20 +58,22 @@ protected:
 TEST_F(ProgrammingTest, VentrixUnitIsWrittenInTwoBlocksAndReadBack)
 {
     connect();
+    nbook().set_lorOut(2);
+    expect_setup_sent();
     send();
-    ASSERT_TRUE(pump_until_commands(9));
-    const std::vector<std::string> sent = new_commands();
-    ASSERT_EQ(sent.size(), 9u);
-    EXPECT_EQ(std::vector<std::string>(sent.begin(), sent.begin() + 4), ventrix_check);
-    EXPECT_TRUE(starts(sent[4], "~EESET=")) << sent[4];
-    EXPECT_TRUE(starts(sent[5], "~EESET2=")) << sent[5];
-    EXPECT_EQ(std::vector<std::string>(sent.begin() + 6, sent.end()),
-              (std::vector<std::string>{poll, "~SETUP", "~SETUP2"}));
+    const Strings sent = new_commands();
+    EXPECT_EQ(shapes(sent), ventrix_round);
     // Each block is the one the list page shows, built from the form.
+    ASSERT_EQ(sent.size(), ventrix_round.size());
     EXPECT_EQ(nbook().list_row(9)->GetLabelText().ToStdString(), sent[4] + "\r\n");
-    EXPECT_EQ(nbook().list_row(10)->GetLabelText().ToStdString(), sent[5] + "\r\n");
+    EXPECT_EQ(nbook().list_row(10)->GetLabelText().ToStdString(), sent[7] + "\r\n");
     EXPECT_EQ(nbook().list_row(11)->GetLabelText(), "?EESETD=");
     EXPECT_EQ(progress.titles.back(), "QUORVEX programming progress");
+    // The unit holds what was sent, and the operator is told so.
+    ASSERT_EQ(dialogs.seen().back().title, "Setup sent");
+    EXPECT_EQ(dialogs.seen().back().style & wxICON_MASK, wxICON_INFORMATION);
+    EXPECT_EQ(unit.with([](ScriptedUnit& u) { return u.behaviour().memory.get("loran_out"); }), 2);
+    EXPECT_TRUE(progress.saw("Reading back the 1st setup command from the unit"));
 }
 
 TEST_F(ProgrammingTest, MavrodekUnitGetsAThirdBlockWithTheFuelLevelsInTenths)
@@ -70,18 +89,20 @@ TEST_F(ProgrammingTest, MavrodekUnitGetsAThirdBlockWithTheFuelLevelsInTenths)
         unit_answers(wxString(block) + " setup command sent to the unit", "~WRITING TO EE");
         unit_answers(wxString(block) + " setup command being saved by the unit", "~WRITTEN");
     }
+    expect_setup_sent();
     send();
-    ASSERT_TRUE(pump_until_commands(12));
-    const std::vector<std::string> sent = new_commands();
-    ASSERT_GE(sent.size(), 12u);
-    EXPECT_EQ(std::vector<std::string>(sent.begin(), sent.begin() + 5), mavrodek_check);
+    const Strings sent = new_commands();
+    EXPECT_EQ(shapes(sent), mavrodek_round);
     // Endurance, low and full fuel in tenths, the K-factors in tens, the
     // offsets (a negative one as dashes) and the baro units.
-    EXPECT_EQ(sent[7], "~EESETD=03,00023,01234,00770,00760,0012,----,01");
-    EXPECT_EQ(std::vector<std::string>(sent.begin() + 8, sent.begin() + 12),
-              (std::vector<std::string>{poll, "~SETUP", "~SETUP2", "~SETUPD"}));
+    ASSERT_EQ(sent.size(), mavrodek_round.size());
+    EXPECT_EQ(sent[12], "~EESETD=03,00023,01234,00770,00760,0012,----,01");
     for (const char* block : {"1st", "2nd", "3rd"})
         EXPECT_TRUE(progress.saw(wxString(block) + " setup command being saved by the unit")) << block;
+    EXPECT_EQ(dialogs.seen().back().title, "Setup sent");
+    // What the unit was read back to hold.
+    EXPECT_EQ(nbook().get_fuelFull(), 123.4);
+    EXPECT_EQ(nbook().fuel_low_field()->GetValue(), "2.3");
 }
 
 TEST_F(ProgrammingTest, ErrorDuringTheSecondBlockStopsTheWrite)
@@ -97,13 +118,12 @@ TEST_F(ProgrammingTest, ErrorDuringTheSecondBlockStopsTheWrite)
     EXPECT_EQ(dialogs.seen()[2].message, "last command sent not recognized, retry");
     EXPECT_EQ(dialogs.seen()[2].style & wxICON_MASK, wxICON_NONE);
     pump_for(300);
-    const std::vector<std::string> sent = new_commands();
-    // The check, "~EESET=", "~EESET2=", then no third block: the unit's
-    // setup is read into the model only, the form keeping what it shows.
-    ASSERT_EQ(sent.size(), 11u);
-    EXPECT_TRUE(starts(sent[6], "~EESET2="));
-    EXPECT_EQ(std::vector<std::string>(sent.begin() + 7, sent.end()),
-              (std::vector<std::string>{poll, "~SETUP", "~SETUP2", "~SETUPD"}));
+    // The check, the first block and its read-back, "~EESET2=", then no
+    // third block: the refused block is read into the model only, the form
+    // keeping what it shows.
+    EXPECT_EQ(shapes(new_commands()),
+              (Strings{poll, "~VER", "~SETUP", "~SETUP2", "~SETUPD", "~EESET=", "~SETUP", "~SETUP2", "~EESET2=",
+                       poll, "~SETUP2"}));
     EXPECT_EQ(nbook().list_row(13)->GetLabelText(), "~ERROR");
 }
 
@@ -113,11 +133,14 @@ TEST_F(ProgrammingTest, CancelDuringTheFirstWaitSendsNothingMore)
     progress.cancel_when("1st setup command sent to the unit", 2);
     send();
     pump_for(300);
-    const std::vector<std::string> sent = new_commands();
-    ASSERT_EQ(sent.size(), 8u);  // the check, "~EESET=", and the quiet read of what the unit holds
-    EXPECT_TRUE(starts(sent[4], "~EESET="));
-    EXPECT_EQ(std::vector<std::string>(sent.begin() + 5, sent.end()), (std::vector<std::string>{poll, "~SETUP", "~SETUP2"}));
+    // The check and "~EESET=": the unit, which may still be saving it, is not
+    // asked what it holds until it has said it is done.
+    EXPECT_EQ(shapes(new_commands()), (Strings{poll, "~VER", "~SETUP", "~SETUP2", "~EESET="}));
     EXPECT_EQ(progress.highest_value("1st setup command sent to the unit"), 2);
+    EXPECT_TRUE(link().quiet_read_pending());
+    unit.send("~WRITTEN");
+    ASSERT_TRUE(pump_until([&] { return !link().quiet_read_pending(); }));
+    EXPECT_EQ(new_commands(), (Strings{poll, "~SETUP"}));
 }
 
 TEST_F(ProgrammingTest, BrokenRuleIsReportedAndNothingIsSent)
@@ -237,11 +260,12 @@ TEST_F(ProgrammingTest, ASetupReplyBetweenBlocksDoesNotReplaceTheEditsStillToBeS
     unit_answers("1st setup command sent to the unit", "~SETUPD=03,00120,00455,01\r\n~WRITTEN");
     unit_answers("2nd setup command sent to the unit", "~WRITTEN");
     unit_answers("3rd setup command sent to the unit", "~WRITTEN");
+    expect_setup_sent();
     send();
-    ASSERT_TRUE(pump_until_commands(8));
-    const std::vector<std::string> sent = new_commands();
-    ASSERT_GE(sent.size(), 8u);
-    EXPECT_EQ(sent[7], "~EESETD=03,00120,00605,00770,00760,0012,----,01");
+    const Strings sent = new_commands();
+    ASSERT_EQ(shapes(sent), mavrodek_round);
+    EXPECT_EQ(sent[12], "~EESETD=03,00120,00605,00770,00760,0012,----,01");
+    EXPECT_EQ(nbook().get_fuelFull(), 60.5);
 }
 
 // After every Open the unit on the line is identified again; until then
@@ -272,11 +296,11 @@ TEST_F(ProgrammingTest, AnotherUnitOnTheSamePortIsIdentifiedBeforeSendWritesIt)
     for (const char* block : {"1st", "2nd", "3rd"})
         unit_answers(wxString(block) + " setup command sent to the unit", "~WRITTEN");
     new_commands();
+    expect_setup_sent();
     send();
-    ASSERT_TRUE(pump_until_commands(12));
-    const std::vector<std::string> sent = new_commands();
-    EXPECT_TRUE(starts(sent[7], "~EESETD=03,00120,00455,")) << sent[7];
-    EXPECT_EQ(std::count_if(sent.begin(), sent.end(), [](const std::string& c) { return starts(c, "~EESET"); }), 3);
+    const Strings sent = new_commands();
+    ASSERT_EQ(shapes(sent), mavrodek_round);
+    EXPECT_TRUE(starts(sent[12], "~EESETD=03,00120,00455,")) << sent[12];
 }
 
 // Unsupported software found after an Open does not end the program: its
@@ -322,13 +346,14 @@ TEST_F(ProgrammingTest, FieldsReportedWithoutAValueAreWrittenAsDashes)
     EXPECT_EQ(nbook().fuel_low_field()->GetValue(), "");
     for (const char* block : {"1st", "2nd", "3rd"})
         unit_answers(wxString(block) + " setup command sent to the unit", "~WRITTEN");
+    expect_setup_sent();
     send();
-    ASSERT_TRUE(pump_until_commands(8));
-    const std::vector<std::string> sent = new_commands();
-    ASSERT_GE(sent.size(), 8u);
+    const Strings sent = new_commands();
+    ASSERT_EQ(shapes(sent), mavrodek_round);
     EXPECT_EQ(sent[5], "~EESET=00,01,00,02,00,--");
-    EXPECT_EQ(sent[6], "~EESET2=--,1,2,1,04,1,03,00,12");
-    EXPECT_EQ(sent[7], "~EESETD=--,-----,00800,00770,00760,----,----,01");
+    EXPECT_EQ(sent[8], "~EESET2=--,1,2,1,04,1,03,00,12");
+    EXPECT_EQ(sent[12], "~EESETD=--,-----,00800,00770,00760,----,----,01");
+    EXPECT_EQ(dialogs.seen().back().title, "Setup sent");
 
     // Print goes on too; the print dialog is cancelled here.
     dialogs.expect(DialogScript::type("PN"));

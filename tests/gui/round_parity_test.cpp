@@ -1,10 +1,12 @@
 // The window's Send and the command line's write run one round: for each
 // way a unit can behave, both put the same lines on the wire and end the
 // same way, which blocks the unit took included. The window is driven as
-// the operator does (its boxes answered, Cancel where it would wait on);
-// the command line as the bench runs it (its time limit instead of Cancel).
+// the operator does (its boxes answered, Cancel where it gives up); the
+// command line as the bench runs it (Ctrl-C where the operator gives up).
 #include <algorithm>
+#include <csignal>
 #include <functional>
+#include <memory>
 #include <ostream>
 
 #include "bench_rig.h"
@@ -27,15 +29,26 @@ UnitScript mavrodek_unit()
     return script;
 }
 
+// What happens to the unit, and on the bench, as the round runs.
 struct Behaviour {
     const char* name;
     UnitScript (*unit)();
     // What becomes of the unit once it has been read, before the round.
-    std::function<void(UnitScript&)> then;
+    std::function<void(ScriptedUnit&)> then;
     RoundEnd end;
     std::vector<SetupBlock> saved;
     SetupBlock failed;
     ReadBack read_back;
+    // The full fuel the operator sends, in tenths, when not as read.
+    int full_fuel = -1;
+    // The unit is told to reboot just before the round.
+    bool rebooted_before = false;
+    // The operator gives up two seconds into the second block's wait
+    // (Cancel in the window, Ctrl-C at the bench).
+    bool stopped_in_second_block = false;
+    // Another unit came on the line after the check: the block that ended
+    // the round went to it.
+    bool block_to_other = false;
 };
 
 void PrintTo(const Behaviour& behaviour, std::ostream* out)
@@ -43,24 +56,63 @@ void PrintTo(const Behaviour& behaviour, std::ostream* out)
     *out << behaviour.name;
 }
 
+// After the first line `said` goes out, `act` is done to the unit once.
+std::function<void(ScriptedUnit&)> once_it_said(const std::string& said,
+                                                std::function<void(ScriptedUnit&, UnitScript&)> act)
+{
+    return [said, act](ScriptedUnit& u) {
+        auto done = std::make_shared<bool>(false);
+        ScriptedUnit* unit = &u;
+        u.after_sending = [said, act, done, unit](const std::string& line, UnitScript& script) {
+            if (!*done && line == said) {
+                *done = true;
+                act(*unit, script);
+            }
+        };
+    };
+}
+
 const Behaviour behaviours[] = {
-    {"answers every block", mavrodek_unit, [](UnitScript&) {}, RoundEnd::done,
+    {"answers every block", mavrodek_unit, [](ScriptedUnit&) {}, RoundEnd::done,
      {block_SETUP, block_SETUP2, block_SETUPD}, setup_block_count, ReadBack::form},
-    {"a VENTRIX unit answers both its blocks", [] { return UnitScript(); }, [](UnitScript&) {}, RoundEnd::done,
+    {"a VENTRIX unit answers both its blocks", [] { return UnitScript(); }, [](ScriptedUnit&) {}, RoundEnd::done,
      {block_SETUP, block_SETUP2}, setup_block_count, ReadBack::form},
-    {"refuses the first block", mavrodek_unit, [](UnitScript& u) { u.error_to = {"~EESET"}; }, RoundEnd::refused,
-     {}, block_SETUP, ReadBack::quiet},
-    {"refuses the second block", mavrodek_unit, [](UnitScript& u) { u.error_to = {"~EESET2"}; },
+    {"refuses the first block", mavrodek_unit, [](ScriptedUnit& u) { u.behaviour().error_to = {"~EESET"}; },
+     RoundEnd::refused, {}, block_SETUP, ReadBack::quiet},
+    {"refuses the second block", mavrodek_unit, [](ScriptedUnit& u) { u.behaviour().error_to = {"~EESET2"}; },
      RoundEnd::refused, {block_SETUP}, block_SETUP2, ReadBack::quiet},
     {"a VENTRIX unit refuses its last block", [] { return UnitScript(); },
-     [](UnitScript& u) { u.error_to = {"~EESET2"}; }, RoundEnd::refused, {block_SETUP}, block_SETUP2,
+     [](ScriptedUnit& u) { u.behaviour().error_to = {"~EESET2"}; }, RoundEnd::refused, {block_SETUP}, block_SETUP2,
      ReadBack::quiet},
-    {"refuses the fuel block", mavrodek_unit, [](UnitScript& u) { u.error_to = {"~EESETD"}; }, RoundEnd::refused,
-     {block_SETUP, block_SETUP2}, block_SETUPD, ReadBack::form},
-    {"never answers the second block", mavrodek_unit, [](UnitScript& u) { u.silent_to = {"~EESET2"}; },
-     RoundEnd::abandoned, {block_SETUP}, block_SETUP2, ReadBack::quiet},
-    {"is another unit by then", mavrodek_unit, [](UnitScript& u) { u.holding({{"fuel_full", 612}}); },
+    // The operator's values stay on the form, so that Send retries them.
+    {"refuses the fuel block", mavrodek_unit, [](ScriptedUnit& u) { u.behaviour().error_to = {"~EESETD"}; },
+     RoundEnd::refused, {block_SETUP, block_SETUP2}, block_SETUPD, ReadBack::quiet},
+    {"never answers the second block", mavrodek_unit, [](ScriptedUnit& u) { u.behaviour().silent_to = {"~EESET2"}; },
+     RoundEnd::abandoned, {block_SETUP}, block_SETUP2, ReadBack::quiet, -1, false, true},
+    {"is another unit by then", mavrodek_unit, [](ScriptedUnit& u) { u.behaviour().holding({{"fuel_full", 612}}); },
      RoundEnd::other_unit, {}, setup_block_count, ReadBack::none},
+    // The harness moves to another unit the moment the first block is
+    // reported saved: nothing more goes to either.
+    {"is another unit after the first block", mavrodek_unit,
+     once_it_said("~WRITTEN", [](ScriptedUnit&, UnitScript& u) { u.holding({{"altim_type", 7}}); }),
+     RoundEnd::other_unit, {block_SETUP}, block_SETUP2, ReadBack::quiet},
+    // The harness moves between the check's last answer and the first block:
+    // the first block reaches the other unit, read back it shows where it
+    // differs, and nothing more is sent.
+    {"is another unit just before the first block", mavrodek_unit,
+     once_it_said("~SETUPD=03,00120,00455,01",
+                  [](ScriptedUnit&, UnitScript& u) { u.holding({{"K_factor_L", 800}}); }),
+     RoundEnd::other_unit, {}, block_SETUP, ReadBack::quiet, -1, false, false, true},
+    {"reports the fuel block saved but keeps its own", mavrodek_unit,
+     [](ScriptedUnit& u) { u.behaviour().literal_replies["~EESETD"] = {"~WRITING TO EE", "~WRITTEN"}; },
+     RoundEnd::not_kept, {block_SETUP, block_SETUP2}, block_SETUPD, ReadBack::quiet, 500},
+    {"loses its adapter while it saves the first block", mavrodek_unit,
+     once_it_said("~WRITING TO EE", [](ScriptedUnit& unit, UnitScript&) { unit.line().close_master(); }),
+     RoundEnd::port_lost, {}, block_SETUP, ReadBack::quiet},
+    {"restarts as the round begins", mavrodek_unit, [](ScriptedUnit&) {}, RoundEnd::done,
+     {block_SETUP, block_SETUP2, block_SETUPD}, setup_block_count, ReadBack::form, -1, true},
+    {"garbles one answer to the check", mavrodek_unit, [](ScriptedUnit& u) { u.garble_next("~SETUP2"); },
+     RoundEnd::done, {block_SETUP, block_SETUP2, block_SETUPD}, setup_block_count, ReadBack::form},
 };
 
 // What a front end did with a round: the lines the unit heard from the
@@ -75,10 +127,30 @@ RoundSeen write_after(const Behaviour& behaviour)
 {
     BenchRig bench(behaviour.unit());
     bench.read_unit();
-    const SetupFile file = bench.session->setup_read();
-    behaviour.then(bench.unit.behaviour());
+    SetupFile file = bench.session->setup_read();
+    if (behaviour.full_fuel >= 0)
+        file.values[field_index(SetupField::fuelFull)] = behaviour.full_fuel;
+    behaviour.then(bench.unit);
     const std::size_t before = bench.unit.commands().size();
+    if (behaviour.rebooted_before) {
+        bench.link->getOnline();
+        bench.link->SerialOutAppend("~REBOOT\r\n");
+        while (bench.unit.count("~REBOOT") == 0)
+            bench.idle(20);
+        for (int pass = 0; pass < 5; ++pass)
+            bench.idle(20);
+    }
+    if (behaviour.stopped_in_second_block) {
+        long long stop_at = -1;
+        bench.on_idle = [&bench, &stop_at] {
+            if (stop_at < 0 && bench.unit.count("~EESET2=05,1,2,1,04,1,03,00,12") == 1)
+                stop_at = bench.clock.now_ms() + 2000;
+            if (stop_at >= 0 && bench.clock.now_ms() >= stop_at)
+                bench.stop_signal = SIGINT;
+        };
+    }
     bench.session->write_setup(file);
+    bench.on_idle = nullptr;
     // The answers to a read-back the outcome did not wait for.
     for (int pass = 0; pass < 50; ++pass)
         bench.idle(20);
@@ -96,14 +168,23 @@ protected:
         connect(behaviour.unit());
         pump_until([&] { return link().got_msg_type(SerialThread::msg_SETUP2); });
         pump_for(100);
+        if (behaviour.full_fuel >= 0)
+            nbook().set_fuelFull(wxString::Format("%d.%d", behaviour.full_fuel / 10, behaviour.full_fuel % 10));
         new_commands();
-        unit.with([&](ScriptedUnit& u) { behaviour.then(u.behaviour()); });
-        if (behaviour.end == RoundEnd::refused || behaviour.end == RoundEnd::other_unit)
+        unit.with([&](ScriptedUnit& u) { behaviour.then(u); });
+        if (behaviour.rebooted_before) {
+            give(ID_REBOOT);
+            pump_until([&] { return unit.with([](ScriptedUnit& u) { return u.count("~REBOOT"); }) == 1; });
+            pump_for(100);
+        }
+        // Every end the operator is told of but a round given up.
+        if (behaviour.end != RoundEnd::abandoned)
             dialogs.expect(DialogScript::ok());
-        // Two seconds into the block's wait, as an operator gives up on it.
-        progress.cancel_when("2nd setup command sent to the unit", 38);
+        if (behaviour.stopped_in_second_block)
+            progress.cancel_when("2nd setup command sent to the unit", 38);
         give(ID_PROGRAM);
         pump_for(1000);
+        unit.with([](ScriptedUnit& u) { u.after_sending = nullptr; });
         return {new_commands(), win->last_round_result()};
     }
 };
@@ -122,14 +203,16 @@ TEST_P(RoundParity, TheWindowAndTheCommandLineRunTheSameRound)
         EXPECT_EQ(result.saved, behaviour.saved) << who;
         EXPECT_EQ(result.failed, behaviour.failed) << who;
         EXPECT_EQ(result.read_back, behaviour.read_back) << who;
-        EXPECT_EQ(result.failed_went_out, behaviour.failed != setup_block_count) << who;
+        EXPECT_EQ(result.failed_went_out, behaviour.failed != setup_block_count &&
+                                              (behaviour.end != RoundEnd::other_unit || behaviour.block_to_other))
+            << who;
     }
     // Nothing is written into another unit; otherwise its blocks up to the
     // one the round ended at, each once.
     const std::size_t writes =
         static_cast<std::size_t>(std::count_if(window.heard.begin(), window.heard.end(),
                                                [](const std::string& line) { return line.rfind("~EESET", 0) == 0; }));
-    EXPECT_EQ(writes, behaviour.saved.size() + (behaviour.failed != setup_block_count ? 1u : 0u));
+    EXPECT_EQ(writes, behaviour.saved.size() + (window.result.failed_went_out ? 1u : 0u));
 }
 
 // One check refuses a setup in both: the window's box says what the command

@@ -95,11 +95,16 @@ TEST_F(SetupFilesTest, SavedSetupIsTheFormsAndOpensBackOntoTheForm)
 
     // Send writes the file's setup, not a word more.
     new_commands();
+    dialogs.expect(DialogScript::ok());
     give(ID_PROGRAM);
-    ASSERT_TRUE(pump_until_commands(8));
-    const std::vector<std::string> sent = new_commands();
-    ASSERT_GE(sent.size(), 8u);
-    EXPECT_EQ(sent[7], "~EESETD=03,00120,01234,00771,00760,0012,----,01");
+    EXPECT_EQ(dialogs.seen().back().title, "Setup sent");
+    std::vector<std::string> writes;
+    for (const std::string& command : new_commands()) {
+        if (command.rfind("~EESET", 0) == 0)
+            writes.push_back(command);
+    }
+    ASSERT_EQ(writes.size(), 3u);
+    EXPECT_EQ(writes[2], "~EESETD=03,00120,01234,00771,00760,0012,----,01");
 }
 
 TEST_F(SetupFilesTest, ABadFileIsRefusedAndTheFormIsLeftAsItWas)

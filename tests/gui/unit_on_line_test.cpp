@@ -8,6 +8,9 @@
 #include "my_frame.h"
 #include "note_book.h"
 #include "serial.h"
+#include "file_text.h"
+#include "remcal.h"
+#include "scratch_folder.h"
 #include "window_fixture.h"
 
 namespace {
@@ -69,13 +72,14 @@ protected:
                                 [this](wxWindow&) { unit.send("~WRITTEN"); });
     }
 
-    // Send, the unit reporting every block written: the blocks it received.
+    // Send into a unit that stores every block: the blocks it received. The
+    // round ends telling the operator the unit holds them.
     std::vector<std::string> send_written()
     {
         new_commands();
-        unit_writes_every_block();
+        dialogs.expect(DialogScript::ok());
         give(ID_PROGRAM);
-        EXPECT_TRUE(pump_until([&] { return setup_writes(unit.commands()).size() >= 3; }));
+        EXPECT_EQ(dialogs.seen().back().title, "Setup sent");
         pump_for(200);
         return setup_writes(new_commands());
     }
@@ -137,7 +141,6 @@ TEST_P(ChangedUnitTest, SendWritesNothingIntoIt)
     connect_unit_a();
     nbook().set_fuelFull("50.0");  // the operator's edit
     unit_becomes(GetParam().unit_b());
-    unit_writes_every_block();
     dialogs.expect(DialogScript::ok());
     give(ID_PROGRAM);
     ASSERT_FALSE(dialogs.seen().empty());
@@ -153,15 +156,23 @@ TEST_P(ChangedUnitTest, SendWritesNothingIntoIt)
     EXPECT_EQ(nbook().get_fuelFull(), 50.0);
     EXPECT_EQ(status(2), "");
 
-    // Until Request has read the unit on the line, Send and Print refuse.
+    // Send and Print check the unit on the line again, each time: B is
+    // still there. The part and serial numbers typed are offered again.
     dialogs.expect(DialogScript::ok());
     give(ID_PROGRAM);
-    EXPECT_EQ(dialogs.seen().back().title, "Unit not identified");
+    EXPECT_EQ(dialogs.seen().back().title, "Another unit on the line");
+    for (const char* typed : {"PN-1", "SN-2"})
+        dialogs.expect(DialogScript::type(typed));
     dialogs.expect(DialogScript::ok());
     give(ID_PRINT);
-    EXPECT_EQ(dialogs.seen().back().title, "Unit not identified");
+    EXPECT_EQ(dialogs.seen().back().title, "Another unit on the line");
+    EXPECT_NE(dialogs.seen().back().message.Find("Nothing has been printed."), wxNOT_FOUND);
+    dialogs.expect(DialogScript::cancel());
+    give(ID_PRINT);
+    EXPECT_EQ(dialogs.seen().back().title, "Enter the units' part number");
+    EXPECT_EQ(dialogs.seen().back().text, "PN-1");
     pump_for(200);
-    EXPECT_TRUE(new_commands().empty());
+    EXPECT_TRUE(setup_writes(new_commands()).empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(UnitB, ChangedUnitTest, testing::ValuesIn(changed_units),
@@ -191,10 +202,8 @@ TEST_F(UnitOnLineTest, RequestReadsTheChangedUnitAndSendThenWritesIt)
 TEST_F(UnitOnLineTest, TheSameUnitIsCheckedThenWritten)
 {
     connect_unit_a();
-    unit_writes_every_block();
+    dialogs.expect(DialogScript::ok());
     give(ID_PROGRAM);
-    ASSERT_TRUE(pump_until([&] { return setup_writes(unit.commands()).size() == 3; }));
-    pump_for(200);
     const std::vector<std::string> sent = new_commands();
     const std::vector<std::string> check(sent.begin(), sent.begin() + std::min<std::ptrdiff_t>(5, static_cast<std::ptrdiff_t>(sent.size())));
     EXPECT_EQ(check, (std::vector<std::string>{poll, "~VER", "~SETUP", "~SETUP2", "~SETUPD"}));
@@ -225,7 +234,7 @@ TEST_F(UnitOnLineTest, CommandsOnAClosedPortSayHowToOpenItAndQueueNothing)
     give(ID_PORT_CLOSE);
     pump_for(100);
     const std::string traffic = spy();
-    for (const int command : {ID_PROGRAM, ID_REQUEST, ID_DIAG, ID_FREQ, ID_REBOOT, ID_PRINT}) {
+    for (const int command : {ID_PROGRAM, ID_REQUEST, ID_DIAG, ID_FREQ, ID_REBOOT}) {
         SCOPED_TRACE(command);
         dialogs.expect(DialogScript::ok());
         give(command);
@@ -316,8 +325,9 @@ TEST_F(UnitOnLineTest, SendGivenAgainAfterARefusedBlockIsNotTakenForAnotherUnit)
     unit.with([](ScriptedUnit& u) { u.behaviour().error_to.clear(); });
     nbook().set_fuelFull("50.0");  // edited meanwhile: kept on the form
 
+    const std::size_t boxes = dialogs.seen().size();
     const std::vector<std::string> writes = send_written();
-    EXPECT_EQ(dialogs.seen().back().message, "last command sent not recognized, retry");  // no other box
+    EXPECT_EQ(dialogs.seen().size(), boxes + 1) << dialogs.describe();  // "Setup sent" alone
     ASSERT_EQ(writes.size(), 3u);
     EXPECT_EQ(writes[0], "~EESET=00,01,00,02,00,02");
     EXPECT_EQ(writes[2], "~EESETD=03,00120,00500,00770,00760,0012,----,01");
@@ -361,11 +371,9 @@ TEST_F(UnitOnLineTest, SendWhileTheUnitIsIdentifiedOrThePortClosedSaysWhatToDo)
     EXPECT_NE(dialogs.seen().back().message.Find("being identified"), wxNOT_FOUND) << dialogs.seen().back().message;
 
     give(ID_PORT_CLOSE);
-    for (const int command : {ID_PROGRAM, ID_PRINT}) {
-        dialogs.expect(DialogScript::ok());
-        give(command);
-        EXPECT_EQ(dialogs.seen().back().title, "Port closed");
-    }
+    dialogs.expect(DialogScript::ok());
+    give(ID_PROGRAM);
+    EXPECT_EQ(dialogs.seen().back().title, "Port closed");
 }
 
 // The rate left to the program at start-up: Port > Open searches again for
@@ -398,3 +406,178 @@ TEST_F(UnitOnLineTest, ThePortMenuMarksThePortAndRateInUse)
 }
 
 }  // namespace
+
+namespace {
+
+// Unit A as a unit that serves its line while it saves a block, from its
+// memory as it was, and takes its time saving.
+UnitScript unit_a_answering_while_it_saves()
+{
+    UnitScript script = unit_a();
+    script.answers_while_writing = true;
+    script.write_time = std::chrono::milliseconds(1500);
+    return script;
+}
+
+class SavingUnitTest : public UnitOnLineTest {
+protected:
+    void connect_saving_unit()
+    {
+        connect(unit_a_answering_while_it_saves());
+        ASSERT_TRUE(pump_until([&] { return link().got_msg_type(SerialThread::msg_SETUPD); }));
+        pump_for(100);
+        // Where in the unit's commands it said "~WRITTEN" each time.
+        unit.with([this](ScriptedUnit& u) {
+            u.after_sending = [this, &u](const std::string& line, UnitScript&) {
+                if (line == "~WRITTEN")
+                    written_at.push_back(u.commands().size());
+            };
+        });
+        new_commands();
+    }
+
+    // Send with an edit, given up while the unit saves the first block.
+    void send_cancelled_while_saving()
+    {
+        nbook().set_engines(0);
+        progress.cancel_when("1st setup command being saved by the unit");
+        give(ID_PROGRAM);
+        ASSERT_TRUE(progress.saw("1st setup command being saved by the unit"));
+    }
+
+    std::vector<std::size_t> written_at;
+};
+
+}  // namespace
+
+// Cancel while the unit saves a block: what the unit holds is asked for only
+// once it has said it is done, so the same unit is never taken for another,
+// and Print and Send find it as it is.
+TEST_F(SavingUnitTest, CancelWhileTheUnitSavesABlockLeavesItTheSameUnit)
+{
+    connect_saving_unit();
+    send_cancelled_while_saving();
+    ASSERT_TRUE(pump_until([&] { return !link().quiet_read_pending(); }));
+    const std::vector<std::string> heard = unit.commands();
+    ASSERT_EQ(written_at.size(), 1u);
+    // No block asked for between "~EESET=" and the unit's "~WRITTEN".
+    for (std::size_t i = 0; i < written_at[0]; ++i)
+        EXPECT_FALSE(heard[i] == "~SETUP" && i > 0 && starts(heard[i - 1], "~EESET")) << i;
+    EXPECT_EQ(heard.back(), "~SETUP");
+
+    // The report checks the unit, finds it the same and prints.
+    dialogs.expect(DialogScript::type("PN-1"));
+    dialogs.expect(DialogScript::type("SN-2"));
+    dialogs.expect(DialogScript::cancel());  // the print dialog
+    dialogs.expect(DialogScript::ok());
+    give(ID_PRINT);
+    ASSERT_TRUE(dialogs.all_answered()) << dialogs.describe();
+    EXPECT_EQ(dialogs.seen().back().message, "You canceled printing");
+    // Send goes through: the form still holds the edit.
+    const std::vector<std::string> writes = send_written();
+    ASSERT_EQ(writes.size(), 3u);
+    EXPECT_EQ(writes[0], "~EESET=00,00,00,02,00,04");
+}
+
+// Send given again at once after that Cancel: the cancelled block's late
+// "~WRITTEN" counts for nothing of the new round, whose first block goes out
+// only once the unit has said it, and whose blocks are each read back.
+TEST_F(SavingUnitTest, SendAgainAtOnceWaitsForTheUnitToFinishTheCancelledBlock)
+{
+    connect_saving_unit();
+    send_cancelled_while_saving();
+    const std::size_t before = unit.commands().size();
+    const std::vector<std::string> writes = send_written();
+    ASSERT_EQ(writes.size(), 3u);
+    const std::vector<std::string> heard = unit.commands();
+    const auto second_first_block =
+        std::find_if(heard.begin() + static_cast<std::ptrdiff_t>(before), heard.end(),
+                     [](const std::string& c) { return starts(c, "~EESET="); });
+    ASSERT_NE(second_first_block, heard.end());
+    ASSERT_FALSE(written_at.empty());
+    EXPECT_GE(static_cast<std::size_t>(second_first_block - heard.begin()), written_at[0]);
+    EXPECT_EQ(unit.with([](ScriptedUnit& u) { return u.behaviour().memory.get("eng_type"); }), 0);
+    EXPECT_EQ(nbook().get_engines(), 0);
+}
+
+// "~ERROR" to the fuel block: the operator's values stay on the form, the
+// model learns what the unit holds, and Send given again sends what the
+// operator meant.
+TEST_F(UnitOnLineTest, AFuelBlockRefusedKeepsTheOperatorsValuesForTheRetry)
+{
+    connect_unit_a();
+    nbook().set_fuelFull("50.0");
+    unit.with([](ScriptedUnit& u) { u.behaviour().error_to = {"~EESETD"}; });
+    dialogs.expect(DialogScript::ok());
+    give(ID_PROGRAM);
+    EXPECT_EQ(dialogs.seen().back().message, "last command sent not recognized, retry");
+    ASSERT_TRUE(pump_until([&] { return !link().quiet_read_pending(); }));
+    pump_for(100);
+    EXPECT_EQ(nbook().get_fuelFull(), 50.0);
+    {
+        wxMutexLocker lock(win->model()->get_mutex());
+        EXPECT_EQ(win->model()->getFuelFull(), 455);
+    }
+    unit.with([](ScriptedUnit& u) { u.behaviour().error_to.clear(); });
+    const std::vector<std::string> writes = send_written();
+    ASSERT_EQ(writes.size(), 3u);
+    EXPECT_EQ(writes[2], "~EESETD=03,00120,00500,00770,00760,0012,----,01");
+}
+
+// After another unit answered, the operator's form is kept: Save Setup writes
+// it with the unit it was read from, and Request asks before it replaces the
+// changes not sent.
+TEST_F(UnitOnLineTest, AfterAnotherUnitTheFormIsSavedAndRequestAsksFirst)
+{
+    connect_unit_a();
+    nbook().set_fuelFull("50.0");
+    unit_becomes(unit_a_with_another_fuel_block());
+    dialogs.expect(DialogScript::ok());
+    give(ID_PROGRAM);
+    ASSERT_EQ(dialogs.seen().back().title, "Another unit on the line");
+
+    ScratchFolder folder;
+    const std::string path = folder.path() + "/kept.setup";
+    win->set_setup_file_chooser([path](bool, const wxString&) { return wxString::FromUTF8(path); });
+    give(ID_SAVE_SETUP);
+    EXPECT_EQ(status(0), "Setup file saved");
+    EXPECT_NE(read_file(path).find("full_fuel = 500"), std::string::npos) << read_file(path);
+    EXPECT_NE(read_file(path).find("family = MAVRODEK"), std::string::npos);
+
+    new_commands();
+    dialogs.expect(DialogScript::answer(wxID_NO));
+    give(ID_REQUEST);
+    const SeenDialog& asked = dialogs.seen().back();
+    EXPECT_EQ(asked.title, "Changes not sent");
+    EXPECT_NE(asked.message.Find("Full Fuel: 50.0 (the unit: 45.5)"), wxNOT_FOUND) << asked.message;
+    EXPECT_NE(asked.message.Find("Save Setup"), wxNOT_FOUND) << asked.message;
+    pump_for(200);
+    EXPECT_TRUE(new_commands().empty());
+    EXPECT_EQ(nbook().get_fuelFull(), 50.0);
+
+    dialogs.expect(DialogScript::answer(wxID_YES));
+    give(ID_REQUEST);
+    ASSERT_TRUE(pump_until([&] { return identified() && link().got_msg_type(SerialThread::msg_SETUPD); }));
+    pump_for(100);
+    EXPECT_EQ(nbook().get_fuelFull(), 30.0);
+}
+
+// With the port closed (the unit programmed, then unplugged at the desk),
+// Print prints what was read from it; numbers typed for a report that was
+// not printed are offered again.
+TEST_F(UnitOnLineTest, PrintWithThePortClosedPrintsWhatWasRead)
+{
+    connect_unit_a();
+    give(ID_PORT_CLOSE);
+    dialogs.expect(DialogScript::type("PN-1"));
+    dialogs.expect(DialogScript::type("SN-2"));
+    dialogs.expect(DialogScript::cancel());
+    dialogs.expect(DialogScript::ok());
+    give(ID_PRINT);
+    ASSERT_TRUE(dialogs.all_answered()) << dialogs.describe();
+    EXPECT_EQ(dialogs.seen().back().message, "You canceled printing");
+    dialogs.expect(DialogScript::cancel());
+    give(ID_PRINT);
+    EXPECT_EQ(dialogs.seen().back().title, "Enter the units' part number");
+    EXPECT_EQ(dialogs.seen().back().text, "PN-1");
+}
