@@ -111,7 +111,12 @@ bool UnitOnLine::port_opened()
 void UnitOnLine::port_closed()
 {
     std::lock_guard<std::mutex> hold(lock);
+    // Nothing more comes on this connection; the next open reads the unit
+    // whole.
     writing = false;
+    quiet_wanted = 0;
+    quiet_blocks = 0;
+    quiet_poll_queued = false;
 }
 
 void UnitOnLine::identify_afresh()

@@ -41,7 +41,7 @@ bool WriteRound::advance()
     UnitOnLine& unit = link.unit();
     if (now == Stage::ended)
         return true;
-    if (now != Stage::settling && !link.is_port_open()) {
+    if (!link.is_port_open()) {
         if (now == Stage::writing) {
             outcome.failed = awaited().block;
             outcome.failed_went_out = block_awaited->is_out() || !block_awaited->withdraw();
@@ -59,10 +59,6 @@ bool WriteRound::advance()
         // unit is done saving.
         if (unit.quiet_read_pending() || unit.write_outstanding() || link.is_in_unit_query())
             return false;
-        if (!link.is_port_open()) {
-            end(RoundEnd::port_lost);
-            return true;
-        }
         restarted();
         poll();
         return false;
