@@ -415,7 +415,7 @@ UnitScript unit_a_answering_while_it_saves()
 {
     UnitScript script = unit_a();
     script.answers_while_writing = true;
-    script.write_time = std::chrono::milliseconds(1500);
+    script.write_time = std::chrono::milliseconds(3000);
     return script;
 }
 
@@ -460,9 +460,12 @@ TEST_F(SavingUnitTest, CancelWhileTheUnitSavesABlockLeavesItTheSameUnit)
     ASSERT_TRUE(pump_until([&] { return !link().quiet_read_pending(); }));
     const std::vector<std::string> heard = unit.commands();
     ASSERT_EQ(written_at.size(), 1u);
-    // No block asked for between "~EESET=" and the unit's "~WRITTEN".
-    for (std::size_t i = 0; i < written_at[0]; ++i)
-        EXPECT_FALSE(heard[i] == "~SETUP" && i > 0 && starts(heard[i - 1], "~EESET")) << i;
+    // No block asked for between "~EESET=" and the unit's "~WRITTEN": it
+    // would have been reported as it was before the write.
+    const auto block_out = std::find_if(heard.begin(), heard.end(), [](const std::string& c) { return starts(c, "~EESET="); });
+    ASSERT_NE(block_out, heard.end());
+    for (auto c = block_out; c < heard.begin() + static_cast<std::ptrdiff_t>(written_at[0]); ++c)
+        EXPECT_FALSE(starts(*c, "~SETUP")) << *c;
     EXPECT_EQ(heard.back(), "~SETUP");
 
     // The report checks the unit, finds it the same and prints.
