@@ -140,8 +140,8 @@ RoundSeen write_after(const Behaviour& behaviour)
         for (int pass = 0; pass < 5; ++pass)
             bench.idle(20);
     }
+    long long stop_at = -1;
     if (behaviour.stopped_in_second_block) {
-        long long stop_at = -1;
         bench.on_idle = [&bench, &stop_at] {
             if (stop_at < 0 && bench.unit.count("~EESET2=05,1,2,1,04,1,03,00,12") == 1)
                 stop_at = bench.clock.now_ms() + 2000;
