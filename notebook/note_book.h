@@ -208,13 +208,11 @@ private:
         const char* placeholder;
     };
     static const ListRow list_rows[];
-    // A live reading's row on the "diag" page: the row, its caption and what
-    // follows the value; one entry per live reading, in the order of Show.
+    // A live reading's row on the "diag" page; one entry per live reading,
+    // in the order of Show.
     struct LiveRow {
         ::Show target;
         wxStaticText* MyNotebook::*label;
-        const char* caption;
-        const char* tail;
     };
     static const LiveRow live_rows[];
     void show_live(::Show target, const wxString& text);
