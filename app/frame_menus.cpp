@@ -69,7 +69,7 @@ wxMenuBar* MyFrame::build_menu_bar()
     auto* diag_menu = new wxMenu;
     diag_menu->Append(ID_DIAG, "&Diag\tAlt-D", "Display Diagnostics");
     diag_menu->Append(ID_FREQ, "&Freq\tAlt-F", "Run Frequency Test");
-    diag_menu->Append(ID_TREND, "&Trend", "Plot the live readings recorded over time");
+    diag_menu->Append(ID_TREND, "&Trend\tAlt-T", "Plot the live readings recorded over time");
 
     auto* spy_menu = new wxMenu;
     spy_menu->Append(ID_SPY, "S&py\tAlt-S", "Spy - Display Raw unit output");

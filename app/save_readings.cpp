@@ -9,10 +9,14 @@
 #include "my_frame.h"
 #include "note_book.h"
 #include "readings_csv.h"
+#include "trend_page.h"
 
 void MyFrame::OnTrend(wxCommandEvent&)
 {
     nbook->ChangeSelection(trend_page);
+    // The keys go on at once: Space ticks a reading, Tab reaches the span
+    // and Pause.
+    nbook->trend_page()->reading_list()->SetFocus();
 }
 
 void MyFrame::OnSaveReadings(wxCommandEvent&)
