@@ -130,9 +130,11 @@ void TrendPage::refresh_plot()
     const long long to = is_paused() ? paused_at_ms : clock.now_ms();
     const long long moved = to - drawn_to_ms;
     const int width = std::max(1, drawing->GetClientSize().x);
-    const long long span_ms = span_choices_ms[std::max(0, span->GetSelection())];
-    // A change smaller than a pixel is not drawn.
-    if (now_frames == drawn_frames && (span_ms == 0 ? moved < 1000 : moved * width < span_ms))
+    const long long shown_ms = std::max(1LL, drawing->picture().to_ms - drawing->picture().from_ms);
+    // A move of less than a pixel is not drawn; new frames are, within a
+    // second, even where a pixel holds a minute of them (a long span).
+    const bool pixel_moved = moved * width >= shown_ms;
+    if (!pixel_moved && (now_frames == drawn_frames || moved < 1000))
         return;
     redraw();
 }
