@@ -14,7 +14,7 @@ static_assert(std::size(span_names) == std::size(TrendPage::span_choices_ms), "a
 
 // How often the page looks at the store: a frame's move on the plot shows
 // within this, and a page not on the screen costs nothing.
-constexpr int look_ms = 250;
+constexpr int look_ms = 500;
 
 wxString hours_text(std::size_t frames)
 {
@@ -155,12 +155,13 @@ void TrendPage::redraw()
     drawn_frames = frames.frames_added();
     drawn_to_ms = to;
     drawing->show(ticked(), from, to);
-    const unsigned long long kept = drawn_frames - frames.first_kept();
-    wxString words = any ? wxString::Format("%llu frames recorded", kept) : wxString("Nothing recorded yet");
+    // Words that change seldom: a label that changes is laid out again, with
+    // the page around it.
+    wxString words = any ? wxString("Recording") : wxString("Nothing recorded yet");
     if (is_paused())
         words += " (paused; recording goes on)";
     if (drawn_frames > frames.capacity())
-        words += ", the oldest dropped: " + hours_text(frames.capacity()) + " are kept";
+        words += ": the oldest dropped, the last " + hours_text(frames.capacity()) + " kept";
     if (recording->GetLabelText() != words)
         recording->SetLabelText(words);
 }

@@ -189,6 +189,8 @@ void TrendPlot::draw_line(wxDC& dc, const wxRect& where, const TrendLine& line, 
         const int x1 = std::min(where.GetRight(), std::max(x0 + 3, x_of(run.to_ms, where)));
         dc.DrawRectangle(x0, where.y + 1, x1 - x0, where.height - 2);
     }
+    // Nothing of a band spills into the next, however many share the plot.
+    wxDCClipper clip(dc, wxRect(0, where.y, where.GetRight() + 1, where.height));
     // The band's frame and caption.
     dc.SetPen(wxPen(blend(background, text, 0.3)));
     dc.SetBrush(*wxTRANSPARENT_BRUSH);
@@ -216,9 +218,12 @@ void TrendPlot::draw_line(wxDC& dc, const wxRect& where, const TrendLine& line, 
     const auto y_of = [&](float value) {
         return bottom - static_cast<int>(std::lround((value - low) / (high - low) * static_cast<float>(height)));
     };
-    const wxString high_text = reading_value_text(reading, high), low_text = reading_value_text(reading, low);
-    dc.DrawText(high_text, where.x - dc.GetTextExtent(high_text).x - 4, top - line_height / 2);
-    dc.DrawText(low_text, where.x - dc.GetTextExtent(low_text).x - 4, bottom - line_height / 2);
+    // The scale's ends, where the band has room for them apart.
+    if (bottom - top >= line_height * 2) {
+        const wxString high_text = reading_value_text(reading, high), low_text = reading_value_text(reading, low);
+        dc.DrawText(high_text, where.x - dc.GetTextExtent(high_text).x - 4, top - line_height / 2);
+        dc.DrawText(low_text, where.x - dc.GetTextExtent(low_text).x - 4, bottom - line_height / 2);
+    }
 
     dc.SetPen(wxPen(colour, std::max(1, line_height / 8)));
     for (const std::vector<TrendColumn>& piece : line.pieces) {
