@@ -8,9 +8,13 @@ void LiveStore::append(const LiveFrame& frame)
 {
     std::lock_guard<std::mutex> lock(mutex);
     // All of it at once, written through: the memory it takes is there from
-    // the first frame on and never changes.
+    // the first frame on and never changes. (A fill of zeros the library may
+    // leave to the system's untouched pages, which would then come one by
+    // one as frames fill them.)
     if (ring.empty()) {
-        ring.assign(ring_capacity, LiveFrame());
+        LiveFrame unused;
+        unused.steady_ms = -1;
+        ring.assign(ring_capacity, unused);
         began_ms = frame.steady_ms;
     }
     const unsigned long long number = added.load();

@@ -28,17 +28,17 @@ namespace {
 // A line being gathered frame by frame.
 struct Gathering {
     TrendLine line;
+    unsigned line_bit = 0;   // its live line's bit in LiveFrame::lines; 0: never drawn
     bool broken = true;      // the next value starts a new piece
     bool in_fault = false;   // the last frame had a fault (line.faults.back())
 };
 
-void add_value(TrendPicture& picture, Gathering& each, long long ms, float value)
+void add_value(Gathering& each, int column, float value)
 {
     TrendLine& line = each.line;
     line.low = line.any ? std::min(line.low, value) : value;
     line.high = line.any ? std::max(line.high, value) : value;
     line.any = true;
-    const int column = picture.column_of(ms);
     if (each.broken || line.pieces.empty()) {
         line.pieces.emplace_back();
         each.broken = false;
@@ -65,35 +65,36 @@ TrendPicture trend_picture(const LiveStore& store, const std::vector<std::size_t
     picture.columns = std::max(columns, 1);
     picture.recorded = store.began(&picture.began_ms);
     std::vector<Gathering> gathering(readings.size());
-    for (std::size_t i = 0; i < readings.size(); ++i)
+    for (std::size_t i = 0; i < readings.size(); ++i) {
         gathering[i].line.reading = readings[i];
+        if (readings[i] < live_reading_count && live_reading(readings[i]).is_number())
+            gathering[i].line_bit = 1u << static_cast<unsigned>(live_reading(readings[i]).line);
+    }
 
     bool any_frame = false;
     long long last_ms = 0;
+    // The store's lock is held meanwhile: a frame costs a few steps a reading.
     store.visit(store.first_since(from_ms), [&](unsigned long long, const LiveFrame& frame) {
         if (frame.steady_ms > picture.to_ms)
             return;
         if (frame.after_gap && any_frame)
             picture.gaps.push_back(TrendRun{last_ms, frame.steady_ms, -1});
+        const int column = picture.column_of(frame.steady_ms);
         for (Gathering& each : gathering) {
             const std::size_t reading = each.line.reading;
-            if (frame.after_gap) {
+            if ((frame.lines & each.line_bit) == 0 || frame.after_gap) {
                 each.broken = true;
                 each.in_fault = false;
+                if ((frame.lines & each.line_bit) == 0)
+                    continue;
             }
-            if (!frame.has_reading(reading) || reading >= live_reading_count || !live_reading(reading).is_number()) {
-                each.broken = true;
-                each.in_fault = false;
-                continue;
-            }
-            const int fault = frame.fault(reading);
+            const int fault = frame.faults[reading];
             if (fault >= 0) {
                 // A fault goes on until a frame without it.
-                if (each.in_fault && each.line.faults.back().fault == fault) {
+                if (each.in_fault && each.line.faults.back().fault == fault)
                     each.line.faults.back().to_ms = frame.steady_ms;
-                } else {
+                else
                     each.line.faults.push_back(TrendRun{frame.steady_ms, frame.steady_ms, fault});
-                }
                 each.in_fault = true;
                 each.broken = true;
                 continue;
@@ -101,7 +102,7 @@ TrendPicture trend_picture(const LiveStore& store, const std::vector<std::size_t
             if (each.in_fault)
                 each.line.faults.back().to_ms = frame.steady_ms;
             each.in_fault = false;
-            add_value(picture, each, frame.steady_ms, frame.values[reading]);
+            add_value(each, column, frame.values[reading]);
         }
         any_frame = true;
         last_ms = frame.steady_ms;

@@ -14,6 +14,7 @@
 #include "recording_display.h"
 #include "remcal.h"
 #include "serial.h"
+#include "trend_picture.h"
 #include "unit_lines.h"
 
 namespace {
@@ -210,6 +211,55 @@ TEST_F(Recording, LinesTheModelRefusesAddNothing)
     send({live_lines::Master().line().substr(0, 40)});
     send(round());
     EXPECT_EQ(store.frames_added(), 2u);
+}
+
+}  // namespace
+
+namespace {
+
+// What the trend page draws of the store: each column keeps its lowest and
+// highest value, so that a frame's spike shows at any span; a gap breaks the
+// line and is a period without live data, as is the time since the last
+// frame once a reading would go old.
+TEST(TrendPicture, KeepsASpikeOfOneFrameAndBreaksTheLineAtAGapAndAFault)
+{
+    LiveStore store(2000);
+    const std::size_t palt = static_cast<std::size_t>(live_reading_index(Show::set_PALT));
+    for (int i = 0; i < 1000; ++i) {
+        LiveFrame frame;
+        frame.steady_ms = i * 200LL + (i >= 600 ? 5000 : 0);
+        frame.lines = 1u << static_cast<unsigned>(LiveLine::master);
+        frame.faults[palt] = static_cast<signed char>(i >= 300 && i < 310 ? 16 : -1);
+        frame.values[palt] = i == 123 ? 13000.0f : 12500.0f;
+        frame.after_gap = i == 600;
+        store.append(frame);
+    }
+    const long long last_ms = 999 * 200LL + 5000;
+    const TrendPicture picture = trend_picture(store, {palt}, 0, last_ms + 3000, 10);
+    ASSERT_EQ(picture.lines.size(), 1u);
+    const TrendLine& line = picture.lines[0];
+    EXPECT_EQ(line.low, 12500.0f);
+    EXPECT_EQ(line.high, 13000.0f);
+    // Before the fault, after it, after the gap.
+    ASSERT_EQ(line.pieces.size(), 3u);
+    const TrendColumn& spiked = line.pieces[0][static_cast<std::size_t>(picture.column_of(123 * 200LL))];
+    EXPECT_EQ(spiked.high, 13000.0f);
+    EXPECT_EQ(spiked.low, 12500.0f);
+    ASSERT_EQ(line.faults.size(), 1u);
+    EXPECT_EQ(line.faults[0].fault, 16);
+    EXPECT_EQ(line.faults[0].from_ms, 300 * 200LL);
+    EXPECT_EQ(line.faults[0].to_ms, 310 * 200LL);  // until the frame without it
+    EXPECT_EQ(picture.fault_at(0, 305 * 200LL), 16);
+    EXPECT_EQ(picture.fault_at(0, 320 * 200LL), -1);
+    ASSERT_EQ(picture.gaps.size(), 2u);
+    EXPECT_EQ(picture.gaps[0].from_ms, 599 * 200LL);
+    EXPECT_EQ(picture.gaps[0].to_ms, 600 * 200LL + 5000);
+    EXPECT_EQ(picture.gaps[1].from_ms, last_ms);
+    // A reading whose line never came has nothing to draw.
+    const std::size_t oatv = static_cast<std::size_t>(live_reading_index(Show::set_OATv));
+    const TrendPicture other = trend_picture(store, {oatv}, 0, last_ms, 10);
+    EXPECT_FALSE(other.lines[0].any);
+    EXPECT_TRUE(other.lines[0].pieces.empty());
 }
 
 }  // namespace
