@@ -136,7 +136,7 @@ int run_cli(const CliOptions& options)
 
     ConsoleDisplay display;
     // The live data recorded, for watch; the link hands its changes through.
-    LiveStore live_frames;
+    LiveStore live_frames(options.command == CliCommand::watch ? LiveStore::frames_kept : 1);
     LiveRecorder recorder(display, live_frames);
     std::unique_ptr<SerialThread, LinkStopper> link = start_link(options, recorder, cal, log);
     if (!link)

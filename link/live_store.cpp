@@ -2,22 +2,34 @@
 
 #include <algorithm>
 
-LiveStore::LiveStore(std::size_t capacity) : ring_capacity(std::max<std::size_t>(capacity, 1)) {}
+namespace {
+
+// A frame not yet taken. Not all zeros: a fill of zeros the library may
+// leave to the system's untouched pages, which would then come one by one
+// as frames fill them.
+LiveFrame unused_frame()
+{
+    LiveFrame unused;
+    unused.steady_ms = -1;
+    return unused;
+}
+
+}  // namespace
+
+// All of it at once, written through, before any frame comes: the memory it
+// takes is there from the start and never changes, and the serial thread
+// never waits for it.
+LiveStore::LiveStore(std::size_t capacity)
+    : ring_capacity(std::max<std::size_t>(capacity, 1)), ring(ring_capacity, unused_frame())
+{
+}
 
 void LiveStore::append(const LiveFrame& frame)
 {
     std::lock_guard<std::mutex> lock(mutex);
-    // All of it at once, written through: the memory it takes is there from
-    // the first frame on and never changes. (A fill of zeros the library may
-    // leave to the system's untouched pages, which would then come one by
-    // one as frames fill them.)
-    if (ring.empty()) {
-        LiveFrame unused;
-        unused.steady_ms = -1;
-        ring.assign(ring_capacity, unused);
-        began_ms = frame.steady_ms;
-    }
     const unsigned long long number = added.load();
+    if (number == 0)
+        began_ms = frame.steady_ms;
     ring[number % ring_capacity] = frame;
     added.store(number + 1);
 }
@@ -37,7 +49,7 @@ unsigned long long LiveStore::first_kept() const
 bool LiveStore::began(long long* steady_ms) const
 {
     std::lock_guard<std::mutex> lock(mutex);
-    if (ring.empty())
+    if (added.load() == 0)
         return false;
     *steady_ms = began_ms;
     return true;

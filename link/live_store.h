@@ -1,9 +1,9 @@
 // What the unit's live data was, frame by frame, for as long as a working
 // day: the trend page plots it and File > Save Readings (and the command
 // line's watch) writes it as CSV. A ring of fixed-size frames, allocated
-// whole when the first frame comes, so that it holds at most `capacity`
-// frames in `bytes()` of memory and never grows: once full, each new frame
-// takes the place of the oldest. The serial thread appends; the GUI thread
+// whole when the store is made, so that it holds at most `capacity` frames
+// in `bytes()` of memory and never grows: once full, each new frame takes
+// the place of the oldest. The serial thread appends; the GUI thread
 // reads; every call is safe from either.
 #pragma once
 
@@ -54,7 +54,7 @@ public:
     unsigned long long frames_added() const { return added.load(); }
     unsigned long long first_kept() const;
     std::size_t capacity() const { return ring_capacity; }
-    // The memory the frames take once the first has come (none before).
+    // The memory the frames take.
     std::size_t bytes() const { return ring_capacity * sizeof(LiveFrame); }
     // When the first frame ever appended arrived (the trend page's time 0);
     // false before any.
@@ -86,7 +86,7 @@ private:
 
     const std::size_t ring_capacity;
     mutable std::mutex mutex;
-    std::vector<LiveFrame> ring;  // under mutex; capacity frames from the first append
+    std::vector<LiveFrame> ring;  // capacity frames; their contents under mutex
     std::atomic<unsigned long long> added{0};
     long long began_ms = 0;  // under mutex
 };
