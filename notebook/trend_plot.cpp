@@ -227,15 +227,22 @@ void TrendPlot::draw_line(wxDC& dc, const wxRect& where, const TrendLine& line, 
 
     dc.SetPen(wxPen(colour, std::max(1, line_height / 8)));
     for (const std::vector<TrendColumn>& piece : line.pieces) {
+        // One stroke a piece, each column's lowest and highest value in it:
+        // a column of many frames costs what a column of one does.
         std::vector<wxPoint> points;
-        points.reserve(piece.size() * 2);
+        points.reserve(piece.size() * 4);
+        const auto add = [&points](int x, int y) {
+            if (points.empty() || points.back() != wxPoint(x, y))
+                points.emplace_back(x, y);
+        };
         for (const TrendColumn& column : piece) {
             const int x = where.x + column.column;
-            points.emplace_back(x, y_of(column.first));
-            if (column.low != column.high) {
-                dc.DrawLine(x, y_of(column.low), x, y_of(column.high));
-                points.emplace_back(x, y_of(column.last));
-            }
+            add(x, y_of(column.first));
+            // To the nearer end first, then the other.
+            const bool low_first = column.first - column.low <= column.high - column.first;
+            add(x, y_of(low_first ? column.low : column.high));
+            add(x, y_of(low_first ? column.high : column.low));
+            add(x, y_of(column.last));
         }
         if (points.size() == 1)
             dc.DrawRectangle(points[0].x - 1, points[0].y - 1, 3, 3);
