@@ -1,14 +1,13 @@
 // MyFrame: Diag > Trend, and File > Save Readings, the live readings
 // recorded since the first Diag into a CSV file.
 #include <string>
-#include <wx/datetime.h>
-#include <wx/filedlg.h>
 #include <wx/msgdlg.h>
 
 #include "live_store.h"
 #include "my_frame.h"
 #include "note_book.h"
 #include "readings_csv.h"
+#include "save_file_dialog.h"
 #include "trend_page.h"
 
 void MyFrame::OnTrend(wxCommandEvent&)
@@ -27,11 +26,10 @@ void MyFrame::OnSaveReadings(wxCommandEvent&)
                      "Save Readings", wxOK | wxICON_NONE, this);
         return;
     }
-    wxFileDialog dialog(this, "Save Readings", wxEmptyString,
-                        wxDateTime::Now().Format("quorvex-readings-%Y%m%d-%H%M%S.csv"),
-                        "CSV files (*.csv)|*.csv|All files|*", wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-    if (dialog.ShowModal() == wxID_OK)
-        save_readings(dialog.GetPath());
+    const wxString path = ask_save_path(this, "Save Readings", "quorvex-readings-%Y%m%d-%H%M%S.csv",
+                                        "CSV files (*.csv)|*.csv|All files|*");
+    if (!path.empty())
+        save_readings(path);
 }
 
 bool MyFrame::save_readings(const wxString& path)

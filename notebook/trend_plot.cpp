@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <wx/dcbuffer.h>
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+#include <wx/graphics.h>
 #include <wx/settings.h>
 
 #include "c_format.h"
@@ -81,6 +83,7 @@ void TrendPlot::show(const std::vector<std::size_t>& readings, long long from_ms
     from = from_ms;
     to = std::max(to_ms, from_ms + 1);
     shown = trend_picture(frames, readings_shown, from, to, std::max(1, plot_area().width));
+    drawn_ok = false;
     Refresh(false);
 }
 
@@ -140,9 +143,30 @@ void TrendPlot::on_motion(wxMouseEvent& event)
         SetToolTip(tip);
 }
 
+// The toolkit asks for the plot again whenever anything near it changes (the
+// status line below counts every read): what was drawn is kept, and drawn
+// anew only when the picture or the size has changed.
 void TrendPlot::on_paint(wxPaintEvent&)
 {
-    wxAutoBufferedPaintDC dc(this);
+    const wxSize size = GetClientSize();
+    if (!drawn_ok || drawn_size != size) {
+        // As many pixels as the screen has there, on a desktop scaled up too.
+        drawn.CreateWithDIPSize(ToDIP(size), GetDPIScaleFactor());
+        drawn_size = size;
+        wxMemoryDC into(drawn);
+        render(into);
+        drawn_ok = true;
+    }
+    wxPaintDC dc(this);
+    dc.DrawBitmap(drawn, 0, 0);
+}
+
+void TrendPlot::render(wxDC& dc)
+{
+    // Lines of whole pixels: a smoothed stroke costs many times more, and a
+    // flood of frames puts thousands of points in a band.
+    if (wxGraphicsContext* context = dc.GetGraphicsContext())
+        context->SetAntialiasMode(wxANTIALIAS_NONE);
     const wxColour background = wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW);
     const wxColour text = wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT);
     dc.SetBackground(wxBrush(background));

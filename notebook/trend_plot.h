@@ -7,6 +7,7 @@
 #pragma once
 
 #include <vector>
+#include <wx/bitmap.h>
 #include <wx/window.h>
 
 #include "trend_picture.h"
@@ -34,6 +35,7 @@ public:
 
 private:
     void on_paint(wxPaintEvent& event);
+    void render(wxDC& dc);
     void on_motion(wxMouseEvent& event);
     // The rectangle the lines go in, inside the labels.
     wxRect plot_area() const;
@@ -47,4 +49,8 @@ private:
     long long from = 0, to = 1;
     TrendPicture shown;
     wxString tip_shown;
+    // What was drawn last, and whether it still shows `shown` at this size.
+    wxBitmap drawn;
+    wxSize drawn_size;
+    bool drawn_ok = false;
 };

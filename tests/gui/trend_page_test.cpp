@@ -2,10 +2,12 @@
 // readings ticked are plotted, each fault shaded on its reading's band with
 // its text under the pointer, the span picked is the time shown, Pause holds
 // the plot while recording goes on, and the keys work without a mouse.
+#include <cctype>
 #include <fstream>
 #include <gtk/gtk.h>
 #include <wx/checklst.h>
 #include <wx/choice.h>
+#include <wx/filedlg.h>
 #include <wx/tglbtn.h>
 
 #include "gdk_key.h"
@@ -210,6 +212,45 @@ TEST_F(TrendPageTest, AClosedPortLeavesAGapAndSaveReadingsWritesEveryFrame)
     for (std::string row; std::getline(in, row);)
         ++rows;
     EXPECT_EQ(rows, 1 + store().frames_added());
+}
+
+TEST_F(TrendPageTest, SaveReadingsOffersATimedCsvNameAndTellsWhatIsWrong)
+{
+    connect();
+    // Before any live data: nothing to save, and the box says how to get it.
+    dialogs.expect(DialogScript::ok());
+    give(ID_SAVE_READINGS);
+    ASSERT_TRUE(dialogs.all_answered());
+    EXPECT_EQ(dialogs.seen().back().kind, "message");
+    EXPECT_EQ(dialogs.seen().back().title, "Save Readings");
+    EXPECT_NE(dialogs.seen().back().message.find("Diag (Alt-D)"), wxString::npos);
+
+    give(ID_DIAG);
+    ASSERT_TRUE(pump_until_commands(3));
+    stream(3);
+    ASSERT_TRUE(recorded(2));
+    dialogs.expect(DialogScript::cancel());
+    give(ID_SAVE_READINGS);
+    ASSERT_TRUE(dialogs.all_answered());
+    const SeenDialog& asked = dialogs.seen().back();
+    EXPECT_EQ(asked.kind, "file");
+    EXPECT_EQ(asked.title, "Save Readings");
+    // "quorvex-readings-YYYYMMDD-HHMMSS.csv"
+    const std::string name = asked.message.ToStdString();
+    const std::string shape = "quorvex-readings-########-######.csv";
+    bool matches = name.size() == shape.size();
+    for (std::size_t i = 0; matches && i < shape.size(); ++i)
+        matches = shape[i] == '#' ? std::isdigit(static_cast<unsigned char>(name[i])) != 0 : name[i] == shape[i];
+    EXPECT_TRUE(matches) << name;
+    EXPECT_EQ(asked.style & (wxFD_SAVE | wxFD_OVERWRITE_PROMPT), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+
+    ScratchFolder folder;
+    const std::string unwritable = folder.file("missing/readings.csv");
+    dialogs.expect(DialogScript::ok());
+    EXPECT_FALSE(win->save_readings(unwritable));
+    ASSERT_TRUE(dialogs.all_answered());
+    EXPECT_EQ(dialogs.seen().back().title, "Save Readings");
+    EXPECT_NE(dialogs.seen().back().message.find(unwritable), wxString::npos) << dialogs.seen().back().message;
 }
 
 }  // namespace
