@@ -149,10 +149,13 @@ void TrendPlot::on_motion(wxMouseEvent& event)
 void TrendPlot::on_paint(wxPaintEvent&)
 {
     const wxSize size = GetClientSize();
-    if (!drawn_ok || drawn_size != size) {
+    if (drawn_size != size) {
         // As many pixels as the screen has there, on a desktop scaled up too.
         drawn.CreateWithDIPSize(ToDIP(size), GetDPIScaleFactor());
         drawn_size = size;
+        drawn_ok = false;
+    }
+    if (!drawn_ok) {
         wxMemoryDC into(drawn);
         render(into);
         drawn_ok = true;
@@ -249,7 +252,12 @@ void TrendPlot::draw_line(wxDC& dc, const wxRect& where, const TrendLine& line, 
         dc.DrawText(low_text, where.x - dc.GetTextExtent(low_text).x - 4, bottom - line_height / 2);
     }
 
-    dc.SetPen(wxPen(colour, std::max(1, line_height / 8)));
+    // Plain joins: a round one at every point of thousands costs more than
+    // the line.
+    wxPen pen(colour, std::max(1, line_height / 8));
+    pen.SetJoin(wxJOIN_MITER);
+    pen.SetCap(wxCAP_BUTT);
+    dc.SetPen(pen);
     for (const std::vector<TrendColumn>& piece : line.pieces) {
         // One stroke a piece, each column's lowest and highest value in it:
         // a column of many frames costs what a column of one does.
