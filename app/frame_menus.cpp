@@ -52,6 +52,7 @@ wxMenuBar* MyFrame::build_menu_bar()
     auto* file_menu = new wxMenu;
     file_menu->Append(ID_OPEN_SETUP, "&Open Setup...\tCtrl-O", "Put a setup file on the form");
     file_menu->Append(ID_SAVE_SETUP, "&Save Setup...\tCtrl-S", "Save the form's setup to a file");
+    file_menu->Append(ID_SAVE_READINGS, "Save &Readings...", "Save the live readings recorded to a CSV file");
     file_menu->AppendSeparator();
     file_menu->Append(ID_PRINT, "&Print\tCtrl-P", "Print");
     file_menu->Append(wxID_EXIT, "E&xit\tAlt-X", "Quit this program");
@@ -68,6 +69,7 @@ wxMenuBar* MyFrame::build_menu_bar()
     auto* diag_menu = new wxMenu;
     diag_menu->Append(ID_DIAG, "&Diag\tAlt-D", "Display Diagnostics");
     diag_menu->Append(ID_FREQ, "&Freq\tAlt-F", "Run Frequency Test");
+    diag_menu->Append(ID_TREND, "&Trend\tAlt-T", "Plot the live readings recorded over time");
 
     auto* spy_menu = new wxMenu;
     spy_menu->Append(ID_SPY, "S&py\tAlt-S", "Spy - Display Raw unit output");

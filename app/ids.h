@@ -40,6 +40,8 @@ enum {
     ID_OPEN_SETUP,
     ID_SAVE_SETUP,
     ID_SAVE_TRAFFIC,  // Spy > Save Traffic
+    ID_SAVE_READINGS,  // File > Save Readings
+    ID_TREND,          // Diag > Trend
 };
 
 static_assert(ID_NEW_UNIT == 5023 && ID_COM9 == 5038 && ID_BUTTON_1200 == 5042, "the command ids are fixed");

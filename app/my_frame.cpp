@@ -9,6 +9,8 @@
 #include "baud_rates.h"
 #include "block_write.h"
 #include "ids.h"
+#include "live_recorder.h"
+#include "live_store.h"
 #include "main.h"
 #include "note_book.h"
 #include "remcal.h"
@@ -37,7 +39,10 @@ MyFrame::MyFrame(const wxString& title, const wxString& da_version)
     auto cal = std::make_unique<remcal>();
     nbook = new MyNotebook(this, -1, cal.get(), wxDefaultPosition, wxDefaultSize, 0);
     link_display = std::make_unique<WindowLinkDisplay>(this, nbook);
-    auto thread = std::make_unique<SerialThread>(link_display.get(), cal.get(), ID_NEW_UNIT);
+    live_store = std::make_unique<LiveStore>();
+    live_recorder = std::make_unique<LiveRecorder>(*link_display, *live_store);
+    nbook->add_trend_page(*live_store, steady_link_clock());
+    auto thread = std::make_unique<SerialThread>(live_recorder.get(), cal.get(), ID_NEW_UNIT);
     da_cal = cal.release();
     da_s_thread = thread.release();
     da_s_thread->announce_versions(ID_UNIT_VERSION);

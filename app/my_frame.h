@@ -14,6 +14,8 @@
 #include "write_round.h"
 
 class WriteRound;
+class LiveRecorder;
+class LiveStore;
 class MyNotebook;
 class SerialThread;
 class WindowLinkDisplay;
@@ -39,6 +41,8 @@ public:
     void OnDiag(wxCommandEvent& event);
     void OnSpy(wxCommandEvent& event);
     void OnSaveTraffic(wxCommandEvent& event);
+    void OnSaveReadings(wxCommandEvent& event);
+    void OnTrend(wxCommandEvent& event);
     void OnFreq(wxCommandEvent& event);
     void OnNewUnit(wxCommandEvent& event);
     void OnUnitVersion(wxCommandEvent& event);
@@ -70,6 +74,12 @@ public:
     // replacing it whole; a failure is shown in a box naming the file and
     // the reason. True when saved.
     bool save_traffic(const wxString& path);
+    // Writes the live readings recorded as CSV to the file `path`, replacing
+    // it whole; a failure is shown in a box naming the file and the reason.
+    // True when saved.
+    bool save_readings(const wxString& path);
+    // The live readings recorded since the first Diag.
+    const LiveStore& live_readings() const { return *live_store; }
 
     MyNotebook* notebook() const { return nbook; }
     // Picks the file for Save Setup (`save`) or Open Setup: a path, or empty
@@ -145,7 +155,7 @@ private:
     // the form can go to the unit as it is.
     bool refuse_form_for_unit(const wxString& nothing_done);
     // The notebook's pages, in their order.
-    enum Page { setup_page = 0, list_page = 1, diag_page = 2, spy_page = 3 };
+    enum Page { setup_page = 0, list_page = 1, diag_page = 2, spy_page = 3, trend_page = 4 };
     // The setup files' dialogs: a path, or empty when the operator cancelled.
     wxString choose_setup_file(bool save, const wxString& suggested_name);
     void queue_setup_request();
@@ -165,6 +175,10 @@ private:
     char selected_port;
 
     std::unique_ptr<WindowLinkDisplay> link_display;
+    // The live data recorded, on its way from the serial thread to the
+    // display; they outlive the thread (stop_link).
+    std::unique_ptr<LiveStore> live_store;
+    std::unique_ptr<LiveRecorder> live_recorder;
     bool thread_running = false;
     bool stopped = false;
     SetupFileChooser setup_file_chooser;

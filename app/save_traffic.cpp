@@ -1,20 +1,18 @@
 // MyFrame: Spy > Save Traffic, the raw-traffic page's text into a file.
 #include <string>
-#include <wx/datetime.h>
-#include <wx/filedlg.h>
 #include <wx/msgdlg.h>
 
 #include "atomic_file.h"
 #include "my_frame.h"
 #include "note_book.h"
+#include "save_file_dialog.h"
 
 void MyFrame::OnSaveTraffic(wxCommandEvent&)
 {
-    wxFileDialog dialog(this, "Save Traffic", wxEmptyString,
-                        wxDateTime::Now().Format("quorvex-traffic-%Y%m%d-%H%M%S.txt"),
-                        "Text files (*.txt)|*.txt|All files|*", wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-    if (dialog.ShowModal() == wxID_OK)
-        save_traffic(dialog.GetPath());
+    const wxString path = ask_save_path(this, "Save Traffic", "quorvex-traffic-%Y%m%d-%H%M%S.txt",
+                                        "Text files (*.txt)|*.txt|All files|*");
+    if (!path.empty())
+        save_traffic(path);
 }
 
 bool MyFrame::save_traffic(const wxString& path)

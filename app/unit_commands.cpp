@@ -5,6 +5,7 @@
 
 #include "baud_rates.h"
 #include "ids.h"
+#include "live_data_request.h"
 #include "my_frame.h"
 #include "note_book.h"
 #include "remcal.h"
@@ -95,9 +96,7 @@ void MyFrame::OnDiag(wxCommandEvent&)
 {
     if (refuse_closed_port(nothing_sent))
         return;
-    da_s_thread->getOnline();
-    da_s_thread->SerialOutAppend("~?\r\n");
-    da_s_thread->SerialOutAppend("~MASTER2\r\n");
+    request_live_data(*da_s_thread);
     nbook->ChangeSelection(diag_page);
 }
 

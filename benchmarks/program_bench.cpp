@@ -5,7 +5,11 @@
 //     over the same 30 s;
 //   flood: the unit streaming live data as fast as the pseudo-terminal
 //     allows for 60 s: the event loop's worst delay (from the program's loop
-//     probe) and the resident memory at the start, after 10 s and at the end.
+//     probe) and the resident memory at the start, after 10 s and at the end,
+//     once with the diag page shown and once with the trend page, every
+//     reading ticked;
+//   trend: the processor time of the diag page alone and of the trend page
+//     with eight readings plotted, the unit at five frames a second.
 // Neither run asks the program for its text picture: writing it would cost
 // the processor time and loop time being measured.
 #include <algorithm>
@@ -174,7 +178,28 @@ std::vector<double> worst_delays_after(const std::string& probe_log, double from
     return worsts;
 }
 
-bool flood()
+// What a page costs while the unit streams: the trend page shown, the
+// readings of the list from the first ticked, one after the other.
+void show_trend_page(const ProgramSession& session, int readings_ticked)
+{
+    desktop::press(session.main_window(), "alt+t");  // Diag > Trend: the list takes the keys
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    std::string keys;
+    for (int i = 0; i < readings_ticked; ++i)
+        keys += (i == 0 ? "space" : " Down space");
+    desktop::press(session.main_window(), keys);
+}
+
+struct FloodFigures {
+    double worst_ms = 0, typical_ms = 0;
+    std::size_t seconds = 0;
+    double rss_start = 0, rss_10 = 0, rss_end = 0, cpu_share = 0, wall = 0;
+};
+
+// The unit streaming as fast as the pty takes it for 60 s, with the diag
+// page shown (trend_readings 0) or the trend page with that many readings
+// ticked.
+bool flood_run(int trend_readings, FloodFigures* figures)
 {
     ProgramSession session;
     ProgramSession::Options options;
@@ -195,35 +220,90 @@ bool flood()
         flood_from = std::stod(line);
 
     // Diag asks for the live data; the unit then streams without pause.
-    std::fprintf(stderr, "flooding for 60 s...\n");
+    std::fprintf(stderr, "flooding for 60 s%s...\n", trend_readings > 0 ? " on the trend page" : "");
     desktop::press(session.main_window(), "alt+d");  // Diag
+    if (trend_readings > 0)
+        show_trend_page(session, trend_readings);
     const Clock::time_point start = Clock::now();
     std::this_thread::sleep_for(std::chrono::seconds(1));
-    const double rss_start = resident_mb(program);
+    figures->rss_start = resident_mb(program);
     std::this_thread::sleep_for(std::chrono::seconds(9));
-    const double rss_10 = resident_mb(program);
+    figures->rss_10 = resident_mb(program);
     const double cpu_10 = cpu_seconds(program);
     std::this_thread::sleep_for(std::chrono::seconds(50));
-    const double rss_end = resident_mb(program);
-    const double cpu_share = (cpu_seconds(program) - cpu_10) / 50 * 100;
+    figures->rss_end = resident_mb(program);
+    figures->cpu_share = (cpu_seconds(program) - cpu_10) / 50 * 100;
     std::vector<double> worsts = worst_delays_after(session.read("loop.txt"), flood_from);
     std::sort(worsts.begin(), worsts.end());
-    const double worst = worsts.empty() ? 0 : worsts.back();
-    const double typical = worsts.empty() ? 0 : worsts[worsts.size() / 2];
-    const double wall = std::chrono::duration<double>(Clock::now() - start).count();
-
-    std::printf("flood: %.0f s of live data as fast as the pty takes it\n", wall);
-    std::printf("flood loop delay     %12.1f ms worst   (target under 100 ms; the worst of a second is %.1f ms in "
-                "the median second of %zu)\n",
-                worst, typical, worsts.size());
-    std::printf("flood resident mem   %12.1f MB at 1 s, %.1f MB at 10 s, %.1f MB at 60 s (growth after 10 s: "
-                "%.1f MB, target under 5 MB)\n",
-                rss_start, rss_10, rss_end, rss_end - rss_10);
-    std::printf("flood cpu, program   %12.1f %% of a core\n", cpu_share);
+    figures->worst_ms = worsts.empty() ? 0 : worsts.back();
+    figures->typical_ms = worsts.empty() ? 0 : worsts[worsts.size() / 2];
+    figures->seconds = worsts.size();
+    figures->wall = std::chrono::duration<double>(Clock::now() - start).count();
     const bool alive = session.program->running();
     if (!alive)
         std::printf("flood: the program ended during the flood\n%s\n", session.report().c_str());
     session.finish(!alive);
+    return alive;
+}
+
+void print_flood(const char* page, const FloodFigures& f)
+{
+    std::printf("flood (%s): %.0f s of live data as fast as the pty takes it\n", page, f.wall);
+    std::printf("flood loop delay     %12.1f ms worst   (target under 100 ms; the worst of a second is %.1f ms in "
+                "the median second of %zu)\n",
+                f.worst_ms, f.typical_ms, f.seconds);
+    std::printf("flood resident mem   %12.1f MB at 1 s, %.1f MB at 10 s, %.1f MB at 60 s (growth after 10 s: "
+                "%.1f MB, target under 5 MB)\n",
+                f.rss_start, f.rss_10, f.rss_end, f.rss_end - f.rss_10);
+    std::printf("flood cpu, program   %12.1f %% of a core\n", f.cpu_share);
+}
+
+bool flood()
+{
+    FloodFigures diag, trend;
+    if (!flood_run(0, &diag))
+        return false;
+    print_flood("diag page", diag);
+    // Every reading of the list ticked.
+    if (!flood_run(30, &trend))
+        return false;
+    print_flood("trend page, every reading ticked", trend);
+    return true;
+}
+
+// The processor time the trend page adds at the unit's own pace: five
+// frames a second, the diag page alone for 30 s, then the trend page with
+// eight readings ticked for 30 s.
+bool trend()
+{
+    ProgramSession session;
+    ProgramSession::Options options;
+    options.ui_dump = false;
+    if (const std::string failure = session.start({"--live-rate", "5"}, options); !failure.empty() ||
+                                                                                  !connect(session)) {
+        std::printf("trend: the program did not connect\n%s\n", session.report().c_str());
+        return false;
+    }
+    const pid_t program = program_pid(session);
+    desktop::press(session.main_window(), "alt+d");
+    std::this_thread::sleep_for(std::chrono::seconds(10));
+    const auto share_over = [&](int seconds) {
+        const double before = cpu_seconds(program);
+        const Clock::time_point start = Clock::now();
+        std::this_thread::sleep_for(std::chrono::seconds(seconds));
+        return (cpu_seconds(program) - before) / std::chrono::duration<double>(Clock::now() - start).count() * 100;
+    };
+    std::fprintf(stderr, "measuring the diag page for 30 s...\n");
+    const double diag_share = share_over(30);
+    show_trend_page(session, 8);
+    std::this_thread::sleep_for(std::chrono::seconds(5));
+    std::fprintf(stderr, "measuring the trend page for 30 s...\n");
+    const double trend_share = share_over(30);
+    const bool alive = session.program->running();
+    session.finish(!alive);
+    std::printf("trend cpu, diag page  %11.2f %% of a core, live data at 5 frames a second\n", diag_share);
+    std::printf("trend cpu, trend page %11.2f %% of a core, 8 readings plotted (%+.2f points: target at most +2)\n",
+                trend_share, trend_share - diag_share);
     return alive;
 }
 
@@ -238,5 +318,7 @@ int main(int argc, char** argv)
         ok = idle() && ok;
     if (only.empty() || only == "flood")
         ok = flood() && ok;
+    if (only.empty() || only == "trend")
+        ok = trend() && ok;
     return ok ? 0 : 1;
 }

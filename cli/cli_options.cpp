@@ -1,11 +1,14 @@
 #include "cli_options.h"
 
+#include <cstdlib>
+
 #include "platform_texts.h"
 
 const char* const cli_usage =
     "Usage: quorvex-cli --port PATH|COMn [--baud RATE] [--log FILE] COMMAND\n"
     "Identifies a VENTRIX or MAVRODEK unit on an RS-232 line, reads its setup\n"
-    "into a setup file or writes a setup file into it, without a window.\n"
+    "into a setup file or writes a setup file into it, or watches its live\n"
+    "readings, without a window.\n"
     "\n"
     "Commands:\n"
     "  identify      print the unit's family, software version and date\n"
@@ -13,6 +16,12 @@ const char* const cli_usage =
     "                (without FILE, or with -)\n"
     "  write FILE    write the setup file FILE into the unit, read the setup back\n"
     "                and check that the unit holds the file's setup\n"
+    "  watch [--for SECONDS] [--csv FILE]\n"
+    "                start the unit's live data as the window's Diag does and print\n"
+    "                its readings: on a terminal one screen, redrawn each frame; to\n"
+    "                a pipe or file the CSV header, then one CSV line a frame. Ends\n"
+    "                after SECONDS, or at Ctrl-C (status 130); --csv FILE then holds\n"
+    "                every frame in the window's Save Readings format\n"
     "\n"
     "Options:\n"
     "  --port PATH|COMn  the " QUORVEX_DEVICE_PATH_HELP ", or COM port n (1-9):\n"
@@ -33,7 +42,8 @@ const char* const cli_usage =
     "Exit status: 0 done; 1 the unit refused, or holds another setup than the\n"
     "file after a write; 2 usage error, or a file that cannot be read, written\n"
     "or go into this unit; 3 no unit answered, or the port could not be opened or\n"
-    "closed meanwhile; 128+N ended by signal N (130 for Ctrl-C).\n"
+    "closed meanwhile; 128+N ended by signal N (130 for Ctrl-C: watch's CSV is\n"
+    "written whole first).\n"
     "\n"
     "See quorvex-cli(1) and the setup file format, quorvex-setup(5).\n";
 
@@ -50,6 +60,7 @@ const Command commands[] = {
     {"identify", CliCommand::identify, false, false},
     {"read", CliCommand::read, true, false},
     {"write", CliCommand::write, true, true},
+    {"watch", CliCommand::watch, false, false},
 };
 
 CliParse mistake(const std::string& text)
@@ -97,6 +108,24 @@ std::string read_log(const std::string& value, CliOptions& options)
     return std::string();
 }
 
+std::string read_for(const std::string& value, CliOptions& options)
+{
+    char* end = nullptr;
+    const double seconds = std::strtod(value.c_str(), &end);
+    if (value.empty() || *end != '\0' || !(seconds > 0) || seconds > 366.0 * 24 * 3600)
+        return "--for takes a number of seconds above 0, not '" + value + "'";
+    options.watch_seconds = seconds;
+    return std::string();
+}
+
+std::string read_csv(const std::string& value, CliOptions& options)
+{
+    if (value.empty())
+        return "--csv takes a file";
+    options.csv_path = value;
+    return std::string();
+}
+
 const struct ValueOption {
     const char* name;
     std::string (*read)(const std::string& value, CliOptions& options);
@@ -104,6 +133,8 @@ const struct ValueOption {
     {"--port", read_port},
     {"--baud", read_baud},
     {"--log", read_log},
+    {"--for", read_for},
+    {"--csv", read_csv},
 };
 
 }  // namespace
@@ -156,14 +187,14 @@ CliParse parse_cli(const std::vector<std::string>& args)
     if (parse.options.com_digit == 0 && parse.options.device.empty())
         return mistake("--port is required");
     if (words.empty())
-        return mistake("no command: identify, read or write");
+        return mistake("no command: identify, read, write or watch");
     const Command* command = nullptr;
     for (const Command& known : commands) {
         if (words[0] == known.name)
             command = &known;
     }
     if (command == nullptr)
-        return mistake("unknown command " + words[0] + ": identify, read or write");
+        return mistake("unknown command " + words[0] + ": identify, read, write or watch");
     const std::size_t most = command->takes_file ? 2 : 1;
     if (words.size() > most)
         return mistake(std::string(command->name) + " takes " + (command->takes_file ? "one file" : "no argument") +
@@ -172,6 +203,8 @@ CliParse parse_cli(const std::vector<std::string>& args)
         return mistake(std::string(command->name) + " takes a file");
     if (words.size() == 2 && words[1].empty())
         return mistake(std::string(command->name) + " takes a file, not an empty name");
+    if (command->command != CliCommand::watch && (parse.options.watch_seconds > 0 || !parse.options.csv_path.empty()))
+        return mistake(std::string(parse.options.watch_seconds > 0 ? "--for" : "--csv") + " goes with watch only");
     parse.options.command = command->command;
     // read's "-" is standard output; a file of that name is "./-".
     if (words.size() == 2 && !(command->command == CliCommand::read && words[1] == "-"))

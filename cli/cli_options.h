@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-enum class CliCommand { identify, read, write };
+enum class CliCommand { identify, read, write, watch };
 
 struct CliOptions {
     // COM port '1' to '9' (opened as the window opens it), or 0 when
@@ -16,6 +16,10 @@ struct CliOptions {
     std::string log_path;  // empty: no traffic log
     CliCommand command = CliCommand::identify;
     std::string file;  // read's output (empty: standard output), write's input
+    // watch's: how long to watch (negative: until stopped), and the CSV
+    // file of the readings (empty: none).
+    double watch_seconds = -1;
+    std::string csv_path;
 };
 
 struct CliParse {

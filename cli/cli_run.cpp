@@ -10,10 +10,14 @@
 #include "console_display.h"
 #include "exit_status.h"
 #include "output_places.h"
+#include "live_recorder.h"
+#include "live_store.h"
+#include "readings_csv.h"
 #include "remcal.h"
 #include "serial.h"
 #include "stop_signals.h"
 #include "traffic_log.h"
+#include "watch_run.h"
 #include "whole_file.h"
 
 namespace {
@@ -59,6 +63,16 @@ int check_files(const CliOptions& options, const remcal& tables, SetupFile* file
         say("--log " + options.log_path + " is the setup file " + options.file);
         return exit_usage;
     }
+    if (!options.csv_path.empty()) {
+        if (!options.log_path.empty() && same_file(options.log_path, options.csv_path)) {
+            say("--log " + options.log_path + " is the CSV file " + options.csv_path);
+            return exit_usage;
+        }
+        if (!can_replace(options.csv_path, &error)) {
+            say(error);
+            return exit_usage;
+        }
+    }
     if (options.command == CliCommand::read && !options.file.empty() && !can_replace(options.file, &error)) {
         say(error);
         return exit_usage;
@@ -81,7 +95,7 @@ int check_files(const CliOptions& options, const remcal& tables, SetupFile* file
 
 // The serial thread, running, for the port the options name; null once
 // said why it could not start.
-std::unique_ptr<SerialThread, LinkStopper> start_link(const CliOptions& options, ConsoleDisplay& display,
+std::unique_ptr<SerialThread, LinkStopper> start_link(const CliOptions& options, LinkDisplay& display,
                                                      remcal& cal, std::shared_ptr<TrafficLog> log)
 {
     auto link = std::make_unique<SerialThread>(&display, &cal, BenchSession::new_unit_command);
@@ -121,7 +135,10 @@ int run_cli(const CliOptions& options)
     catch_stop_signals();
 
     ConsoleDisplay display;
-    std::unique_ptr<SerialThread, LinkStopper> link = start_link(options, display, cal, log);
+    // The live data recorded, for watch; the link hands its changes through.
+    LiveStore live_frames(options.command == CliCommand::watch ? LiveStore::frames_kept : 1);
+    LiveRecorder recorder(display, live_frames);
+    std::unique_ptr<SerialThread, LinkStopper> link = start_link(options, recorder, cal, log);
     if (!link)
         return exit_no_unit;
     const bool on_terminal = error_output_is_terminal();
@@ -143,6 +160,12 @@ int run_cli(const CliOptions& options)
         outcome = session.read_setup();
     if (outcome.ok() && options.command == CliCommand::read)
         read = session.setup_read();
+    if (outcome.ok() && options.command == CliCommand::watch) {
+        WatchPlan plan;
+        plan.seconds = options.watch_seconds;
+        plan.redraw = output_redraws_in_place();
+        outcome = watch_live(*link, display, recorder, live_frames, steady_link_clock(), hooks, plan);
+    }
     if (outcome.ok() && options.command == CliCommand::write) {
         outcome = session.write_setup(file);
         // Refused for this unit before anything was sent: the file is to
@@ -153,6 +176,15 @@ int run_cli(const CliOptions& options)
     }
     session.stop();
     link.reset();
+    // Whatever ended the watch, the frames that came are kept.
+    if (options.command == CliCommand::watch && !options.csv_path.empty()) {
+        std::string error;
+        if (!save_readings_csv(live_frames, options.csv_path, &error)) {
+            say(error);
+            if (outcome.ok())
+                outcome = {exit_usage, error};
+        }
+    }
     // How the session ended, after the port's last event.
     if (log)
         log->note(outcome.ok() ? wxString("quorvex-cli: done") : wxString::FromUTF8("quorvex-cli: " + outcome.message));

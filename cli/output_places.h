@@ -13,3 +13,7 @@ bool can_replace(const std::string& path, std::string* error);
 
 // Whether standard error is a terminal (a console on Windows).
 bool error_output_is_terminal();
+// Whether standard output is a terminal that takes the control sequences
+// that move the cursor and clear lines (on Windows, a console that has
+// been switched to them here).
+bool output_redraws_in_place();

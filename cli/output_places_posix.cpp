@@ -25,3 +25,8 @@ bool error_output_is_terminal()
 {
     return isatty(STDERR_FILENO) == 1;
 }
+
+bool output_redraws_in_place()
+{
+    return isatty(STDOUT_FILENO) == 1;
+}

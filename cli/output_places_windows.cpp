@@ -4,6 +4,10 @@
 
 #include "windows_text.h"
 
+#ifndef ENABLE_VIRTUAL_TERMINAL_PROCESSING
+#define ENABLE_VIRTUAL_TERMINAL_PROCESSING 0x0004
+#endif
+
 bool can_replace(const std::string& path, std::string* error)
 {
     const std::wstring file = wide_text(path);
@@ -34,4 +38,15 @@ bool error_output_is_terminal()
 {
     DWORD mode = 0;
     return GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &mode) != 0;
+}
+
+bool output_redraws_in_place()
+{
+    const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+    DWORD mode = 0;
+    if (GetConsoleMode(output, &mode) == 0)
+        return false;
+    // A console older than Windows 10's takes no control sequences: it gets
+    // the lines a pipe gets.
+    return SetConsoleMode(output, mode | ENABLE_PROCESSED_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0;
 }

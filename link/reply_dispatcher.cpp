@@ -1,12 +1,11 @@
 #include "reply_dispatcher.h"
 
 #include <algorithm>
-#include <climits>
-#include <cmath>
 #include <iterator>
 #include <vector>
 
 #include "c_format.h"
+#include "live_readings.h"
 #include "remcal.h"
 
 namespace {
@@ -30,100 +29,21 @@ private:
     std::vector<DisplayChange> list;
 };
 
-// One live reading of the "diag" page and how it is shown.
-struct LiveRow {
-    Show target;
-    float (*value)(const remcal&);
-    int (remcal::*fault)() const;
-    const char* format;
-    bool is_float;
-    const char* suffix;
-};
-
-template <typename Number>
-float as_float(Number value)
+// The readings a live line brings, in the order the page shows them (B-P
+// between BALT and BARO).
+void show_live_line(const remcal& cal, LiveLine line, Changes& out)
 {
-    return static_cast<float>(value);
+    for (std::size_t i = 0; i < live_reading_count; ++i) {
+        const LiveReadingInfo& reading = live_reading(i);
+        if (reading.line == line)
+            out.text(reading.target, reading_page_text(cal, reading));
+    }
 }
 
-const LiveRow master_rows[] = {
-    {Show::set_PALT, [](const remcal& c) { return as_float(c.get_PALT()); }, &remcal::get_PALT_fault, "%5d", false, " Feet"},
-    {Show::set_IAS, [](const remcal& c) { return c.get_IAS(); }, &remcal::get_IAS_fault, "%4.1f", true, " Knots"},
-    {Show::set_ADT, [](const remcal& c) { return c.get_ADTmp(); }, &remcal::get_ADTmp_fault, "%4.1f", true, " oC"},
-    {Show::set_duty, [](const remcal& c) { return as_float(c.get_duty_cycle()); }, &remcal::get_duty_fault, "%3d", false, " %"},
-};
-
-const LiveRow master2_rows[] = {
-    {Show::set_DALT, [](const remcal& c) { return as_float(c.get_DALT()); }, &remcal::get_DALT_fault, "%6d", false, " Feet"},
-    {Show::set_VSP, [](const remcal& c) { return as_float(c.get_VSP()); }, &remcal::get_VSP_fault, "%6d", false, " Ft/min"},
-    {Show::set_TAS, [](const remcal& c) { return c.get_TAS(); }, &remcal::get_TAS_fault, "%3d", false, " Knots"},
-    {Show::set_MACH, [](const remcal& c) { return c.get_MACH(); }, &remcal::get_MACH_fault, "%4.3f", true, " "},
-    {Show::set_OAT_text, [](const remcal& c) { return c.get_OAT(); }, &remcal::get_OAT_fault, "%5.1f", true, " oC"},
-    {Show::set_TAT, [](const remcal& c) { return c.get_TAT(); }, &remcal::get_TAT_fault, "%5.1f", true, " oC"},
-};
-
-// The third group up to BALT; B-P and BARO follow.
-const LiveRow master3_rows[] = {
-    {Show::set_LFF, [](const remcal& c) { return c.get_LGPH(); }, &remcal::get_LGPH_fault, "%6.1f", true, " gal/hr"},
-    {Show::set_RFF, [](const remcal& c) { return c.get_RGPH(); }, &remcal::get_RGPH_fault, "%6.1f", true, " gal/hr"},
-    {Show::set_LKF, [](const remcal& c) { return as_float(c.get_master_LKF()); }, &remcal::get_mLKF_fault, "%6d", false, " ppg"},
-    {Show::set_RKF, [](const remcal& c) { return as_float(c.get_master_RKF()); }, &remcal::get_mRKF_fault, "%6d", false, " ppg"},
-    {Show::set_HDG, [](const remcal& c) { return c.get_hdg(); }, &remcal::get_MHdg_fault, "%5.1f", true, " o"},
-    {Show::set_BALT, [](const remcal& c) { return as_float(c.get_BALT()); }, &remcal::get_BALT_fault, "%5d", false, " Feet"},
-};
-
-const LiveRow baro_row = {Show::set_BARO, [](const remcal& c) { return c.get_baro(); }, &remcal::get_baro_fault,
-                          "%5.2f", true, " In Hg"};
-
-void show_live_rows(const remcal& cal, const LiveRow* first, const LiveRow* last, Changes& out)
+template <LiveLine line>
+void live_shown(const remcal& cal, const wxString&, Changes& out)
 {
-    for (const LiveRow* row = first; row != last; ++row)
-        out.text(row->target,
-                 live_reading_text(cal, (cal.*(row->fault))(), row->value(cal), row->is_float, row->format, row->suffix));
-}
-
-// An input reading without a fault code: a bare number, six places wide.
-struct InputRow {
-    Show target;
-    long (*value)(const remcal&);
-};
-
-const InputRow analog_rows[] = {
-    {Show::set_OATv, [](const remcal& c) -> long { return c.get_OATv(); }},
-    {Show::set_TPCv, [](const remcal& c) -> long { return c.get_TPCv(); }},
-    {Show::set_TP1v, [](const remcal& c) -> long { return c.get_TP1v(); }},
-    {Show::set_OXv, [](const remcal& c) -> long { return c.get_OXv(); }},
-    {Show::set_OYv, [](const remcal& c) -> long { return c.get_OYv(); }},
-    {Show::set_ADSTv, [](const remcal& c) -> long { return c.get_ADSTv(); }},
-    {Show::set_5Vv, [](const remcal& c) -> long { return c.get_5Vv(); }},
-    {Show::set_GNDv, [](const remcal& c) -> long { return c.get_GNDv(); }},
-};
-
-const InputRow frequency_rows[] = {
-    {Show::set_LFFf, [](const remcal& c) { return c.get_LFFf(); }},
-    {Show::set_RFFf, [](const remcal& c) { return c.get_RFFf(); }},
-    {Show::set_PALTf, [](const remcal& c) { return c.get_PALTf(); }},
-    {Show::set_IASf, [](const remcal& c) { return c.get_IASf(); }},
-};
-
-template <std::size_t N>
-void show_input_rows(const remcal& cal, const InputRow (&rows)[N], Changes& out)
-{
-    for (const InputRow& row : rows)
-        out.text(row.target, c_format("%6ld", row.value(cal)));
-}
-
-// The fraction dropped, toward zero; a value beyond int's range (which no
-// field of the unit can carry) stops at its end rather than being undefined.
-int whole_part(float value)
-{
-    if (std::isnan(value))
-        return 0;
-    if (value >= 2147483648.0f)
-        return INT_MAX;
-    if (value <= -2147483648.0f)
-        return INT_MIN;
-    return static_cast<int>(value);
+    show_live_line(cal, line, out);
 }
 
 // The form's value of a field as the model holds it. A field whose last
@@ -202,44 +122,22 @@ void version_shown(const remcal& cal, const wxString&, Changes& out)
                form_offer(cal.get_unit_family(), cal.get_unit_sw_seq(), cal.get_unit_sw_rev(), cal.has_OAT_cal));
 }
 
-void master3_shown(const remcal& cal, const wxString&, Changes& out)
-{
-    show_live_rows(cal, std::begin(master3_rows), std::end(master3_rows), out);
-    // B-P: baro-corrected minus pressure altitude, unless either is faulty.
-    const int fault = std::max(cal.get_PALT_fault(), cal.get_BALT_fault());
-    out.text(Show::set_BnP, fault >= 0 ? cal.get_fault_str(fault)
-                                       : c_format("%5lld Feet", static_cast<long long>(cal.get_BALT()) - cal.get_PALT()));
-    show_live_rows(cal, &baro_row, &baro_row + 1, out);
-}
-
 constexpr Show no_row = Show::status_text;
 using MT = SerialThread::MessageType;
 
 // Tested in this order; the first whose beginning the line has acts on it.
 const ReplyKind reply_kinds[] = {
     {"~ONLINE", nullptr, nullptr, Show::set_online, false, nullptr, true, MT::msg_ONLINE},
-    {"~MASTER,", parsed<&remcal::parse_master>,
-     [](const remcal& c, const wxString&, Changes& out) {
-         show_live_rows(c, std::begin(master_rows), std::end(master_rows), out);
-     },
-     Show::set_master1, false, nullptr, false, MT::msg_ONLINE},
-    {"~MASTER2,", parsed<&remcal::parse_master2>,
-     [](const remcal& c, const wxString&, Changes& out) {
-         show_live_rows(c, std::begin(master2_rows), std::end(master2_rows), out);
-     },
-     Show::set_master2, false, nullptr, false, MT::msg_ONLINE},
-    {"~MASTER3,", parsed<&remcal::parse_master3>, master3_shown, Show::set_master3, false, nullptr, false,
-     MT::msg_ONLINE},
-    {"~ANALOG,", parsed<&remcal::parse_analog>,
-     [](const remcal& c, const wxString&, Changes& out) { show_input_rows(c, analog_rows, out); }, Show::set_analog,
-     false, nullptr, false, MT::msg_ONLINE},
-    {"~DIGITAL,", parsed<&remcal::parse_digital>,
-     [](const remcal& c, const wxString&, Changes& out) {
-         show_input_rows(c, frequency_rows, out);
-         out.text(Show::set_switch_d, c.get_switch_d());
-         out.text(Show::set_gain_d, c.get_gain_d());
-     },
-     Show::set_digital, false, nullptr, false, MT::msg_ONLINE},
+    {"~MASTER,", parsed<&remcal::parse_master>, live_shown<LiveLine::master>, Show::set_master1, false, nullptr,
+     false, MT::msg_ONLINE},
+    {"~MASTER2,", parsed<&remcal::parse_master2>, live_shown<LiveLine::master2>, Show::set_master2, false, nullptr,
+     false, MT::msg_ONLINE},
+    {"~MASTER3,", parsed<&remcal::parse_master3>, live_shown<LiveLine::master3>, Show::set_master3, false, nullptr,
+     false, MT::msg_ONLINE},
+    {"~ANALOG,", parsed<&remcal::parse_analog>, live_shown<LiveLine::analog>, Show::set_analog, false, nullptr,
+     false, MT::msg_ONLINE},
+    {"~DIGITAL,", parsed<&remcal::parse_digital>, live_shown<LiveLine::digital>, Show::set_digital, false,
+     nullptr, false, MT::msg_ONLINE},
     {"~WRITING TO EE", nullptr, nullptr, no_row, false, nullptr, true, MT::msg_WRITING},
     {"~WRITTEN", nullptr, nullptr, Show::set_written, false, nullptr, true, MT::msg_WRITTEN},
     // A version line is shown only once the model took it; its flag goes up
@@ -275,7 +173,7 @@ wxString live_reading_text(const remcal& cal, int fault, float value, bool is_fl
         return cal.get_fault_str(fault);
     if (is_float)
         return c_format_double(format, static_cast<double>(value)) + suffix;
-    return c_format_int(format, whole_part(value)) + suffix;
+    return c_format_int(format, truncated_reading(value)) + suffix;
 }
 
 namespace {

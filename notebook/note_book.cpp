@@ -8,6 +8,7 @@
 
 #include "remcal.h"
 #include "traffic_view.h"
+#include "trend_page.h"
 
 namespace {
 
@@ -52,6 +53,14 @@ MyNotebook::MyNotebook(wxWindow* parent, int id, remcal* cal, const wxPoint& pos
 
     do_layout();
     is_ready = true;
+}
+
+void MyNotebook::add_trend_page(const LiveStore& store, const LinkClock& clock)
+{
+    if (trend != nullptr)
+        return;
+    trend = new TrendPage(this, store, clock);
+    AddPage(trend, "trend");
 }
 
 // The toolkit destroys the pages and everything on them, after the members:

@@ -26,8 +26,11 @@
 #include "setup_check.h"
 #include "setup_fields.h"
 
+class LinkClock;
+class LiveStore;
 class remcal;
 class TrafficView;
+class TrendPage;
 
 class MyNotebook : public wxNotebook {
 public:
@@ -40,6 +43,12 @@ public:
     wxChoice* OAT_A_choice;
     wxChoice* OAT_B_choice;
     wxChoice* OAT_C_choice;
+
+    // The fifth page, "trend", after "spy": the readings recorded in
+    // `store`, timed by `clock`; both outlive the notebook.
+    void add_trend_page(const LiveStore& store, const LinkClock& clock);
+    // Null until added.
+    TrendPage* trend_page() const { return trend; }
 
     // Retitles the unique box and shows only the rows of the family.
     void set_unit_type(bool is_mavrodek);
@@ -208,13 +217,11 @@ private:
         const char* placeholder;
     };
     static const ListRow list_rows[];
-    // A live reading's row on the "diag" page: the row, its caption and what
-    // follows the value; one entry per live reading, in the order of Show.
+    // A live reading's row on the "diag" page; one entry per live reading,
+    // in the order of Show.
     struct LiveRow {
         ::Show target;
         wxStaticText* MyNotebook::*label;
-        const char* caption;
-        const char* tail;
     };
     static const LiveRow live_rows[];
     void show_live(::Show target, const wxString& text);
@@ -337,6 +344,7 @@ private:
     // Appends to spy_area without taking the operator's selection or the
     // place scrolled back to.
     std::unique_ptr<TrafficView> spy_traffic;
+    TrendPage* trend = nullptr;
 
     // Above the "diag" page's boxes: whether its readings are live.
     wxPanel* live_banner;

@@ -4,6 +4,7 @@
 #include <iterator>
 #include <wx/settings.h>
 
+#include "live_readings.h"
 #include "traffic_line.h"
 #include "traffic_view.h"
 
@@ -29,41 +30,42 @@ wxString shown_traffic(const wxString& line)
 
 }  // namespace
 
-// The captions and trailing parts are the rows' own, spaces included; the
-// dispatcher gives only the value with its unit, or a fault text.
+// Each reading's row; its caption and trailing part are the reading's own
+// (live_readings.h), and the dispatcher gives only the value with its unit,
+// or a fault text.
 const MyNotebook::LiveRow MyNotebook::live_rows[] = {
-    {Show::set_PALT, &MyNotebook::PALT_label, " PALT:  ", ""},
-    {Show::set_IAS, &MyNotebook::IAS_label, "  IAS:  ", ""},
-    {Show::set_ADT, &MyNotebook::ADTmp_label, "ADTmp:   ", ""},
-    {Show::set_duty, &MyNotebook::Duty_label, " Duty:    ", ""},
-    {Show::set_DALT, &MyNotebook::DALT_label, " DALT:  ", ""},
-    {Show::set_VSP, &MyNotebook::VSP_label, "  VSP: ", ""},
-    {Show::set_TAS, &MyNotebook::TAS_label, "  TAS:  ", ""},
-    {Show::set_MACH, &MyNotebook::MACH_label, " MACH:  ", ""},
-    {Show::set_OAT_text, &MyNotebook::OAT_label, "  OAT:  ", ""},
-    {Show::set_TAT, &MyNotebook::TAT_label, "  TAT:  ", ""},
-    {Show::set_LFF, &MyNotebook::LFF_label, "L. FF: ", ""},
-    {Show::set_RFF, &MyNotebook::RFF_label, "R. FF: ", ""},
-    {Show::set_LKF, &MyNotebook::LKF_label, "L. KF: ", ""},
-    {Show::set_RKF, &MyNotebook::RKF_label, "R. KF: ", ""},
-    {Show::set_HDG, &MyNotebook::MHdg_label, "M.Hdg:  ", ""},
-    {Show::set_BALT, &MyNotebook::BALT_label, " BALT:  ", ""},
-    {Show::set_BnP, &MyNotebook::B_P_label, " B-P :  ", ""},
-    {Show::set_BARO, &MyNotebook::BARO_label, " BARO:  ", ""},
-    {Show::set_OATv, &MyNotebook::OATv_label, "(OAT) S1: ", " mv"},
-    {Show::set_TPCv, &MyNotebook::TPCv_label, "(TPC) S2: ", " mv"},
-    {Show::set_TP1v, &MyNotebook::TP1v_label, "(TP1) S3: ", " mv"},
-    {Show::set_OXv, &MyNotebook::OXv_label, "(OX)  S4: ", " mv"},
-    {Show::set_OYv, &MyNotebook::OYv_label, "(OY)  S5: ", " mv"},
-    {Show::set_ADSTv, &MyNotebook::ADSTv_label, "(ADST)S6: ", " mv"},
-    {Show::set_5Vv, &MyNotebook::V5v_label, "(5V)  S7: ", " mv"},
-    {Show::set_GNDv, &MyNotebook::GNDv_label, "(GND) S8: ", " mv"},
-    {Show::set_LFFf, &MyNotebook::LFFf_label, " L. Flow: ", " Hz"},
-    {Show::set_RFFf, &MyNotebook::RFFf_label, " R. Flow: ", " Hz"},
-    {Show::set_PALTf, &MyNotebook::PALTf_label, "Altitude: ", " Hz"},
-    {Show::set_IASf, &MyNotebook::IASf_label, "Airspeed: ", " Hz"},
-    {Show::set_switch_d, &MyNotebook::switch_d_label, "Switches:   ", "   "},
-    {Show::set_gain_d, &MyNotebook::gain_d_label, "P&I Gain: ", "   "},
+    {Show::set_PALT, &MyNotebook::PALT_label},
+    {Show::set_IAS, &MyNotebook::IAS_label},
+    {Show::set_ADT, &MyNotebook::ADTmp_label},
+    {Show::set_duty, &MyNotebook::Duty_label},
+    {Show::set_DALT, &MyNotebook::DALT_label},
+    {Show::set_VSP, &MyNotebook::VSP_label},
+    {Show::set_TAS, &MyNotebook::TAS_label},
+    {Show::set_MACH, &MyNotebook::MACH_label},
+    {Show::set_OAT_text, &MyNotebook::OAT_label},
+    {Show::set_TAT, &MyNotebook::TAT_label},
+    {Show::set_LFF, &MyNotebook::LFF_label},
+    {Show::set_RFF, &MyNotebook::RFF_label},
+    {Show::set_LKF, &MyNotebook::LKF_label},
+    {Show::set_RKF, &MyNotebook::RKF_label},
+    {Show::set_HDG, &MyNotebook::MHdg_label},
+    {Show::set_BALT, &MyNotebook::BALT_label},
+    {Show::set_BnP, &MyNotebook::B_P_label},
+    {Show::set_BARO, &MyNotebook::BARO_label},
+    {Show::set_OATv, &MyNotebook::OATv_label},
+    {Show::set_TPCv, &MyNotebook::TPCv_label},
+    {Show::set_TP1v, &MyNotebook::TP1v_label},
+    {Show::set_OXv, &MyNotebook::OXv_label},
+    {Show::set_OYv, &MyNotebook::OYv_label},
+    {Show::set_ADSTv, &MyNotebook::ADSTv_label},
+    {Show::set_5Vv, &MyNotebook::V5v_label},
+    {Show::set_GNDv, &MyNotebook::GNDv_label},
+    {Show::set_LFFf, &MyNotebook::LFFf_label},
+    {Show::set_RFFf, &MyNotebook::RFFf_label},
+    {Show::set_PALTf, &MyNotebook::PALTf_label},
+    {Show::set_IASf, &MyNotebook::IASf_label},
+    {Show::set_switch_d, &MyNotebook::switch_d_label},
+    {Show::set_gain_d, &MyNotebook::gain_d_label},
 };
 
 bool MyNotebook::every_live_row_in_place()
@@ -79,8 +81,9 @@ bool MyNotebook::every_live_row_in_place()
 
 void MyNotebook::show_live(::Show target, const wxString& text)
 {
-    const LiveRow& row = live_rows[live_reading_index(target)];
-    (this->*row.label)->SetLabelText(row.caption + text + row.tail);
+    const std::size_t index = static_cast<std::size_t>(live_reading_index(target));
+    const LiveReadingInfo& reading = live_reading(index);
+    (this->*live_rows[index].label)->SetLabelText(reading.caption + text + reading.tail);
 }
 
 void MyNotebook::set_PALT(wxString in) { show_live(Show::set_PALT, in); }

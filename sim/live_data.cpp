@@ -1,6 +1,7 @@
 #include "live_data.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -76,18 +77,41 @@ bool LiveData::set_fault(const std::string& reading, int code)
     return true;
 }
 
-std::vector<std::string> LiveData::lines(long step) const
+bool LiveData::set_intermittent_fault(const std::string& reading, int code, double on_s, double period_s)
 {
+    const auto& names = fault_names();
+    if (std::find(names.begin(), names.end(), reading) == names.end() || code < 0 || code > 99 || !(on_s > 0) ||
+        !(period_s > on_s))
+        return false;
+    intermittent[reading] = Intermittent{code, on_s, period_s};
+    return true;
+}
+
+std::vector<std::string> LiveData::lines(long step, double seconds) const
+{
+    // The fault a reading reports now, or -1.
+    auto fault_of = [this, seconds](const std::string& name) -> long {
+        const auto fault = faults.find(name);
+        if (fault != faults.end())
+            return fault->second;
+        const auto coming = intermittent.find(name);
+        if (coming == intermittent.end())
+            return -1;
+        const double into = std::fmod(seconds, coming->second.period_s);
+        // The fault comes at the end of each period, after the value has
+        // been seen a while.
+        return into >= coming->second.period_s - coming->second.on_s ? coming->second.code : -1;
+    };
     // Each reading's value text, or its fault: blanks, the two code digits
     // and the '-' marker.
-    auto place = [this](std::string& line, const Slot& slot, const std::string& value) {
-        const auto fault = faults.find(slot.name);
-        if (fault == faults.end()) {
+    auto place = [&fault_of](std::string& line, const Slot& slot, const std::string& value) {
+        const long fault = fault_of(slot.name);
+        if (fault < 0) {
             put_right(line, slot.last, value);
             return;
         }
         line.replace(slot.first, slot.last - slot.first + 1, std::string(slot.last - slot.first + 1, ' '));
-        line.replace(slot.code, 2, format_int("%02ld", fault->second));
+        line.replace(slot.code, 2, format_int("%02ld", fault));
         line[slot.marker] = '-';
     };
     const long wobble = step % 20 < 10 ? step % 20 : 20 - step % 20;  // 0..10..0

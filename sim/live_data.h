@@ -18,10 +18,21 @@ public:
     // False for an unknown reading or code.
     bool set_fault(const std::string& reading, int code);
 
-    // The five lines for the given step of the stream: "~MASTER,",
-    // "~MASTER2,", "~MASTER3,", "~ANALOG,", "~DIGITAL,".
-    std::vector<std::string> lines(long step) const;
+    // Makes `reading` report fault `code` for `on_s` seconds in every
+    // `period_s` seconds of the stream, its value the rest of the time: a
+    // fault that comes and goes. False for an unknown reading, a code out of
+    // 0 to 99, or an `on_s` not within the period.
+    bool set_intermittent_fault(const std::string& reading, int code, double on_s, double period_s);
+
+    // The five lines for the given step of the stream, `seconds` after it
+    // began: "~MASTER,", "~MASTER2,", "~MASTER3,", "~ANALOG,", "~DIGITAL,".
+    std::vector<std::string> lines(long step, double seconds = 0) const;
 
 private:
     std::map<std::string, int> faults;
+    struct Intermittent {
+        int code;
+        double on_s, period_s;
+    };
+    std::map<std::string, Intermittent> intermittent;
 };

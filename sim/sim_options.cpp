@@ -19,6 +19,9 @@ const char* const sim_usage =
     "  --silent-to COMMAND         never answer COMMAND, e.g. ~SETUP2\n"
     "  --fault READING=CODE        READING reports fault CODE (0-99), e.g. IAS=10\n"
     "  --faults                    shorthand for --fault IAS=10 --fault VSP=77\n"
+    "  --intermittent READING=CODE/ON/PERIOD\n"
+    "                              READING reports fault CODE for ON seconds of every\n"
+    "                                PERIOD seconds of live data, e.g. IAS=10/3/20\n"
     "  --live-rate N               sets of live lines per second (2)\n"
     "  --write-ms N                time taken to write a setup block (400)\n"
     "  --answers-while-writing     answers other commands at once while it writes\n"
@@ -156,6 +159,29 @@ std::string read_fault(const std::string& value, Parsing& parsing)
     return std::string();
 }
 
+std::string read_intermittent(const std::string& value, Parsing& parsing)
+{
+    std::string name, text;
+    int code = 0;
+    const std::size_t first_slash = value.find('/');
+    const std::size_t second_slash = first_slash == std::string::npos ? first_slash : value.find('/', first_slash + 1);
+    const std::string problem = "--intermittent: expected READING=CODE/ON/PERIOD with a known reading, a code 0-99 "
+                                "and ON shorter than PERIOD (seconds), got " + value;
+    if (second_slash == std::string::npos || !split_pair(value.substr(0, first_slash), name, text) ||
+        !to_int(text, 0, 99, code))
+        return problem;
+    char* end = nullptr;
+    const std::string on_text = value.substr(first_slash + 1, second_slash - first_slash - 1);
+    const double on_s = std::strtod(on_text.c_str(), &end);
+    if (on_text.empty() || *end != '\0')
+        return problem;
+    const std::string period_text = value.substr(second_slash + 1);
+    const double period_s = std::strtod(period_text.c_str(), &end);
+    if (period_text.empty() || *end != '\0' || !parsing.options.unit.live.set_intermittent_fault(name, code, on_s, period_s))
+        return problem;
+    return std::string();
+}
+
 std::string read_live_rate(const std::string& value, Parsing& parsing)
 {
     int number = 0;
@@ -205,6 +231,7 @@ const struct ValueOption {
     {"--error-to", add_command<&UnitBehaviour::error_to>},
     {"--silent-to", add_command<&UnitBehaviour::silent_to>},
     {"--fault", read_fault},
+    {"--intermittent", read_intermittent},
     {"--live-rate", read_live_rate},
     {"--write-ms", read_milliseconds<&UnitBehaviour::write_time>},
     {"--reboot-ms", read_milliseconds<&UnitBehaviour::reboot_time>},

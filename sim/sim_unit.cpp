@@ -156,7 +156,8 @@ std::vector<std::string> SimUnit::take_due(SimClock::time_point now)
             std::chrono::duration<double>(1.0 / unit.live_rate));
         // A unit that cannot keep up does not queue sets: it skips them.
         if (next_stream <= now) {
-            for (const std::string& line : unit.live.lines(stream_step++))
+            const double seconds = static_cast<double>(stream_step) / unit.live_rate;
+            for (const std::string& line : unit.live.lines(stream_step++, seconds))
                 due.push_back(line);
             next_stream += period;
             if (next_stream < now)

@@ -38,6 +38,14 @@ TEST(CliOptions, GoodLinesGiveThePortRateLogCommandAndFile)
         EXPECT_EQ(parse.options.command, c.command);
         EXPECT_EQ(parse.options.file, c.file);
     }
+    const CliParse watch = parse_cli({"--port", "COM4", "watch", "--for", "2.5", "--csv", "run.csv"});
+    ASSERT_EQ(watch.what, CliParse::run) << watch.mistake_text;
+    EXPECT_EQ(watch.options.command, CliCommand::watch);
+    EXPECT_EQ(watch.options.watch_seconds, 2.5);
+    EXPECT_EQ(watch.options.csv_path, "run.csv");
+    const CliParse endless = parse_cli({"--port", "COM4", "watch"});
+    EXPECT_LT(endless.options.watch_seconds, 0);
+    EXPECT_EQ(endless.options.csv_path, "");
     EXPECT_EQ(parse_cli({"--port", "COM1", "identify", "--help"}).what, CliParse::help);
     EXPECT_EQ(parse_cli({"-h"}).what, CliParse::help);
     EXPECT_EQ(parse_cli({"--version"}).what, CliParse::version);
@@ -51,19 +59,25 @@ TEST(CliOptions, BadLinesSayWhatIsWrong)
     } const cases[] = {
         {{}, "--port is required"},
         {{"identify"}, "--port is required"},
-        {{"--port", "COM3"}, "no command: identify, read or write"},
+        {{"--port", "COM3"}, "no command: identify, read, write or watch"},
         {{"--port", "COM0", "identify"}, "--port takes a device path from the root or COM1 to COM9, not 'COM0'"},
         {{"--port", "ttyS0", "identify"}, "--port takes a device path from the root or COM1 to COM9, not 'ttyS0'"},
         {{"--port", "COM3", "--baud", "300", "identify"}, "--baud takes 9600, 4800, 2400, 1200 or auto, not '300'"},
         {{"--port", "COM3", "--baud"}, "--baud takes a value"},
         {{"--port", "COM3", "--log=", "identify"}, "--log takes a file"},
         {{"--port", "COM3", "--speed", "9600", "identify"}, "unknown option --speed"},
-        {{"--port", "COM3", "erase"}, "unknown command erase: identify, read or write"},
+        {{"--port", "COM3", "erase"}, "unknown command erase: identify, read, write or watch"},
         {{"--port", "COM3", "write"}, "write takes a file"},
         {{"--port", "COM3", "identify", "now"}, "identify takes no argument, not 'now'"},
         {{"--port", "COM3", "read", "a", "b"}, "read takes one file, not 'b'"},
         {{"--port", "COM3", "read", ""}, "read takes a file, not an empty name"},
         {{"--port", "COM3", "write", ""}, "write takes a file, not an empty name"},
+        {{"--port", "COM3", "watch", "--for", "0"}, "--for takes a number of seconds above 0, not '0'"},
+        {{"--port", "COM3", "watch", "--for", "ten"}, "--for takes a number of seconds above 0, not 'ten'"},
+        {{"--port", "COM3", "watch", "--csv="}, "--csv takes a file"},
+        {{"--port", "COM3", "watch", "now"}, "watch takes no argument, not 'now'"},
+        {{"--port", "COM3", "--for", "5", "identify"}, "--for goes with watch only"},
+        {{"--port", "COM3", "read", "--csv", "r.csv"}, "--csv goes with watch only"},
     };
     for (const Case& c : cases) {
         const CliParse parse = parse_cli(c.args);

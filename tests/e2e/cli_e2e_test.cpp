@@ -415,4 +415,76 @@ TEST_F(CliBench, CtrlCDuringAWaitStopsCleanly)
     EXPECT_EQ(unit.count_unit_log("< "), heard);
 }
 
+// watch: the unit's live data asked for as Diag asks, one CSV line a frame
+// to a pipe, and the same rows in the file --csv names.
+class CliWatch : public CliBench {
+protected:
+    static Strings rows_of(const std::string& text, const std::string& end)
+    {
+        Strings rows;
+        for (std::size_t start = 0; start < text.size();) {
+            const std::size_t stop = text.find(end, start);
+            if (stop == std::string::npos)
+                break;
+            rows.push_back(text.substr(start, stop - start));
+            start = stop + end.size();
+        }
+        return rows;
+    }
+    static std::size_t fields(const std::string& row) { return static_cast<std::size_t>(std::count(row.begin(), row.end(), ',')) + 1; }
+    // Every line printed is a row of the file, in order, and the file ends
+    // no sooner than the print.
+    static void expect_printed_rows_in_file(const Strings& printed, const Strings& saved)
+    {
+        ASSERT_FALSE(printed.empty());
+        ASSERT_GE(saved.size(), printed.size());
+        EXPECT_EQ(saved[0], printed[0]) << "the same header";
+        const auto first = std::find(saved.begin(), saved.end(), printed[1]);
+        ASSERT_NE(first, saved.end());
+        EXPECT_TRUE(std::equal(printed.begin() + 1, printed.end(), first));
+    }
+};
+
+TEST_F(CliWatch, ForSecondsPrintsALineAFrameAndSavesEveryFrame)
+{
+    ProgramSession& unit = start_unit({"--live-rate", "10", "--fault", "IAS=10"});
+    const std::string csv = file("readings.csv");
+    const Run run = cli({"--port", port_of(unit), "--baud", "9600", "watch", "--for", "2", "--csv", csv});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_FALSE(log_from(unit, "< ~MASTER2").empty()) << "live data asked for as Diag asks";
+    const Strings printed = rows_of(run.out, "\n");
+    // Ten rounds a second for two seconds, give or take the first and last.
+    ASSERT_GE(printed.size(), 1u + 15u);
+    EXPECT_LE(printed.size(), 1u + 25u);
+    EXPECT_EQ(printed[0].rfind("time,PALT (Feet),PALT fault,IAS (Knots),IAS fault,", 0), 0u) << printed[0];
+    for (const std::string& row : printed)
+        EXPECT_EQ(fields(row), fields(printed[0])) << row;
+    EXPECT_NE(printed.back().find(",,IAS < 100 knots,"), std::string::npos) << printed.back();
+    const std::string text = read_file(csv);
+    expect_printed_rows_in_file(printed, rows_of(text, "\r\n"));
+    EXPECT_EQ(text.find('\n', text.size() - 1), text.size() - 1);
+}
+
+TEST_F(CliWatch, CtrlCEndsItWithTheFileCompleteToTheLastFrame)
+{
+    ProgramSession& unit = start_unit({"--live-rate", "10"});
+    const std::string csv = file("readings.csv");
+    ChildProcess program({QUORVEX_CLI, "--port", port_of(unit), "--baud", "9600", "watch", "--csv", csv}, {},
+                         file("cli.out"), std::string(), file("cli.err"));
+    const auto started = std::chrono::steady_clock::now();
+    while (rows_of(read_file(file("cli.out")), "\n").size() < 6 && std::chrono::steady_clock::now() - started < 20s)
+        std::this_thread::sleep_for(20ms);
+    kill(program.process_id(), SIGINT);
+    EXPECT_EQ(program.wait_exit(10s), 130);
+    EXPECT_EQ(read_file(file("cli.err")), "quorvex-cli: stopped (Interrupt) while watching\n");
+    const Strings printed = rows_of(read_file(file("cli.out")), "\n");
+    ASSERT_GE(printed.size(), 6u);
+    expect_printed_rows_in_file(printed, rows_of(read_file(csv), "\r\n"));
+    // Nothing more goes to the unit after the end.
+    const std::size_t heard = unit.count_unit_log("< ");
+    std::this_thread::sleep_for(500ms);
+    EXPECT_EQ(unit.count_unit_log("< "), heard);
+}
+
 }  // namespace

@@ -36,6 +36,8 @@ struct Menu {
 const std::vector<Menu> expected_menus = {
     {"&File", {{ID_OPEN_SETUP, "Open Setup...", "Ctrl+O", "Put a setup file on the form", wxITEM_NORMAL},
                {ID_SAVE_SETUP, "Save Setup...", "Ctrl+S", "Save the form's setup to a file", wxITEM_NORMAL},
+               {ID_SAVE_READINGS, "Save Readings...", "", "Save the live readings recorded to a CSV file",
+                wxITEM_NORMAL},
                {wxID_SEPARATOR, "", "", "", wxITEM_SEPARATOR},
                {ID_PRINT, "Print", "Ctrl+P", "Print", wxITEM_NORMAL},
                {wxID_EXIT, "Exit", "Alt+X", "Quit this program", wxITEM_NORMAL}}},
@@ -45,7 +47,8 @@ const std::vector<Menu> expected_menus = {
                   {ID_ONLINE, "Online", "", "Send Online query", wxITEM_NORMAL}}},
     {"&Print", {{ID_PRINT, "Print", "Alt+P", "Print configuration", wxITEM_NORMAL}}},
     {"&Diag", {{ID_DIAG, "Diag", "Alt+D", "Display Diagnostics", wxITEM_NORMAL},
-               {ID_FREQ, "Freq", "Alt+F", "Run Frequency Test", wxITEM_NORMAL}}},
+               {ID_FREQ, "Freq", "Alt+F", "Run Frequency Test", wxITEM_NORMAL},
+               {ID_TREND, "Trend", "Alt+T", "Plot the live readings recorded over time", wxITEM_NORMAL}}},
     {"&Spy", {{ID_SPY, "Spy", "Alt+S", "Spy - Display Raw unit output", wxITEM_NORMAL},
               {ID_SAVE_TRAFFIC, "Save Traffic...", "", "Save the raw unit output shown to a file", wxITEM_NORMAL}}},
     {"P&ort", {{ID_PORT_OPEN, "Open", "", "Open serial port", wxITEM_NORMAL},
@@ -122,7 +125,7 @@ TEST_F(WindowStartTest, WindowOpensWithItsTitleSizeStatusLineAndMenus)
         ASSERT_TRUE(icon.HasAlpha());
         EXPECT_EQ(icon.GetAlpha(0, 0), 0);
     }
-    EXPECT_EQ(nbook().GetPageCount(), 4u);
+    EXPECT_EQ(nbook().GetPageCount(), 5u);
     EXPECT_TRUE(dialogs.seen().empty());  // nothing before the window is up
 
     wxMenuBar* bar = win->GetMenuBar();

@@ -1,0 +1,71 @@
+#include "watch_run.h"
+
+#include <vector>
+
+#include "exit_status.h"
+#include "live_data_request.h"
+#include "readings_csv.h"
+#include "remcal.h"
+#include "stop_signals.h"
+#include "watch_screen.h"
+
+namespace {
+
+// How often the watch looks for a frame when the link hands nothing over.
+constexpr int poll_ms = 20;
+
+}  // namespace
+
+BenchOutcome watch_live(SerialThread& link, ConsoleDisplay& display, LiveRecorder& recorder, const LiveStore& store,
+                        const LinkClock& clock, const BenchSession::Hooks& hooks, const WatchPlan& plan)
+{
+    const remcal texts;
+    const WallClock& wall = system_wall_clock();
+    request_live_data(link);
+    if (hooks.progress)
+        hooks.progress("waiting for the unit's live data");
+    bool printed_any = false;
+    const auto print = [&](const std::string& text) { return std::fputs(text.c_str(), plan.out) >= 0; };
+    if (!plan.redraw && !print(readings_csv_header().substr(0, readings_csv_header().size() - 2) + "\n"))
+        return {exit_usage, "cannot write the standard output"};
+
+    Stopwatch watched(clock);
+    watched.Start();
+    unsigned long long next = store.frames_added();
+    BenchOutcome outcome;
+    std::vector<LiveFrame> fresh;
+    for (;;) {
+        display.apply_pending();
+        fresh.clear();
+        next = store.copy(next, 1000, fresh) + fresh.size();
+        bool written = true;
+        // On a terminal only the newest frame is worth drawing.
+        if (plan.redraw && !fresh.empty()) {
+            written = print((printed_any ? "" : "\x1b[2J") + redrawn(watch_screen(fresh.back(), wall, texts)));
+            printed_any = true;
+        } else {
+            for (const LiveFrame& frame : fresh)
+                written = written && print(watch_line(frame, wall, texts));
+        }
+        if (!fresh.empty())
+            written = written && std::fflush(plan.out) == 0;
+        if (!written) {
+            outcome = {exit_usage, "cannot write the standard output"};
+            break;
+        }
+        if (const int signal_number = hooks.stop_signal(); signal_number != 0) {
+            outcome = {exit_for_signal(signal_number),
+                       "stopped (" + std::string(stop_signal_name(signal_number)) + ") while watching"};
+            break;
+        }
+        if (!link.is_port_open()) {
+            outcome = {exit_no_unit, "the port closed while watching: the serial device has gone"};
+            break;
+        }
+        if (plan.seconds >= 0 && watched.Time() >= static_cast<long long>(plan.seconds * 1000))
+            break;
+        hooks.idle(poll_ms);
+    }
+    recorder.finish();
+    return outcome;
+}
