@@ -64,8 +64,9 @@ bool MyFrame::refuse_to_write(const wxString& nothing_done)
 
 namespace {
 
-// "the 1st setup command", "the 1st and 2nd setup commands".
-wxString commands_named(const std::vector<SetupBlock>& blocks)
+// "the 1st setup command", "the 1st and 2nd setup commands"; with a
+// capital at the beginning of a sentence.
+wxString commands_named(const std::vector<SetupBlock>& blocks, bool capital = false)
 {
     static const char* const ordinals[setup_block_count] = {"1st", "2nd", "3rd"};
     wxString names;
@@ -74,7 +75,7 @@ wxString commands_named(const std::vector<SetupBlock>& blocks)
             names += i + 1 == blocks.size() ? " and " : ", ";
         names += ordinals[blocks[i]];
     }
-    return "the " + names + (blocks.size() > 1 ? " setup commands" : " setup command");
+    return (capital ? "The " : "the ") + names + (blocks.size() > 1 ? " setup commands" : " setup command");
 }
 
 }  // namespace
@@ -93,33 +94,38 @@ wxString MyFrame::not_held_text(const RoundResult& result) const
 
 void MyFrame::tell_round_end(const RoundResult& result, const wxString& nothing_done)
 {
-    const wxString saved = result.saved.empty() ? wxString("No setup command was saved.")
-                                                : "Saved and read back as sent: " + commands_named(result.saved) + ".";
-    const wxString after = result.not_sent.empty() ? wxString()
-                                                   : "\n" + commands_named(result.not_sent) + " after it "
-                                                     + (result.not_sent.size() > 1 ? "were" : "was") + " not sent.";
+    const wxString saved = result.saved.empty()
+                               ? wxString("No setup command was saved and read back as sent.")
+                               : "Saved and read back as sent: " + commands_named(result.saved, true) + ".";
+    const wxString not_sent = result.not_sent.empty()
+                                  ? wxString()
+                                  : "\nNot sent: " + commands_named(result.not_sent, true) + ".";
     switch (result.end) {
     case RoundEnd::done:
-        wxMessageBox("The unit holds the setup sent: each setup command was read back from the unit\n"
-                     "after it saved it, and the form shows what the unit holds.",
+        wxMessageBox("The unit holds the setup sent: each setup command was read back from the unit after it was "
+                     "written, and the form shows what the unit holds.",
                      "Setup sent", wxOK | wxICON_INFORMATION, this);
         return;
     case RoundEnd::not_kept:
-        wxMessageBox(wxString::Format("The unit %s %s, but read back it does not hold what was sent:",
+        wxMessageBox(wxString::Format("The unit %s %s saved, %s read back it does not hold what was sent:",
                                       result.failed_reported_saved ? "reported" : "did not report",
-                                      commands_named({result.failed}) + " saved") +
-                         not_held_text(result) + after + "\n" + saved +
+                                      commands_named({result.failed}),
+                                      result.failed_reported_saved ? "but" : "and") +
+                         not_held_text(result) + "\n" + saved + not_sent +
                          "\nThe form keeps the values sent: Send writes them again.",
                      "Setup not kept", wxOK | wxICON_WARNING, this);
         return;
     case RoundEnd::port_lost: {
-        std::vector<SetupBlock> went_out = result.saved;
+        wxString out;
         if (result.failed_went_out)
-            went_out.push_back(result.failed);
+            out = wxString::Format("%s went out; the unit %s it saved.\n",
+                                   commands_named({result.failed}, true),
+                                   result.failed_reported_saved ? "reported" : "had not reported");
         wxMessageBox("The COM port closed during Send: the serial device has gone.\n" +
-                         (went_out.empty() ? wxString("Nothing had been sent to the unit.")
-                                           : "Sent to the unit: " + commands_named(went_out) + ". " + saved) +
-                         "\nOnce the adapter is back, Port > Open, then Request (Alt-Q) reads what the unit holds.",
+                         (result.saved.empty() && !result.failed_went_out ? wxString("Nothing had been sent to the unit.")
+                                                                          : saved + "\n" + out) +
+                         "Once the adapter is back, Port > Open reads the unit again; Request (Alt-Q) reads what it "
+                         "holds.",
                      "Port closed", wxOK | wxICON_WARNING, this);
         return;
     }
@@ -138,11 +144,14 @@ void MyFrame::tell_round_end(const RoundResult& result, const wxString& nothing_
             return;
         }
         wxMessageBox("The unit on the line changed during Send: it no longer answers as the unit read.\n" +
+                         (result.saved.empty() ? wxString()
+                                               : "Before that was seen, the unit on the line saved and read back as "
+                                                 "sent: " + commands_named(result.saved) + ".\n") +
                          (result.failed_went_out
-                              ? commands_named({result.failed}) + " went to it before that could be seen.\n"
+                              ? commands_named({result.failed}, true) + " went to the unit now on the line.\n"
                               : wxString()) +
-                         saved + after +
-                         "\nRequest (Alt-Q) reads the unit on the line; until then the form keeps what it shows.",
+                         (result.not_sent.empty() ? wxString() : "Not sent: " + commands_named(result.not_sent) + ".\n") +
+                         "Request (Alt-Q) reads the unit on the line; until then the form keeps what it shows.",
                      "Another unit on the line", wxOK | wxICON_WARNING, this);
         return;
     case RoundEnd::refused:
@@ -197,7 +206,9 @@ bool MyFrame::run_round(WriteRound& round, wxProgressDialog& progress)
         }
         if (progress_percent < raise_below)
             progress_percent += 2;
-        sleep_painting(stage == WriteRound::Stage::writing ? 1000 : 50);
+        // A unit checked is written at once: the unit on the line has the
+        // least time to change between its answers and the block.
+        sleep_painting(stage == WriteRound::Stage::writing ? 1000 : 10);
     }
     const RoundResult& result = round.result();
     if (result.end == RoundEnd::refused) {

@@ -84,7 +84,7 @@ wxString MyFrame::unsent_changes() const
         const bool unit_empty = da_cal->reported_empty(*entry);
         if (unit_empty ? shown < 0 : shown == da_cal->setup_value(entry->field))
             continue;
-        lines += wxString::Format("\n    %s: %s (the unit: %s)", wxString(entry->form.caption).Trim(false),
+        lines += wxString::Format("\n    %s: %s (read from the unit: %s)", wxString(entry->form.caption).Trim(false),
                                   shown < 0 ? wxString("no value") : shown_value(*entry, shown, *da_cal),
                                   unit_empty ? wxString("no value")
                                              : shown_value(*entry, da_cal->setup_value(entry->field), *da_cal));

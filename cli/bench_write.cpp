@@ -104,7 +104,10 @@ BenchOutcome BenchSession::write_setup(const SetupFile& file)
                            " as the file has it.";
     if (how == Waited::stopped)
         finish_saving();
-    return read_back(file, outcome, how == Waited::arrived || how == Waited::timed_out);
+    // Nothing can be read from a port that has gone.
+    const bool can_read = (how == Waited::arrived || how == Waited::timed_out) && result.end != RoundEnd::port_lost &&
+                          link.is_port_open();
+    return read_back(file, outcome, can_read);
 }
 
 // Stopped while the unit may be saving a block: the port stays open until

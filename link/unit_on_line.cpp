@@ -40,6 +40,13 @@ UnitOnLine::UnitOnLine(const LinkClock& time, std::function<void(const wxString&
 {
 }
 
+void UnitOnLine::forget_quiet_read_locked()
+{
+    quiet_wanted = 0;
+    quiet_blocks = 0;
+    quiet_poll_queued = false;
+}
+
 void UnitOnLine::send(const std::vector<wxString>& lines)
 {
     for (const wxString& line : lines)
@@ -94,9 +101,7 @@ bool UnitOnLine::port_opened()
     writing = false;
     dropping = false;
     round_holds = false;
-    quiet_wanted = 0;
-    quiet_blocks = 0;
-    quiet_poll_queued = false;
+    forget_quiet_read_locked();
     if (!(held.complete() && holds_read_locked())) {
         inquiry = InquiryKind::none;
         return false;
@@ -114,20 +119,37 @@ void UnitOnLine::port_closed()
     // Nothing more comes on this connection; the next open reads the unit
     // whole.
     writing = false;
-    quiet_wanted = 0;
-    quiet_blocks = 0;
-    quiet_poll_queued = false;
+    forget_quiet_read_locked();
 }
 
 void UnitOnLine::identify_afresh()
 {
     std::lock_guard<std::mutex> hold(lock);
+    unconfirmed_blocks = 0;
     inquiry = InquiryKind::none;
     dropping = false;
-    quiet_wanted = 0;
-    quiet_blocks = 0;
-    quiet_poll_queued = false;
+    forget_quiet_read_locked();
     adopted_at = 0;
+}
+
+void UnitOnLine::write_unconfirmed(SetupBlock written, const FieldValues& sent)
+{
+    std::lock_guard<std::mutex> hold(lock);
+    const unsigned blocks = blocks_reporting_write(written, held_has_cal);
+    for (int block = 0; block < setup_block_count; ++block) {
+        if ((blocks & (1u << block)) == 0)
+            continue;
+        unconfirmed[block] =
+            reading_after_write(read_block(SetupBlock(block), held.blocks[block], held_has_cal), written, sent,
+                                held_has_cal);
+        unconfirmed_blocks |= 1u << block;
+    }
+}
+
+unsigned UnitOnLine::blocks_reporting(SetupBlock written) const
+{
+    std::lock_guard<std::mutex> hold(lock);
+    return blocks_reporting_write(written, held_has_cal);
 }
 
 void UnitOnLine::replies_fill_form()
@@ -135,9 +157,7 @@ void UnitOnLine::replies_fill_form()
     std::lock_guard<std::mutex> hold(lock);
     if (inquiry != InquiryKind::after_open)
         inquiry = InquiryKind::none;
-    quiet_wanted = 0;
-    quiet_blocks = 0;
-    quiet_poll_queued = false;
+    forget_quiet_read_locked();
 }
 
 void UnitOnLine::write_sent()
@@ -174,12 +194,9 @@ void UnitOnLine::online_answered()
             dropping = false;
         if (quiet_poll_queued && quiet_wanted != 0 && !write_outstanding_locked()) {
             quiet_poll_queued = false;
-            for (int block = 0; block < setup_block_count; ++block) {
-                if ((quiet_wanted & (1u << block)) != 0)
-                    out.push_back(block_info(SetupBlock(block)).request);
-            }
             quiet_blocks |= quiet_wanted;
             quiet_wanted = 0;
+            ask_quiet_blocks_locked(out);
         }
     }
     send(out);
@@ -192,6 +209,10 @@ void UnitOnLine::unit_restarted()
         std::lock_guard<std::mutex> hold(lock);
         writing = false;
         ++restart_count;
+        // Whatever the quiet read asked before is lost: it begins again.
+        quiet_wanted |= quiet_blocks;
+        quiet_blocks = 0;
+        quiet_poll_queued = false;
         start_quiet_read_locked(out);
     }
     send(out);
@@ -213,9 +234,12 @@ void UnitOnLine::version_taken(bool accepted, const wxString& line)
 void UnitOnLine::model_holds(const UnitAnswers& answers, bool has_OAT_cal, const bool blocks_read[setup_block_count])
 {
     std::lock_guard<std::mutex> hold(lock);
-    // The software checks were made for the unit the model held.
-    if (!same_identity(held, answers))
+    // The software checks were made for the unit the model held, and a
+    // write left unconfirmed was that unit's.
+    if (!same_identity(held, answers)) {
         software_connection = 0;
+        unconfirmed_blocks = 0;
+    }
     held = answers;
     held_has_cal = has_OAT_cal;
     for (int block = 0; block < setup_block_count; ++block)
@@ -244,7 +268,8 @@ UnitOnLine::Routed UnitOnLine::route(MT flag, const wxString& line)
                 // waits for that answer.
                 ask(item, out);
                 routed.raise_flag = false;
-            } else if (asked.take_when_done && (asked.same || asked.differs_where_written_only)) {
+            } else if ((asked.take_when_done && (asked.same || asked.differs_where_written_only)) ||
+                       asked.matched_unconfirmed) {
                 // What the unit holds now, read back after the write.
                 routed.use = Use::take_quietly;
             } else if (inquiry == InquiryKind::after_open && !asked.same) {
@@ -257,6 +282,10 @@ UnitOnLine::Routed UnitOnLine::route(MT flag, const wxString& line)
             quiet_blocks &= ~(1u << item);
             routed.use = Use::take_quietly;
         }
+        // Read again: the model learns what the block holds.
+        if (item != version_item &&
+            (routed.use == Use::take || routed.use == Use::take_quietly || routed.adopt))
+            unconfirmed_blocks &= ~(1u << item);
     }
     send(out);
     return routed;
@@ -278,6 +307,11 @@ bool UnitOnLine::compare(int item, const wxString& line)
         reading = read_block(SetupBlock(item), line, held_has_cal);
         fields = block_differences(asked.expected, reading, held_has_cal);
         same = fields.empty();
+        if (!same && !asked.take_when_done && (unconfirmed_blocks & (1u << item)) != 0 &&
+            block_differences(unconfirmed[item], reading, held_has_cal).empty()) {
+            same = true;
+            asked.matched_unconfirmed = true;
+        }
     }
     if (!same && asked.answers < 2)
         return false;
@@ -522,7 +556,17 @@ void UnitOnLine::start_quiet_read_locked(std::vector<wxString>& out)
     if (quiet_wanted == 0 || quiet_poll_queued || write_outstanding_locked())
         return;
     quiet_poll_queued = true;
+    quiet_asked_at = clock.now_ms();
     out.push_back(online_poll_line);
+}
+
+void UnitOnLine::ask_quiet_blocks_locked(std::vector<wxString>& out)
+{
+    quiet_asked_at = clock.now_ms();
+    for (int block = 0; block < setup_block_count; ++block) {
+        if ((quiet_blocks & (1u << block)) != 0)
+            out.push_back(block_info(SetupBlock(block)).request);
+    }
 }
 
 bool UnitOnLine::quiet_read_pending() const
@@ -555,6 +599,13 @@ void UnitOnLine::tick()
         std::lock_guard<std::mutex> hold(lock);
         if (writing && !write_outstanding_locked())
             writing = false;
+        // A silent unit, a lost answer: the quiet read asks again, as the
+        // new-unit query does.
+        const long long waited = clock.now_ms() - quiet_asked_at;
+        if (quiet_poll_queued && waited > quiet_poll_wait_ms)
+            quiet_poll_queued = false;
+        else if (quiet_blocks != 0 && waited > ask_again_ms)
+            ask_quiet_blocks_locked(out);
         start_quiet_read_locked(out);
     }
     send(out);
@@ -563,9 +614,17 @@ void UnitOnLine::tick()
 int UnitOnLine::next_wait_ms() const
 {
     std::lock_guard<std::mutex> hold(lock);
-    if (!writing)
+    long long deadline = -1;
+    const auto sooner = [&](long long at) { deadline = deadline < 0 ? at : std::min(deadline, at); };
+    if (writing)
+        sooner(write_sent_at + write_limit_ms + 1);
+    if (quiet_poll_queued)
+        sooner(quiet_asked_at + quiet_poll_wait_ms + 1);
+    else if (quiet_blocks != 0)
+        sooner(quiet_asked_at + ask_again_ms + 1);
+    if (deadline < 0)
         return -1;
-    const long long left = write_sent_at + write_limit_ms + 1 - clock.now_ms();
+    const long long left = deadline - clock.now_ms();
     return static_cast<int>(left < 0 ? 0 : left);
 }
 
@@ -657,6 +716,12 @@ UnitRefusal UnitOnLine::print_refusal(bool port_open, bool identifying, const wx
         if (!port_open) {
             if (software_connection != 0 && !software_refusal.empty())
                 return {"Software version message", software_refusal};
+            if (unconfirmed_blocks != 0)
+                return {"Setup not known",
+                        "Send was cut short while the unit may have been saving a setup command:\n"
+                        "what was read from it before may not be what it holds now.\n"
+                        "Open the port (Port > Open) to read the unit again, then print.\n" +
+                            nothing_done};
             if (holds_read_locked())
                 return {};
         }

@@ -41,6 +41,9 @@ public:
     static constexpr long long write_limit_ms = 10000;
     // How long an inquiry waits for an answer before asking again.
     static constexpr long long ask_again_ms = 10000;
+    // How long the quiet read waits for the unit to answer its poll before
+    // it polls again.
+    static constexpr long long quiet_poll_wait_ms = 8000;
     // How the unit's line begins once it has restarted: "*** UNIT RESTART
     // BOOT OK ***".
     static constexpr const char* restart_prefix = "*** UNIT RESTART";
@@ -164,6 +167,17 @@ public:
     // The inquiry after an open is under way, or has found the same unit.
     bool checking_after_open() const;
 
+    // A block of a round went out and was never read back (the round was
+    // given up, or the port went): the unit holds it as read or as the
+    // write built from `sent` left it. Until it is read again, an answer of
+    // either kind is the same unit's (the one that matches the write is
+    // taken into the model), and the report, which would print what was
+    // read before, is refused.
+    void write_unconfirmed(SetupBlock written, const FieldValues& sent);
+    // The reply blocks that report what the write of `written` carries, for
+    // the unit held (bit n for SetupBlock n).
+    unsigned blocks_reporting(SetupBlock written) const;
+
     // ---- The quiet read: the unit's `blocks` (bit n for SetupBlock n) are
     // asked for once it is saving nothing and has answered a poll queued
     // after that, and taken into the model only.
@@ -210,6 +224,9 @@ private:
         bool take_when_done = false;
         SetupBlock written = setup_block_count;
         bool differs_where_written_only = false;
+        // It matched what an unconfirmed write would have left: taken into
+        // the model.
+        bool matched_unconfirmed = false;
         BlockReading expected;  // blocks
         wxString last_line;
     };
@@ -223,6 +240,8 @@ private:
     Verdict verdict_locked() const;
     void send(const std::vector<wxString>& lines);
     void start_quiet_read_locked(std::vector<wxString>& out);
+    void ask_quiet_blocks_locked(std::vector<wxString>& out);
+    void forget_quiet_read_locked();
     bool write_outstanding_locked() const;
     bool holds_read_locked() const;
     UnitRefusal not_identified_refusal(bool identifying, const wxString& nothing_done) const;
@@ -242,6 +261,10 @@ private:
     UnitAnswers held;
     bool held_has_cal = true;
     bool held_read[setup_block_count] = {};
+    // What an unconfirmed write would have left in each reply block, and
+    // the blocks that may hold it (bit n for SetupBlock n).
+    BlockReading unconfirmed[setup_block_count];
+    unsigned unconfirmed_blocks = 0;
 
     InquiryKind inquiry = InquiryKind::none;
     unsigned adopted_at = 0;
@@ -262,6 +285,7 @@ private:
     unsigned quiet_wanted = 0;     // blocks waiting for the unit to be free
     bool quiet_poll_queued = false;
     unsigned quiet_blocks = 0;     // asked: their next answers are taken quietly
+    long long quiet_asked_at = 0;  // when the poll or the blocks last went
 
     bool writing = false;
     long long write_sent_at = 0;

@@ -45,6 +45,11 @@ bool WriteRound::advance()
         if (now == Stage::writing) {
             outcome.failed = awaited().block;
             outcome.failed_went_out = block_awaited->is_out() || !block_awaited->withdraw();
+            outcome.failed_reported_saved = block_awaited->answered(SerialThread::msg_WRITTEN);
+        } else if (now == Stage::verifying) {
+            outcome.failed = awaited().block;
+            outcome.failed_went_out = true;
+            outcome.failed_reported_saved = awaited_reported_saved;
         }
         if (now == Stage::checking || now == Stage::verifying)
             unit.drop_inquiry();
@@ -207,6 +212,11 @@ void WriteRound::end(RoundEnd how)
     link.unit().hold_for_round(false);
     now = Stage::ended;
     outcome.end = how;
+    // A block out that was never read back: the unit may hold it, or not,
+    // until it is read again.
+    if (outcome.failed_went_out && how != RoundEnd::refused && how != RoundEnd::not_kept &&
+        how != RoundEnd::other_unit)
+        link.unit().write_unconfirmed(outcome.failed, values);
     for (std::size_t i = next; i < blocks.size(); ++i)
         outcome.not_sent.push_back(blocks[i].block);
     if (how == RoundEnd::done)
@@ -230,7 +240,7 @@ void WriteRound::read_back()
     const bool unread_out = outcome.failed_went_out && outcome.end != RoundEnd::not_kept &&
                             outcome.end != RoundEnd::other_unit;
     if (unread_out && link.is_port_open())
-        link.read_setup_quietly(1u << outcome.failed);
+        link.read_setup_quietly(link.unit().blocks_reporting(outcome.failed));
 }
 
 bool WriteRound::block_being_saved() const

@@ -173,13 +173,16 @@ TEST_P(CliWrite, AUnitsFileWrittenIntoAnotherMakesItAnswerAsTheFirst)
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, read_file(file("a.setup")));
 
-    Strings blocks = {"> ~SETUP=", "> ~SETUP2="};
+    // Each block read before the write, to check the unit before it, by the
+    // last read, and around each write that changes it: after the write,
+    // and before it but for the first write (the check covers it). A
+    // MAVRODEK unit's fuel block write changes the first block's K-factors
+    // and offsets too.
+    std::vector<std::pair<std::string, std::size_t>> blocks = {{"> ~SETUP=", mavrodek ? 6u : 4u}, {"> ~SETUP2=", 5u}};
     if (mavrodek)
-        blocks.push_back("> ~SETUPD=");
-    for (const std::string& block : blocks) {
-        // Read before the write, again to check the unit before it, after
-        // it, and by the last read.
-        ASSERT_EQ(b.count_unit_log(block), 4u) << block;
+        blocks.emplace_back("> ~SETUPD=", 5u);
+    for (const auto& [block, times] : blocks) {
+        ASSERT_EQ(b.count_unit_log(block), times) << block;
         EXPECT_NE(log_from(b, block)[0], a.last_unit_log(block)) << "B began with another " << block;
         EXPECT_EQ(b.last_unit_log(block), a.last_unit_log(block));
     }
@@ -205,14 +208,15 @@ TEST_F(CliBench, ABlockAnsweredWithAnErrorEndsTheWriteThere)
     const Run run = cli({"--port", port_of(unit), "--baud", "9600", "write", file("unit.setup")});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "quorvex-cli: the unit answered \"~ERROR\" to the SETUP2 block; the blocks after it were not sent\n"
-                       "The unit reported the SETUP block saved.\n"
+                       "The unit holds the SETUP block as the file has it.\n"
                        "Read back, the unit now holds the SETUP, SETUP2 and SETUPD blocks as the file has it.\n");
-    // No block reaches the unit after the refused one; the setup is read back.
+    // No block reaches the unit after the refused one; the refused one is
+    // read back.
     const Strings after = log_from(unit, "< ~EESET2=");
     ASSERT_FALSE(after.empty());
     for (std::size_t i = 1; i < after.size(); ++i)
         EXPECT_NE(after[i].rfind("< ~EESET", 0), 0u) << after[i];
-    EXPECT_NE(std::find(after.begin(), after.end(), "< ~SETUPD"), after.end());
+    EXPECT_NE(std::find(after.begin(), after.end(), "< ~SETUP2"), after.end());
     EXPECT_EQ(unit.count_unit_log("< ~EESETD="), 0u);
 }
 
@@ -224,7 +228,7 @@ TEST_F(CliBench, AnAdapterPulledDuringTheWriteEndsIt)
     EXPECT_EQ(run.status, 3);
     EXPECT_NE(run.err.find("quorvex-cli: the port closed while waiting for the unit to report the SETUP2 block "
                            "saved: the serial device has gone\n"
-                           "The unit reported the SETUP block saved.\n"
+                           "The unit holds the SETUP block as the file has it.\n"
                            "The unit may now hold part of the file, and its setup could not be read back. Write the "
                            "file again, or read the unit.\n"),
               std::string::npos)

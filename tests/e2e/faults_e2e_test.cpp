@@ -183,7 +183,7 @@ TEST_F(FaultE2eTest, AdapterPulledWhileProgrammingEachBlock)
         ASSERT_TRUE(port_closed());
         // The round ends at once, saying what went out and how to read the
         // unit once the adapter is back.
-        ASSERT_NO_FATAL_FAILURE(box_dismissed("Port closed", "Request (Alt-Q) reads what the unit holds"));
+        ASSERT_NO_FATAL_FAILURE(box_dismissed("Port closed", "Port > Open reads the unit again"));
         EXPECT_FALSE(screen().has_window(programming_progress));
         ASSERT_TRUE(line_fault("plug"));
         std::this_thread::sleep_for(1500ms);

@@ -552,7 +552,7 @@ TEST_F(UnitOnLineTest, AfterAnotherUnitTheFormIsSavedAndRequestAsksFirst)
     give(ID_REQUEST);
     const SeenDialog& asked = dialogs.seen().back();
     EXPECT_EQ(asked.title, "Changes not sent");
-    EXPECT_NE(asked.message.Find("Full Fuel: 50.0 (the unit: 45.5)"), wxNOT_FOUND) << asked.message;
+    EXPECT_NE(asked.message.Find("Full Fuel: 50.0 (read from the unit: 45.5)"), wxNOT_FOUND) << asked.message;
     EXPECT_NE(asked.message.Find("Save Setup"), wxNOT_FOUND) << asked.message;
     pump_for(200);
     EXPECT_TRUE(new_commands().empty());

@@ -163,6 +163,97 @@ TEST_F(UnitOnLineLink, ABlockNotKeptIsNamedFieldByField)
     EXPECT_EQ(cal.getFuelFull(), 455);  // what the unit holds
 }
 
+// The port gone while a block is read back: the round says the block went
+// out and was reported saved, and the unit may hold it until it is read
+// again, so the report of what was read before is refused.
+TEST_F(UnitOnLineLink, ThePortLostWhileABlockIsReadBackNamesThatBlock)
+{
+    identify();
+    FieldValues values = form_values_read();
+    values[field_index(SetupField::engines)] = 0;
+    WriteRound round(*link, round_blocks(cal, UnitFamily::mavrodek, values), values);
+    ASSERT_TRUE(pump_until([&] { round.advance(); return round.stage() == WriteRound::Stage::writing; }));
+    unit.behaviour().silent_to = {"~SETUP", "~SETUP2", "~SETUPD"};
+    ASSERT_TRUE(pump_until([&] { round.advance(); return round.stage() == WriteRound::Stage::verifying; }));
+    unit.line().close_master();
+    ASSERT_TRUE(pump_until([&] { return round.advance(); }, false));
+    EXPECT_EQ(round.result().end, RoundEnd::port_lost);
+    EXPECT_EQ(round.result().failed, block_SETUP);
+    EXPECT_TRUE(round.result().failed_went_out);
+    EXPECT_TRUE(round.result().failed_reported_saved);
+    EXPECT_EQ(round.result().read_back, ReadBack::quiet);
+    EXPECT_EQ(on_line().print_refusal(false, false, "Nothing has been printed.").caption, "Setup not known");
+}
+
+// The quiet read's poll lost (noise, a restart): it is sent again, and the
+// next round does not wait for it for ever.
+TEST_F(UnitOnLineLink, ALostQuietReadPollIsSentAgain)
+{
+    identify();
+    unit.behaviour().silent_to = {"~?"};
+    link->read_setup_quietly(1u << block_SETUPD);
+    pump_for(std::chrono::milliseconds(50));
+    ASSERT_TRUE(link->quiet_read_pending());
+    unit.behaviour().silent_to.clear();
+    clock.advance(UnitOnLine::quiet_poll_wait_ms + 1);
+    ASSERT_TRUE(pump_until([&] { return !link->quiet_read_pending(); }));
+    EXPECT_EQ(heard_since(), (Strings{poll_command, poll_command, "~SETUPD"}));
+}
+
+// After the adapter went while the unit saved a block, the unit holds the
+// block as read or as written: either is the same unit, and the one it
+// holds reaches the model.
+TEST_F(UnitOnLineLink, AfterAnUnconfirmedWriteEitherAnswerIsTheSameUnit)
+{
+    identify();
+    unit.behaviour().quiet_writes = true;
+    FieldValues values = form_values_read();
+    values[field_index(SetupField::LKFac)] = 7800;
+    WriteRound round(*link, round_blocks(cal, UnitFamily::mavrodek, values), values);
+    std::size_t answered = 0;
+    ASSERT_TRUE(pump_until([&] {
+        round.advance();
+        const std::size_t written = static_cast<std::size_t>(unit.count("~EESET=00,01,00,02,00,04") +
+                                                             unit.count("~EESET2=05,1,2,1,04,1,03,00,12"));
+        if (written > answered) {
+            ++answered;
+            link->proc_line("~WRITTEN");
+        }
+        return unit.count("~EESETD=03,00120,00455,00780,00760,0012,----,01") == 1;
+    }));
+    round.abandon();
+    round.read_back();
+    link->proc_line("~WRITTEN");
+    ASSERT_TRUE(pump_until([&] { return !link->quiet_read_pending(); }));
+    {
+        // The fuel block's K-factors are reported in the first block.
+        wxMutexLocker lock(cal.get_mutex());
+        EXPECT_EQ(cal.getKFactor(0), 780);
+    }
+    unit.behaviour().quiet_writes = false;
+    WriteRound again(*link, round_blocks(cal, UnitFamily::mavrodek, values), values);
+    ASSERT_TRUE(pump_until([&] { return again.advance(); }));
+    EXPECT_EQ(again.result().end, RoundEnd::done);
+}
+
+// The port gone while a round waits for the unit to finish an earlier
+// block: the round ends at once.
+TEST_F(UnitOnLineLink, ThePortLostWhileARoundWaitsToBeginEndsIt)
+{
+    identify();
+    unit.behaviour().silent_to = {"~EESET"};
+    link->SerialOutAppend("~EESET=00,01,00,02,00,04\r\n");
+    ASSERT_TRUE(pump_until([&] { return on_line().write_outstanding(); }));
+    link->read_setup_quietly(1u << block_SETUP);
+    WriteRound round(*link, round_blocks(cal, UnitFamily::mavrodek, form_values_read()), form_values_read());
+    EXPECT_FALSE(round.advance());
+    unit.line().close_master();
+    ASSERT_TRUE(pump_until([&] { return !link->is_port_open(); }, false));
+    EXPECT_TRUE(round.advance());
+    EXPECT_EQ(round.result().end, RoundEnd::port_lost);
+    EXPECT_FALSE(link->quiet_read_pending());
+}
+
 // The rules: what may be written, printed and saved, and why not.
 TEST_F(UnitOnLineLink, TheRulesSayWhatMayBeDoneWithTheUnit)
 {
