@@ -19,6 +19,8 @@
 #include <wx/timer.h>
 #include <wx/toplevel.h>
 
+#include "system_windows.h"
+
 namespace {
 
 // The modal dialogs open now, outermost first.
@@ -152,6 +154,14 @@ wxString window_snapshot()
         out << "window " << one_line(top->GetLabel()) << '\n';
         describe(top, out);
     }
+    for (const wxString& title : system_window_titles())
+        out << "window " << one_line(title) << '\n';
+    const wxString keyboard = keyboard_window_title();
+    if (!keyboard.empty())
+        out << "keyboard " << one_line(keyboard) << '\n';
+    const wxString menu = menu_window_title();
+    if (!menu.empty())
+        out << "menu " << one_line(menu) << '\n';
     for (wxDialog* dialog : open_dialogs) {
         wxString message;
         if (auto* box = wxDynamicCast(dialog, wxMessageDialog))

@@ -11,11 +11,18 @@
 
 // The picture, one line per item:
 //   window <title>
+//       (a window the system draws for the program, a progress or print
+//       dialog on Windows, has this line alone)
 //   <kind>[-][*] <x>,<y>,<width>,<height> [<name>] <text>
 //       kind: label, text, choice, button, box, tab, list, gauge or status;
 //       '-' marks a hidden control, '*' the focus; then where it is on the
 //       screen; the name in brackets only when the control has one of its
 //       own (a form field's caption)
+//   keyboard <title>
+//       the window that takes keys now (it has the keyboard and is
+//       enabled), when one of the program's does
+//   menu <title>
+//       the window whose menu bar or menus take the keys, when one does
 //   dialog <title> | <message>
 // Newlines inside a text show as "\n".
 wxString window_snapshot();
