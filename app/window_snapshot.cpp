@@ -133,13 +133,14 @@ public:
         wxFFile file(partial, "w");
         if (!file.IsOpened())
             return;
-        file.Write(window_snapshot(), wxConvUTF8);
+        file.Write(wxString::Format("picture %lu\n", ++pictures) + window_snapshot(), wxConvUTF8);
         file.Close();
         wxRenameFile(partial, path, true);
     }
 
 private:
     wxString path;
+    unsigned long pictures = 0;
     DialogTracker dialogs;
 };
 

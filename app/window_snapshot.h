@@ -28,7 +28,10 @@
 wxString window_snapshot();
 
 // Starts writing the picture to `path` every 200 ms, until the returned
-// object is destroyed.
+// object is destroyed. Each file begins with a line "picture <n>", counting
+// the pictures written: the program writes none while it is busy (a command
+// waiting on the link), so a check that must see the screen as it is after
+// some moment waits for a picture begun after it.
 class SnapshotWriter;
 std::unique_ptr<SnapshotWriter> start_snapshot_writer(const wxString& path);
 
