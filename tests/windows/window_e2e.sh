@@ -82,10 +82,24 @@ heard() { grep -q "$1" "$unit_log"; }
 
 main_title="Quorvex Version: Win-1.00"
 seen="$work/seen.txt"
-# Takes the program's latest text picture of its windows, which it rewrites
-# a few times a second (for an instant there may be none); false without one.
-# Its lines end in CR LF, as Windows writes text.
-look() { { tr -d '\r' <"$screen" >"$seen"; } 2>/dev/null && grep -q "^window " "$seen"; }
+# The program's text picture of its windows, which it rewrites a few times a
+# second when it is not busy, each numbered (for an instant there may be
+# none). Its lines end in CR LF, as Windows writes text.
+picture_number() { { tr -d '\r' <"$screen"; } 2>/dev/null | sed -n 's/^picture //p'; }
+# Keys just sent: a picture still being taken may show the screen from before
+# they were read, the one after it not.
+after_keys() {
+    local last
+    last=$(picture_number)
+    stale_below=$((${last:-0} + 2))
+}
+stale_below=0
+# Takes the latest picture; false while there is none taken since the last
+# keys.
+look() {
+    { tr -d '\r' <"$screen" >"$seen"; } 2>/dev/null && grep -q "^window " "$seen" &&
+        [ "$(sed -n 's/^picture //p' "$seen")" -ge "$stale_below" ]
+}
 shows() { grep -q "$1" "$seen"; }
 # Whether the window titled $1 is up with one of its controls focused.
 focused_in() {
@@ -125,8 +139,9 @@ press() {
     shift
     wait_until 60 ready "$title" || fail "\"$title\" never took keys"
     give_x_focus "$title" >/dev/null || fail "the X focus did not go to \"$title\""
-    ready "$title" || fail "\"$title\" lost the focus"
+    wait_until 30 ready "$title" || fail "\"$title\" lost the keyboard"
     xdotool key --delay 60 "$@"
+    after_keys
 }
 
 # Types $2 into the focused field of the window titled $1 and waits until
@@ -135,6 +150,7 @@ type_into() {
     wait_until 60 ready "$1" || fail "\"$1\" never took keys"
     give_x_focus "$1" >/dev/null || fail "the X focus did not go to \"$1\""
     xdotool type --delay 30 "$2"
+    after_keys
     wait_until 30 field_holds "$1" "$2" || fail "\"$1\" does not show \"$2\" typed"
 }
 
@@ -188,6 +204,7 @@ give_x_focus "$main_title" >/dev/null || fail "the X focus did not go to the mai
 grep -qa 'quorvex\.exe' "/proc/$program_pid/cmdline" || fail "process $program_pid is not quorvex.exe"
 kill -STOP "$program_pid"
 xdotool key --delay 60 alt+s
+after_keys
 kill -CONT "$program_pid"
 spy_shown() { look && shows "^tab\* .* spy$"; }
 wait_until 30 spy_shown || fail "Alt-S did not show the Spy page"
@@ -199,6 +216,7 @@ shot 4-spy-page
 # which comes after the Alt, gives them back to the window (and is nothing
 # to the window where the menu bar took none).
 xdotool key --delay 60 Escape
+after_keys
 
 # Send from the Program menu (Alt-R, then E for Send).
 press "$main_title" alt+r e
@@ -237,6 +255,7 @@ give_x_focus "Print" >/dev/null || fail "the X focus did not go to the print dia
 touch "$work/before-print"
 # OK, its default button, prints to the printer it names.
 xdotool key --delay 60 Return
+after_keys
 pdf_printer_jobs_done 1 120 || fail "no print job was completed by the PDF queue: $(lpstat -o 2>&1)"
 printed=$(find "$pdf_dir" -maxdepth 1 -name '*.pdf' -newer "$work/before-print" | head -1)
 [ -n "$printed" ] || fail "the PDF queue wrote nothing into $pdf_dir: $(tail -5 "$work/cups/log/error_log")"
