@@ -3,7 +3,6 @@
 #include <wx/accel.h>
 #include <wx/menu.h>
 #include <wx/statusbr.h>
-#include <wx/utils.h>
 #ifdef __WXGTK__
 #include <gtk/gtk.h>
 #endif
@@ -159,25 +158,16 @@ void MyFrame::install_command_keys()
 #ifdef __WXGTK__
     g_signal_connect(GetHandle(), "event", G_CALLBACK(take_command_key), this);
 #else
+    // The frame's own keys are looked up before its menu bar's. There Send,
+    // the first item naming Alt-S, would take the key and write the unit's
+    // memory; here Alt-S shows the Spy page, the other item naming it. (A
+    // Send cannot tell afterwards whether Alt-S started it: on a busy
+    // machine both keys are up again before the command runs.)
     std::vector<wxAcceleratorEntry> keys;
     for (const CommandKey& key : command_keys)
         keys.emplace_back(wxACCEL_ALT, key.letter, key.command);
+    keys.emplace_back(wxACCEL_ALT, 'S', ID_SPY);
     SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(keys.size()), keys.data()));
-    // Windows runs a menu item's key before the menu bar's letters, and the
-    // first item naming Alt-S is Send: the key would start a Send at once.
-    // A Send that comes while Alt and S are held came from that key; it
-    // shows the Spy page instead, the other item naming Alt-S.
-    Bind(
-        wxEVT_MENU,
-        [this](wxCommandEvent& event) {
-            if (wxGetKeyState(WXK_ALT) && wxGetKeyState(static_cast<wxKeyCode>('S'))) {
-                wxCommandEvent spy(wxEVT_MENU, ID_SPY);
-                ProcessWindowEvent(spy);
-                return;
-            }
-            event.Skip();
-        },
-        ID_PROGRAM);
 #endif
 }
 

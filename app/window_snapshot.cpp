@@ -19,6 +19,8 @@
 #include <wx/timer.h>
 #include <wx/toplevel.h>
 
+#include "system_windows.h"
+
 namespace {
 
 // The modal dialogs open now, outermost first.
@@ -131,13 +133,14 @@ public:
         wxFFile file(partial, "w");
         if (!file.IsOpened())
             return;
-        file.Write(window_snapshot(), wxConvUTF8);
+        file.Write(wxString::Format("picture %lu\n", ++pictures) + window_snapshot(), wxConvUTF8);
         file.Close();
         wxRenameFile(partial, path, true);
     }
 
 private:
     wxString path;
+    unsigned long pictures = 0;
     DialogTracker dialogs;
 };
 
@@ -152,6 +155,14 @@ wxString window_snapshot()
         out << "window " << one_line(top->GetLabel()) << '\n';
         describe(top, out);
     }
+    for (const wxString& title : system_window_titles())
+        out << "window " << one_line(title) << '\n';
+    const wxString keyboard = keyboard_window_title();
+    if (!keyboard.empty())
+        out << "keyboard " << one_line(keyboard) << '\n';
+    const wxString menu = menu_window_title();
+    if (!menu.empty())
+        out << "menu " << one_line(menu) << '\n';
     for (wxDialog* dialog : open_dialogs) {
         wxString message;
         if (auto* box = wxDynamicCast(dialog, wxMessageDialog))

@@ -80,11 +80,18 @@ ensure_test_locale() {
 export CCACHE_BASEDIR="$PWD"
 export CCACHE_NOHASHDIR=1
 
+# What the window's Wine test prints with: a CUPS scheduler of its own and
+# a queue that writes each job as a PDF file (cups-pdf, which Debian names
+# printer-driver-cups-pdf), read back with pdftotext and pdfinfo.
+PRINT_TEST_PACKAGES=(cups printer-driver-cups-pdf poppler-utils)
+
 # What the Windows build needs: the MinGW-w64 cross compiler (POSIX threads,
 # for std::thread) and its zlib, apt's source tools to fetch the toolkit's
 # sources, Wine to run the tests (its fonts, or every label is a black box),
 # rsvg-convert and icotool to make the program's icon, and wixl to build the
 # installer. The installer's test reads the installer (msiinfo) and the
-# installed programs' resources (wrestool, strings).
+# installed programs' resources (wrestool, strings); the window's test
+# prints.
 WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix libz-mingw-w64-dev dpkg-dev wine64 wine fonts-wine wixl
-                  xvfb xauth xdotool x11-utils libgtest-dev librsvg2-bin icoutils msitools binutils)
+                  xvfb xauth xdotool x11-utils libgtest-dev librsvg2-bin icoutils msitools binutils
+                  "${PRINT_TEST_PACKAGES[@]}")

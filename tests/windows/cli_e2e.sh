@@ -68,7 +68,9 @@ cmp "$work/first.setup" "$work/second-after.setup" || fail "the second unit does
 wine_start_unit "$unitsim" COM5 --silent-to ~SETUP2
 timeout --kill-after=10 120 "$WINE" "$cli" --port COM5 --baud 9600 read >"$work/out" 2>"$work/err" &
 reader=$!
-for _ in $(seq 100); do grep -q "< ~SETUP2" "$WINE_UNIT_DIR/unit-com5.log" && break; sleep 0.1; done
+# It waits once the unit has been asked for the block it never answers.
+for _ in $(seq 600); do grep -q "< ~SETUP2" "$WINE_UNIT_DIR/unit-com5.log" 2>/dev/null && break; sleep 0.1; done
+grep -q "< ~SETUP2" "$WINE_UNIT_DIR/unit-com5.log" || fail "the unit on COM5 was never asked for ~SETUP2: $(cat "$work/err")"
 target=$(pgrep -f -- "--port COM5 --baud 9600 read" | grep -vx "$reader" | tail -1)
 kill -INT "${target:-$reader}"
 status=0

@@ -46,8 +46,9 @@ wine_start_unit() {
     "$unitsim" --link "$link" --log "$files.log" --control "$files.control" "$@" >"$files.out" 2>&1 &
     WINE_UNIT_PIDS+=($!)
     local tries
-    for tries in $(seq 50); do
+    for tries in $(seq 300); do
         [ -L "$link" ] && [ -p "$files.control" ] && return 0
+        kill -0 "${WINE_UNIT_PIDS[-1]}" 2>/dev/null || break
         sleep 0.1
     done
     echo "The unit on ${port^^} did not start: $(cat "$files.out")" >&2
