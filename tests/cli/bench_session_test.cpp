@@ -216,9 +216,11 @@ TEST_F(MavrodekBench, WritesEachBlockOnceThenComparesTheSetupReadBack)
                                "  oat_cal_a: file 7, unit 3\n"
                                "  full_fuel: file 500, unit 455");
     EXPECT_EQ(heard_from(poll_command).size(), unit.commands().size());
-    EXPECT_EQ(heard_from("~EESET="), (Strings{"~EESET=00,01,00,02,00,04", "~EESET2=05,1,2,1,04,1,07,00,12",
-                                              "~EESETD=03,00120,00500,00770,00760,0012,----,01", poll_command,
-                                              "~SETUP", "~SETUP2", "~SETUPD"}));
+    UnitScript holding_file = mavrodek();
+    holding_file.holding({{"fuel_full", 500}, {"OAT_A_cal", 7}});
+    EXPECT_EQ(heard_from("~EESET="),
+              (Strings{holding_file.write_command("~EESET="), holding_file.write_command("~EESET2="),
+                       holding_file.write_command("~EESETD="), poll_command, "~SETUP", "~SETUP2", "~SETUPD"}));
 
     // The same setup as the unit's own goes through.
     EXPECT_TRUE(session->write_setup(session->setup_read()).ok());

@@ -1,12 +1,14 @@
 // The Send command against scripted units: the rules, the blocks and their
 // waits, "~WRITING TO EE", "~ERROR", Cancel and the read-back.
 #include <algorithm>
+#include <set>
 
 #include "ids.h"
 #include "my_frame.h"
 #include "note_book.h"
 #include "remcal.h"
 #include "serial.h"
+#include "unit_setup.h"
 #include "window_fixture.h"
 
 namespace {
@@ -75,9 +77,8 @@ TEST_F(ProgrammingTest, MavrodekUnitGetsAThirdBlockWithTheFuelLevelsInTenths)
     const std::vector<std::string> sent = new_commands();
     ASSERT_GE(sent.size(), 12u);
     EXPECT_EQ(std::vector<std::string>(sent.begin(), sent.begin() + 5), mavrodek_check);
-    // Endurance, low and full fuel in tenths, the K-factors in tens, the
-    // offsets (a negative one as dashes) and the baro units.
-    EXPECT_EQ(sent[7], "~EESETD=03,00023,01234,00770,00760,0012,----,01");
+    // The fuel levels typed, in tenths; the rest as the unit holds it.
+    EXPECT_EQ(sent[7], UnitScript().holding({{"fuel_low", 23}, {"fuel_full", 1234}}).write_command("~EESETD="));
     EXPECT_EQ(std::vector<std::string>(sent.begin() + 8, sent.begin() + 12),
               (std::vector<std::string>{poll, "~SETUP", "~SETUP2", "~SETUPD"}));
     for (const char* block : {"1st", "2nd", "3rd"})
@@ -234,14 +235,14 @@ TEST_F(ProgrammingTest, ASetupReplyBetweenBlocksDoesNotReplaceTheEditsStillToBeS
     nbook().set_fuelFull("60.5");
     // A late answer to an earlier request refills the form with the unit's
     // 45.5 while the first block is being written.
-    unit_answers("1st setup command sent to the unit", "~SETUPD=03,00120,00455,01\r\n~WRITTEN");
+    unit_answers("1st setup command sent to the unit", UnitScript().memory.setupD_reply() + "\r\n~WRITTEN");
     unit_answers("2nd setup command sent to the unit", "~WRITTEN");
     unit_answers("3rd setup command sent to the unit", "~WRITTEN");
     send();
     ASSERT_TRUE(pump_until_commands(8));
     const std::vector<std::string> sent = new_commands();
     ASSERT_GE(sent.size(), 8u);
-    EXPECT_EQ(sent[7], "~EESETD=03,00120,00605,00770,00760,0012,----,01");
+    EXPECT_EQ(sent[7], UnitScript().holding({{"fuel_full", 605}}).write_command("~EESETD="));
 }
 
 // After every Open the unit on the line is identified again; until then
@@ -312,7 +313,9 @@ TEST_F(ProgrammingTest, FieldsReportedWithoutAValueAreWrittenAsDashes)
     UnitScript script = unit_answering_nothing_to_writes("MAVRODEK");
     for (const char* field : {"loran_out", "K_offset_L", "altim_type"})
         script.memory.report_without_value(field);
-    script.literal_replies["~SETUPD"] = {"~SETUPD=--,00?50,00800,01"};
+    script.memory.report_without_value("fEndur_type");
+    script.holding({{"fuel_full", 800}});
+    script.literal_replies["~SETUPD"] = {unit_setup::with_field(script.memory.setupD_reply(), "fuel_low", "00?50")};
     connect(script);
     pump_until([&] { return link().got_msg_type(SerialThread::msg_SETUPD); });
     pump_for(100);
@@ -326,9 +329,10 @@ TEST_F(ProgrammingTest, FieldsReportedWithoutAValueAreWrittenAsDashes)
     ASSERT_TRUE(pump_until_commands(8));
     const std::vector<std::string> sent = new_commands();
     ASSERT_GE(sent.size(), 8u);
-    EXPECT_EQ(sent[5], "~EESET=00,01,00,02,00,--");
-    EXPECT_EQ(sent[6], "~EESET2=--,1,2,1,04,1,03,00,12");
-    EXPECT_EQ(sent[7], "~EESETD=--,-----,00800,00770,00760,----,----,01");
+    const std::set<std::string> without = {"loran_out", "K_offset_L", "altim_type", "fEndur_type", "fuel_low"};
+    EXPECT_EQ(sent[5], script.write_command("~EESET=", without));
+    EXPECT_EQ(sent[6], script.write_command("~EESET2=", without));
+    EXPECT_EQ(sent[7], script.write_command("~EESETD=", without));
 
     // Print goes on too; the print dialog is cancelled here.
     dialogs.expect(DialogScript::type("PN"));

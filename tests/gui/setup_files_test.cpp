@@ -32,12 +32,17 @@ protected:
         std::filesystem::remove_all(folder, ignored);
     }
 
-    void connect_mavrodek()
+    static UnitScript mavrodek()
     {
         UnitScript script;
         script.identity.family = "MAVRODEK";
         script.identity.version = "93.10.80";
-        connect(script);
+        return script;
+    }
+
+    void connect_mavrodek()
+    {
+        connect(mavrodek());
         ASSERT_TRUE(pump_until([&] { return link().got_msg_type(SerialThread::msg_SETUPD); }));
         pump_for(100);
     }
@@ -99,7 +104,7 @@ TEST_F(SetupFilesTest, SavedSetupIsTheFormsAndOpensBackOntoTheForm)
     ASSERT_TRUE(pump_until_commands(8));
     const std::vector<std::string> sent = new_commands();
     ASSERT_GE(sent.size(), 8u);
-    EXPECT_EQ(sent[7], "~EESETD=03,00120,01234,00771,00760,0012,----,01");
+    EXPECT_EQ(sent[7], mavrodek().holding({{"fuel_full", 1234}, {"K_factor_L", 771}}).write_command("~EESETD="));
 }
 
 TEST_F(SetupFilesTest, ABadFileIsRefusedAndTheFormIsLeftAsItWas)
