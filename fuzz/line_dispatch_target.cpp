@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <wx/init.h>
 
+#include "fuzz_reach.h"
 #include "recording_display.h"
 #include "remcal.h"
 #include "serial.h"
@@ -36,5 +37,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         (void)link.got_msg_type(type);
     for (const DisplayChange& change : display.all())
         (void)describe(change);
+    // A conversation reaches the model once a reply of the unit's is taken.
+    wxMutexLocker lock(cal.get_mutex());
+    bool taken = cal.answers().has_identity();
+    for (int block = 0; block < setup_block_count; ++block)
+        taken = taken || cal.setup_block_read(SetupBlock(block));
+    fuzz_first_check(taken);
     return 0;
 }

@@ -5,54 +5,21 @@
 //   fuzz_seed_lines FOLDER
 //
 // writes FOLDER/<target>/<unit>[-N], each line once per target, and
-// FOLDER/line_dispatch/<unit>, the unit's whole side of a conversation. The
-// units are described as quorvex-unitsim's options: both families, software
-// with and without the OAT calibration codes, both column sets of the
-// version line, readings that report faults, fields reported without a value.
+// FOLDER/line_dispatch/<unit>, the unit's whole side of a conversation, for
+// each of the seed units (seeds.h).
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "live_data.h"
+#include "seeds.h"
 #include "sim_options.h"
 #include "sim_unit.h"
 
 namespace {
-
-struct SeedUnit {
-    std::string name;
-    std::vector<std::string> options;
-};
-
-std::vector<SeedUnit> seed_units()
-{
-    std::vector<SeedUnit> units = {
-        {"ventrix", {}},
-        {"ventrix-long-columns", {"--columns", "long"}},
-        {"ventrix-93.02.79", {"--version", "93.02.79"}},  // the SETUP2 layout without calibration codes
-        {"ventrix-faults", {"--faults"}},
-        {"mavrodek", {"--family", "MAVRODEK"}},
-        {"mavrodek-93.01.20", {"--family", "MAVRODEK", "--version", "93.01.20"}},
-        {"mavrodek-unreported",
-         {"--family", "MAVRODEK", "--unreported", "loran_out", "--unreported", "K_factor_L", "--unreported",
-          "K_offset_R", "--unreported", "fSys_type", "--unreported", "OAT_C_cal", "--unreported", "fuel_low"}},
-    };
-    // Every reading faulted, each with a code of its own.
-    SeedUnit faulted{"mavrodek-every-fault", {"--family", "MAVRODEK"}};
-    int code = 0;
-    for (const std::string& reading : LiveData::fault_names()) {
-        faulted.options.push_back("--fault");
-        faulted.options.push_back(reading + "=" + std::to_string(code));
-        code += 6;
-    }
-    units.push_back(faulted);
-    return units;
-}
 
 // What the program says to a unit, in order: identifying it, reading its
 // setup, a write, the frequency test, live data, a reboot and a command the
@@ -114,18 +81,6 @@ std::string target_of(const std::string& line)
     return std::string();
 }
 
-bool write_file(const std::filesystem::path& path, const std::string& bytes)
-{
-    std::ofstream out(path, std::ios::binary);
-    out << bytes;
-    out.close();
-    if (!out) {
-        std::fprintf(stderr, "fuzz_seed_lines: cannot write %s\n", path.c_str());
-        return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -159,11 +114,11 @@ int main(int argc, char** argv)
             const int number = ++written[target];
             std::filesystem::create_directories(folder / target);
             const std::string name = seed.name + (number > 1 ? "-" + std::to_string(number) : std::string());
-            if (!write_file(folder / target / name, line))
+            if (!write_seed("fuzz_seed_lines", folder / target / name, line))
                 return 1;
         }
         std::filesystem::create_directories(folder / "line_dispatch");
-        if (!write_file(folder / "line_dispatch" / seed.name, whole))
+        if (!write_seed("fuzz_seed_lines", folder / "line_dispatch" / seed.name, whole))
             return 1;
     }
     return 0;

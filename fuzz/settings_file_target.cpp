@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "fuzz_check.h"
+#include "fuzz_reach.h"
 #include "port_assignments.h"
 #include "printable.h"
 #include "settings_file.h"
@@ -44,6 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string text(reinterpret_cast<const char*>(data), size);
     std::vector<std::string> problems;
     const PortAssignments assignments = parse_port_assignments(text, &problems);
+    fuzz_first_check(problems.empty());
 
     for (const std::string& device : assignments.device)
         fuzz_check(device.empty() || (device.front() == '/' && !has_control_character(device)),

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "fuzz_check.h"
+#include "fuzz_reach.h"
 #include "remcal.h"
 #include "setup_file.h"
 #include "unit_lines.h"
@@ -98,6 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const remcal tables;
     const std::string text(reinterpret_cast<const char*>(data), size);
     const SetupFileReading reading = read_setup_file(text, tables);
+    fuzz_first_check(reading.ok);
     if (!reading.ok) {
         fuzz_check(!reading.error.empty(), "a refused file is told why");
         return 0;

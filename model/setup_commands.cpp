@@ -7,6 +7,20 @@
 #include "field_codec.h"
 #include "remcal.h"
 
+namespace {
+
+// The values for the builders that name each field: a field of the block
+// that their arguments do not name goes out as dashes, which leave the
+// unit's own value.
+FieldValues unnamed_fields_kept()
+{
+    FieldValues values;
+    values.fill(-1);
+    return values;
+}
+
+}  // namespace
+
 wxString remcal::write_command(SetupBlock block, const FieldValues& form_values) const
 {
     const std::vector<const SetupFieldInfo*> fields = fields_in_order(
@@ -32,7 +46,7 @@ wxString remcal::write_command(SetupBlock block, const FieldValues& form_values)
 
 wxString* remcal::getEESET(int fuelUnit, int numEngs, int airframe, int navIn, int navBaud, int navOut) const
 {
-    FieldValues values{};
+    FieldValues values = unnamed_fields_kept();
     values[field_index(SetupField::fuelUnit)] = fuelUnit;
     values[field_index(SetupField::engines)] = numEngs;
     values[field_index(SetupField::SSEC)] = airframe;
@@ -45,7 +59,7 @@ wxString* remcal::getEESET(int fuelUnit, int numEngs, int airframe, int navIn, i
 wxString* remcal::getEESETD(int fuelEndur, int fuelLow, int fuelFull, int fuelLKFac, int fuelRKFac, int fuelLOff,
                             int fuelROff, int baroPref_code) const
 {
-    FieldValues values{};
+    FieldValues values = unnamed_fields_kept();
     values[field_index(SetupField::endur)] = fuelEndur;
     values[field_index(SetupField::fuelLow)] = fuelLow;
     values[field_index(SetupField::fuelFull)] = fuelFull;
@@ -60,7 +74,7 @@ wxString* remcal::getEESETD(int fuelEndur, int fuelLow, int fuelFull, int fuelLK
 wxString* remcal::getEESET2(int baroType, int fuelSys, int OATType, int kfType, int fuelDelay, int SSMType,
                             int cal_A, int cal_B, int cal_C) const
 {
-    FieldValues values{};
+    FieldValues values = unnamed_fields_kept();
     values[field_index(SetupField::altim)] = baroType;
     values[field_index(SetupField::fuelSys)] = fuelSys;
     values[field_index(SetupField::OAT)] = OATType;

@@ -6,13 +6,16 @@
 #   ./scripts/fuzz.sh [SECONDS] [TARGET...]
 #
 # Runs each target for SECONDS (default 600), one after the other; when
-# none is named, every target with a corpus in fuzz/corpus. The reply parsers
-# and the line assembly also start from the simulated unit's own lines, which
-# the build writes into build/fuzz/fuzz/seeds/<target>. New inputs that
-# reach new code collect in build/fuzz/corpus/<target>; an input that
-# crashes, hangs or trips a sanitizer is saved in
-# build/fuzz/findings/<target>/ and the script ends with status 1. Copy a finding into fuzz/corpus/<target>/ once it is
-# fixed: the test command replays those corpora.
+# none is named, every target with a corpus in fuzz/corpus (its refused/
+# folder included). The reply parsers, the line assembly and the setup-file
+# reader also start from the simulated unit's own lines and the setup files
+# saved from them, which the build writes into build/fuzz/fuzz/seeds/<target>.
+# New inputs that reach new code collect in build/fuzz/corpus/<target>; an
+# input that crashes, hangs or trips a sanitizer is saved in
+# build/fuzz/findings/<target>/ and the script ends with status 1. Copy a
+# finding into fuzz/corpus/<target>/ once it is fixed, and sort the corpus
+# (build/test/fuzz/fuzz_<target>_replay --sort fuzz/corpus/<target>): the
+# test command replays those corpora.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh

@@ -3,7 +3,9 @@
 #include <cstdlib>
 #include <cerrno>
 
-const char* const sim_usage =
+namespace {
+
+const char* const usage_options =
     "Usage: quorvex-unitsim [options]\n"
     "A simulated unit behind a pseudo-terminal. Prints its device's path, then\n"
     "answers the program on it until stopped (Ctrl-C).\n"
@@ -40,16 +42,40 @@ const char* const sim_usage =
     "  --unplug-on COMMAND         the first time COMMAND arrives the unit acts on it,\n"
     "                                but its answers are lost and a second later the\n"
     "                                adapter is pulled out (plug it back: --control)\n"
-    "\n"
-    "Stored setup fields: loran_in loran_out loran_baud K_factor_L K_factor_R\n"
-    "K_offset_L K_offset_R fuel_units eng_type SSEC_type fSensor_type altim_type\n"
-    "fSys_type OAT_type ABC_type fDelay_type SSM_type OAT_A_cal OAT_B_cal OAT_C_cal\n"
-    "fEndur_type fuel_low fuel_full baro_type (K-factors in tens of pulses per\n"
-    "gallon, offsets in Hz, fuel levels in tenths of the fuel unit).\n"
+    "\n";
+
+// After the stored setup fields, which the memory names.
+const char* const usage_rest =
+    "(K-factors in tens of pulses per gallon, offsets in Hz, fuel levels in\n"
+    "tenths of the fuel unit).\n"
     "Commands are named without \"=\" or the line end: ~? (any online poll), ~VER,\n"
     "~SETUP, ~SETUP2, ~SETUPD, ~EESET, ~EESET2, ~EESETD, ~MASTER2, ~FRQ, ~REBOOT.\n"
     "Readings: PALT IAS ADT DUTY DALT VSP TAS MACH OAT TAT LGPH RGPH LKF RKF HDG\n"
     "BALT BARO.\n";
+
+// Words joined by blanks into lines of at most 79 characters.
+std::string wrapped(const std::vector<std::string>& words)
+{
+    std::string text, line;
+    for (const std::string& word : words) {
+        if (!line.empty() && line.size() + 1 + word.size() > 79) {
+            text += line + "\n";
+            line.clear();
+        }
+        line += (line.empty() ? "" : " ") + word;
+    }
+    return text + line + "\n";
+}
+
+}  // namespace
+
+std::string sim_usage()
+{
+    std::vector<std::string> words = {"Stored", "setup", "fields:"};
+    for (const std::string& name : UnitMemory::field_names())
+        words.push_back(name);
+    return usage_options + wrapped(words) + usage_rest;
+}
 
 namespace {
 

@@ -19,4 +19,5 @@ struct SimOptions {
 // an error text for the operator, or empty.
 std::string parse_options(const std::vector<std::string>& args, SimOptions& options);
 
-extern const char* const sim_usage;
+// What --help prints: every option and stored field.
+std::string sim_usage();

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 
 namespace {
 
@@ -57,21 +58,76 @@ std::string padded(int value, int width)
     return text;
 }
 
+// The stored fields each reply carries, in order after its prefix. Arrays,
+// not vectors: they are ready before any other file's statics ask for them.
+const char* const setup_names[] = {"loran_in",   "loran_out",  "loran_baud", "K_factor_L",
+                                   "K_factor_R", "K_offset_L", "K_offset_R", "fuel_units",
+                                   "eng_type",   "SSEC_type",  "fSensor_type"};
+const char* const setup2_names[] = {"altim_type", "fSys_type", "OAT_type", "ABC_type", "fDelay_type", "SSM_type"};
+// After the sixth field, software with the calibration codes reports them.
+const char* const setup2_cal_names[] = {"OAT_A_cal", "OAT_B_cal", "OAT_C_cal"};
+const char* const setupD_names[] = {"fEndur_type", "fuel_low", "fuel_full", "baro_type"};
+
 // A write command's fields, in order after its prefix, with the width the
 // program writes each at. An empty name is a field this unit does not keep.
 struct Written {
     const char* name;
     int width;
 };
-const std::vector<Written> eeset_fields = {{"fuel_units", 2}, {"eng_type", 2},   {"SSEC_type", 2},
-                                           {"loran_in", 2},   {"loran_baud", 2}, {"loran_out", 2}};
-const std::vector<Written> eeset2_common = {{"altim_type", 2}, {"fSys_type", 1},   {"OAT_type", 1},
-                                            {"ABC_type", 1},   {"fDelay_type", 2}, {"SSM_type", 1}};
-const std::vector<Written> eeset2_cal = {{"OAT_A_cal", 2}, {"OAT_B_cal", 2}, {"OAT_C_cal", 2}};
-const std::vector<Written> eeset2_old_tail = {{"", 3}, {"", 5}, {"", 5}, {"", 5}};
-const std::vector<Written> eesetD_fields = {{"fEndur_type", 2}, {"fuel_low", 5},   {"fuel_full", 5},
-                                            {"K_factor_L", 5},  {"K_factor_R", 5}, {"K_offset_L", 4},
-                                            {"K_offset_R", 4},  {"baro_type", 2}};
+const Written eeset_fields[] = {{"fuel_units", 2}, {"eng_type", 2},   {"SSEC_type", 2},
+                                {"loran_in", 2},   {"loran_baud", 2}, {"loran_out", 2}};
+const Written eeset2_common[] = {{"altim_type", 2}, {"fSys_type", 1},   {"OAT_type", 1},
+                                 {"ABC_type", 1},   {"fDelay_type", 2}, {"SSM_type", 1}};
+const Written eeset2_cal[] = {{"OAT_A_cal", 2}, {"OAT_B_cal", 2}, {"OAT_C_cal", 2}};
+const Written eeset2_old_tail[] = {{"", 3}, {"", 5}, {"", 5}, {"", 5}};
+const Written eesetD_fields[] = {{"fEndur_type", 2}, {"fuel_low", 5},   {"fuel_full", 5},
+                                 {"K_factor_L", 5},  {"K_factor_R", 5}, {"K_offset_L", 4},
+                                 {"K_offset_R", 4},  {"baro_type", 2}};
+
+template <typename T, std::size_t N>
+void append(std::vector<T>& to, const T (&from)[N])
+{
+    to.insert(to.end(), std::begin(from), std::end(from));
+}
+
+// The stored fields a reply carries ("~SETUP=", "~SETUP2=", "~SETUPD="), for
+// software with or without the calibration codes; none for another prefix.
+std::vector<const char*> reply_layout(const std::string& prefix, bool has_oat_cal)
+{
+    std::vector<const char*> names;
+    if (prefix == "~SETUP=") {
+        append(names, setup_names);
+    } else if (prefix == "~SETUP2=") {
+        append(names, setup2_names);
+        if (has_oat_cal)
+            append(names, setup2_cal_names);
+    } else if (prefix == "~SETUPD=") {
+        append(names, setupD_names);
+    }
+    return names;
+}
+
+// The fields of the write command `prefix` begins, for software with or
+// without the calibration codes: the block's own, then for "~EESET2=" the
+// tail of that software's layout. False for a prefix of no write command.
+bool write_layout(const std::string& prefix, bool has_oat_cal, std::vector<Written>& layout)
+{
+    layout.clear();
+    if (prefix == "~EESET=") {
+        append(layout, eeset_fields);
+    } else if (prefix == "~EESET2=") {
+        append(layout, eeset2_common);
+        if (has_oat_cal)
+            append(layout, eeset2_cal);
+        else
+            append(layout, eeset2_old_tail);
+    } else if (prefix == "~EESETD=") {
+        append(layout, eesetD_fields);
+    } else {
+        return false;
+    }
+    return true;
+}
 
 std::vector<std::string> split_commas(const std::string& text)
 {
@@ -94,6 +150,14 @@ UnitMemory::UnitMemory()
         values[field.name] = field.initial;
 }
 
+std::vector<std::string> UnitMemory::field_names()
+{
+    std::vector<std::string> names;
+    for (const Stored& field : stored_fields)
+        names.push_back(field.name);
+    return names;
+}
+
 bool UnitMemory::set(const std::string& name, int value)
 {
     const Stored* field = find_stored(name);
@@ -103,7 +167,7 @@ bool UnitMemory::set(const std::string& name, int value)
     return true;
 }
 
-std::string UnitMemory::reply(const char* prefix, std::initializer_list<const char*> names, bool as_stored) const
+std::string UnitMemory::reply(const char* prefix, const std::vector<const char*>& names, bool as_stored) const
 {
     std::string line = prefix;
     for (const char* name : names) {
@@ -120,59 +184,64 @@ std::string UnitMemory::reply(const char* prefix, std::initializer_list<const ch
 
 std::string UnitMemory::setup_reply(bool as_stored) const
 {
-    return reply("~SETUP=",
-                 {"loran_in", "loran_out", "loran_baud", "K_factor_L", "K_factor_R", "K_offset_L", "K_offset_R",
-                  "fuel_units", "eng_type", "SSEC_type", "fSensor_type"},
-                 as_stored);
+    return reply("~SETUP=", reply_layout("~SETUP=", true), as_stored);
 }
 
 std::string UnitMemory::setup2_reply(bool has_oat_cal, bool as_stored) const
 {
-    if (has_oat_cal) {
-        return reply("~SETUP2=", {"altim_type", "fSys_type", "OAT_type", "ABC_type", "fDelay_type", "SSM_type",
-                                  "OAT_A_cal", "OAT_B_cal", "OAT_C_cal"},
-                     as_stored);
-    }
+    const std::string line = reply("~SETUP2=", reply_layout("~SETUP2=", has_oat_cal), as_stored);
     // The older software reports three five-character fields after the
     // sixth that it never lets the program change.
-    return reply("~SETUP2=", {"altim_type", "fSys_type", "OAT_type", "ABC_type", "fDelay_type", "SSM_type"},
-                 as_stored) +
-           ",00000,00000,00000";
+    return has_oat_cal ? line : line + ",00000,00000,00000";
 }
 
 std::string UnitMemory::setupD_reply(bool as_stored) const
 {
-    return reply("~SETUPD=", {"fEndur_type", "fuel_low", "fuel_full", "baro_type"}, as_stored);
+    return reply("~SETUPD=", reply_layout("~SETUPD=", true), as_stored);
+}
+
+std::vector<std::string> UnitMemory::reply_fields(const std::string& prefix, bool has_oat_cal)
+{
+    const std::vector<const char*> names = reply_layout(prefix, has_oat_cal);
+    return std::vector<std::string>(names.begin(), names.end());
+}
+
+std::vector<std::string> UnitMemory::write_fields(const std::string& prefix, bool has_oat_cal)
+{
+    std::vector<Written> layout;
+    write_layout(prefix, has_oat_cal, layout);
+    std::vector<std::string> names;
+    for (const Written& field : layout)
+        names.push_back(field.name);
+    return names;
+}
+
+std::string UnitMemory::write_command(const std::string& prefix, bool has_oat_cal,
+                                      const std::set<std::string>& dashed) const
+{
+    std::vector<Written> layout;
+    if (!write_layout(prefix, has_oat_cal, layout))
+        return std::string();
+    std::string line = prefix;
+    for (const Written& field : layout) {
+        if (line.back() != '=')
+            line += ',';
+        const bool kept = field.name[0] == '\0' || dashed.count(field.name) != 0 || get(field.name) < 0;
+        line += kept ? std::string(static_cast<std::size_t>(field.width), '-') : padded(get(field.name), field.width);
+    }
+    return line;
 }
 
 bool UnitMemory::apply_write(const std::string& command, bool has_oat_cal)
 {
-    // The command's fields: the block's own, then for "~EESET2=" the tail
-    // of this software's layout.
-    const std::vector<Written>* head = nullptr;
-    const std::vector<Written>* tail = nullptr;
-    std::string payload;
-    auto takes = [&](const std::string& prefix) {
-        if (command.compare(0, prefix.size(), prefix) != 0)
-            return false;
-        payload = command.substr(prefix.size());
-        return true;
-    };
-    if (takes("~EESET=")) {
-        head = &eeset_fields;
-    } else if (takes("~EESET2=")) {
-        head = &eeset2_common;
-        tail = has_oat_cal ? &eeset2_cal : &eeset2_old_tail;
-    } else if (takes("~EESETD=")) {
-        head = &eesetD_fields;
-    } else {
+    const std::size_t equals = command.find('=');
+    if (equals == std::string::npos)
         return false;
-    }
-    std::vector<Written> layout(head->begin(), head->end());
-    if (tail != nullptr)
-        layout.insert(layout.end(), tail->begin(), tail->end());
+    std::vector<Written> layout;
+    if (!write_layout(command.substr(0, equals + 1), has_oat_cal, layout))
+        return false;
 
-    const std::vector<std::string> parts = split_commas(payload);
+    const std::vector<std::string> parts = split_commas(command.substr(equals + 1));
     if (parts.size() != layout.size())
         return false;
     std::map<std::string, int> changed;

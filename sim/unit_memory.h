@@ -4,7 +4,6 @@
 // purpose: a fault there must not be mirrored here.
 #pragma once
 
-#include <initializer_list>
 #include <map>
 #include <set>
 #include <string>
@@ -15,6 +14,8 @@ public:
     UnitMemory();
 
     bool has_field(const std::string& name) const { return values.count(name) != 0; }
+    // Every field it stores, in reply order.
+    static std::vector<std::string> field_names();
     int get(const std::string& name) const { return values.at(name); }
     // False when the value does not fit the field as the unit stores it.
     bool set(const std::string& name, int value);
@@ -29,6 +30,23 @@ public:
     std::string setup_reply(bool as_stored = false) const;
     std::string setup2_reply(bool has_oat_cal, bool as_stored = false) const;
     std::string setupD_reply(bool as_stored = false) const;
+    // The fields a setup reply carries ("~SETUP=", "~SETUP2=", "~SETUPD="),
+    // in order after its prefix; none for another prefix. The older
+    // software's "~SETUP2=" ends in fields it names none of.
+    static std::vector<std::string> reply_fields(const std::string& prefix, bool has_oat_cal);
+    // The fields a write command carries ("~EESET=", "~EESET2=", "~EESETD="),
+    // in order after its prefix; none for another prefix. The older
+    // software's tail holds fields it keeps none of, named "".
+    static std::vector<std::string> write_fields(const std::string& prefix, bool has_oat_cal);
+
+    // The write command ("~EESET=", "~EESET2=", "~EESETD=", without its line
+    // end) that leaves this memory holding what it holds: each value
+    // zero-padded to the width the program writes it at, and as dashes,
+    // which keep the stored value, each field in `dashed`, each negative
+    // value (no command carries one) and the older software's tail. Empty
+    // for another prefix. What a test expects the program to send.
+    std::string write_command(const std::string& prefix, bool has_oat_cal,
+                              const std::set<std::string>& dashed = {}) const;
 
     // Applies a write command ("~EESET=...", "~EESET2=...", "~EESETD=...",
     // without its line end). A field of dashes leaves its value as it is.
@@ -37,7 +55,7 @@ public:
 
 private:
     // The prefix, then each field zero-padded to its width, comma-separated.
-    std::string reply(const char* prefix, std::initializer_list<const char*> names, bool as_stored) const;
+    std::string reply(const char* prefix, const std::vector<const char*>& names, bool as_stored) const;
 
     std::map<std::string, int> values;
     std::set<std::string> unreported;

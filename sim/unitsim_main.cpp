@@ -51,11 +51,11 @@ std::optional<int> read_options(int argc, char** argv, SimOptions& options)
 {
     const std::string problem = parse_options(std::vector<std::string>(argv + 1, argv + argc), options);
     if (problem == "help") {
-        std::fputs(sim_usage, stdout);
+        std::fputs(sim_usage().c_str(), stdout);
         return 0;
     }
     if (!problem.empty()) {
-        std::fprintf(stderr, "quorvex-unitsim: %s\n\n%s", problem.c_str(), sim_usage);
+        std::fprintf(stderr, "quorvex-unitsim: %s\n\n%s", problem.c_str(), sim_usage().c_str());
         return 2;
     }
     return std::nullopt;

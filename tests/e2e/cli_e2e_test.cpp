@@ -16,6 +16,7 @@
 #include "program_session.h"
 #include "scratch_config.h"
 #include "text_lines.h"
+#include "unit_setup.h"
 
 namespace {
 
@@ -381,8 +382,7 @@ TEST_F(CliBench, TheTrafficLogHoldsEveryLineOfTheSessions)
     }
     EXPECT_EQ(logged["->"], crossed["->"]);
     EXPECT_EQ(logged["<-"], crossed["<-"]);
-    EXPECT_EQ(std::count(logged["->"].begin(), logged["->"].end(), "~EESETD=03,00120,00455,07700,07600,0012,----,01"),
-              1);
+    EXPECT_EQ(std::count(logged["->"].begin(), logged["->"].end(), UnitMemory().write_command("~EESETD=", true)), 1);
     const std::string opened = port_of(unit) + " opened at 9600 baud";
     const std::string closed = port_of(unit) + " closed";
     EXPECT_EQ(logged["--"], (Strings{opened, closed, "quorvex-cli: done", opened, closed, "quorvex-cli: done"}));

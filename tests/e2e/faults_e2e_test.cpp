@@ -6,10 +6,12 @@
 // messages, and a program that works again once the line is back.
 #include <algorithm>
 #include <iostream>
+#include <set>
 #include <thread>
 
 #include "desktop.h"
 #include "e2e_session.h"
+#include "unit_setup.h"
 
 namespace {
 
@@ -244,7 +246,7 @@ TEST_F(FaultE2eTest, AReplyOfTheOtherFamilyMidSessionIsTakenAsItComes)
     mavrodek.replace(88, 8, "93.10.80");
     mavrodek.replace(96, 8, "SW Date:");
     mavrodek.replace(104, 8, "03/14/19");
-    ASSERT_TRUE(line_fault("send " + mavrodek + "\\r\\n~SETUPD=03,00120,00455,01\\r\\n"));
+    ASSERT_TRUE(line_fault("send " + mavrodek + "\\r\\n" + UnitMemory().setupD_reply() + "\\r\\n"));  // 45.5
     EXPECT_TRUE(wait_screen(
         [](const ScreenText& shown) { return shown.status().find("Product: MAVRODEK") != std::string::npos; },
         "the other family's identity"));
@@ -307,13 +309,14 @@ TEST_F(FaultE2eTest, AnotherUnitOnTheSamePortIsIdentifiedBeforeAnythingIsWritten
     EXPECT_NE(screen().status().find("Product: MAVRODEK"), std::string::npos);
     EXPECT_EQ(screen().field("text", "Full Fuel")->text, "60.5");
     send();
-    ASSERT_TRUE(wait_unit_log("< ~EESETD=03,00120,00605,07700,07600,0012,----,01", 40s)) << report();
+    const UnitMemory second = unit_setup::holding({{"fuel_full", 605}});
+    ASSERT_TRUE(wait_unit_log("< " + second.write_command("~EESETD=", true), 40s)) << report();
     ASSERT_NO_FATAL_FAILURE(box_dismissed("Setup sent", "The unit holds the setup sent"));
     const std::vector<std::string> heard = unit_heard();
     EXPECT_EQ(std::count_if(heard.begin(), heard.end(), [](const std::string& c) { return c.rfind("~EESET", 0) == 0; }),
               3);
     // Its own airframe and choices went back, not the first unit's.
-    EXPECT_TRUE(wait_unit_log("< ~EESET=00,01,00,02,00,04")) << report();
+    EXPECT_TRUE(wait_unit_log("< " + second.write_command("~EESET=", true))) << report();
 }
 
 // A MAVRODEK unit that reports two of its fields without a value (a choice
@@ -328,14 +331,16 @@ TEST_F(FaultE2eTest, FieldsReportedWithoutAValueAreWrittenAsDashesAndKeptByTheUn
                             "the fuel block"));
     EXPECT_EQ(screen().field("text", "Low Fuel Warn Level")->text, "");
     send();
-    ASSERT_TRUE(wait_unit_log("< ~EESETD=03,-----,00455,07700,07600,0012,----,01", 40s)) << report();
-    EXPECT_TRUE(wait_unit_log("< ~EESET=00,01,00,02,00,--")) << report();
+    const UnitMemory holds = unit_setup::holding({{"fuel_low", 150}});
+    const std::set<std::string> without = {"fuel_low", "loran_out"};
+    ASSERT_TRUE(wait_unit_log("< " + holds.write_command("~EESETD=", true, without), 40s)) << report();
+    EXPECT_TRUE(wait_unit_log("< " + holds.write_command("~EESET=", true, without))) << report();
     ASSERT_NO_FATAL_FAILURE(box_dismissed("Setup sent", "The unit holds the setup sent"));
     // What the unit stores after the writes: its own values where dashes went.
     ASSERT_TRUE(wait_screen([&](const ScreenText&) { return count_unit_log("# stored ") == 3; }, "the third block stored"));
     const std::string stored = last_unit_log("# stored ");
-    EXPECT_NE(stored.find("~SETUP=02,04,00,07700,07600,0012,-003,00,01,00,00"), std::string::npos) << stored;
-    EXPECT_NE(stored.find("~SETUPD=03,00150,00455,01"), std::string::npos) << stored;
+    EXPECT_NE(stored.find(holds.setup_reply(true)), std::string::npos) << stored;
+    EXPECT_NE(stored.find(holds.setupD_reply(true)), std::string::npos) << stored;
 }
 
 // A unit that takes 4 s to write a block: the "~WRITTEN" owed for a

@@ -8,6 +8,7 @@
 
 #include "desktop.h"
 #include "e2e_session.h"
+#include "unit_setup.h"
 
 namespace {
 
@@ -39,16 +40,16 @@ TEST_F(E2eTest, SendWritesTheEditedSetupIntoTheUnitAndReadsItBack)
                             "Garmin picked"));
 
     desktop::press(main_window(), "alt+r e");  // Program > Send
-    ASSERT_TRUE(wait_unit_log("< ~EESET=00,01,00,03,00,04"));
-    ASSERT_TRUE(wait_unit_log("< ~EESET2=05,1,2,1,04,1,03,00,12"));
-    EXPECT_TRUE(wait_unit_log("# stored ~SETUP=03,04,00,07700,07600,0012,-003,00,01,00,00 "
-                              "~SETUP2=05,1,2,1,04,1,03,00,12"));
+    const UnitMemory garmin = unit_setup::holding({{"loran_in", 3}});
+    ASSERT_TRUE(wait_unit_log("< " + garmin.write_command("~EESET=", true)));
+    ASSERT_TRUE(wait_unit_log("< " + garmin.write_command("~EESET2=", true)));
+    EXPECT_TRUE(wait_unit_log("# stored " + garmin.setup_reply(true) + " " + garmin.setup2_reply(true, true)));
     ASSERT_NO_FATAL_FAILURE(box_dismissed("Setup sent", "The unit holds the setup sent"));
     // Each block read back: the unit's reply lands on the list page and in
     // the form.
     ASSERT_TRUE(wait_screen(
-        [](const ScreenText& shown) {
-            return list_row_shows(shown, "~SETUP=03,04,00,07700,07600,0012,-003,00,01,00,00") &&
+        [&](const ScreenText& shown) {
+            return list_row_shows(shown, garmin.setup_reply()) &&
                    !shown.has_window("QUORVEX programming progress");
         },
         "the setup read back"));
@@ -82,11 +83,12 @@ TEST_F(E2eTest, SendWritesAMavrodekUnitsFuelBlock)
                             "the typed fuel"));
 
     desktop::press(main_window(), "alt+r e");
-    ASSERT_TRUE(wait_unit_log("< ~EESETD=03,00120,00605,07700,07600,0012,----,01"));
+    const UnitMemory typed = unit_setup::holding({{"fuel_full", 605}});
+    ASSERT_TRUE(wait_unit_log("< " + typed.write_command("~EESETD=", true)));
     ASSERT_NO_FATAL_FAILURE(box_dismissed("Setup sent", "The unit holds the setup sent"));
     ASSERT_TRUE(wait_screen(
-        [](const ScreenText& shown) {
-            return list_row_shows(shown, "~SETUPD=03,00120,00605,01") &&
+        [&](const ScreenText& shown) {
+            return list_row_shows(shown, typed.setupD_reply()) &&
                    !shown.has_window("QUORVEX programming progress");
         },
         "the fuel block read back"));
@@ -98,7 +100,8 @@ TEST_F(E2eTest, AnErrorDuringProgrammingIsReported)
     ASSERT_NO_FATAL_FAILURE(start({"--error-to", "~EESET2"}));
     ASSERT_NO_FATAL_FAILURE(connect("9600 Baud"));
     desktop::press(main_window(), "alt+r e");
-    ASSERT_TRUE(wait_unit_log("< ~EESET2=05,1,2,1,04,1,03,00,12"));
+    const std::string second_block = UnitMemory().write_command("~EESET2=", true);
+    ASSERT_TRUE(wait_unit_log("< " + second_block));
     const unsigned long message = wait_window("2nd setup command sent to the unit");
     ASSERT_TRUE(wait_screen(
         [](const ScreenText& shown) {
@@ -118,7 +121,7 @@ TEST_F(E2eTest, AnErrorDuringProgrammingIsReported)
     const std::vector<std::string> heard = unit_heard();
     ASSERT_GE(heard.size(), 3u);
     EXPECT_EQ(std::vector<std::string>(heard.end() - 3, heard.end()),
-              (std::vector<std::string>{"~EESET2=05,1,2,1,04,1,03,00,12", "~~~~~~~~~~~~~~~~~~~~~~~~~?", "~SETUP2"}));
+              (std::vector<std::string>{second_block, "~~~~~~~~~~~~~~~~~~~~~~~~~?", "~SETUP2"}));
     EXPECT_TRUE(program->running());
 }
 

@@ -8,6 +8,7 @@
 #include "desktop.h"
 #include "e2e_session.h"
 #include "file_text.h"
+#include "unit_setup.h"
 
 namespace {
 
@@ -113,6 +114,8 @@ TEST_F(E2eTest, ASetupSavedInTheWindowIsWrittenByTheCliAndTheOtherWayRound)
     BenchUnit third({"--family", "MAVRODEK", "--set", "loran_out=3", "--set", "fuel_full=999", "--set",
                      "K_factor_L=655", "--set", "baro_type=0", "--set", "SSEC_type=7"});
     ASSERT_EQ(third.failure, "");
+    const UnitMemory third_holds = unit_setup::holding(
+        {{"loran_out", 3}, {"fuel_full", 999}, {"K_factor_L", 655}, {"baro_type", 0}, {"SSEC_type", 7}});
     const std::string third_file = path("third.setup");
     run = run_cli(dir, {"--port", third.session.path("com3"), "--baud", "9600", "read", third_file});
     ASSERT_EQ(run.status, 0) << run.err;
@@ -122,11 +125,11 @@ TEST_F(E2eTest, ASetupSavedInTheWindowIsWrittenByTheCliAndTheOtherWayRound)
     ASSERT_TRUE(wait_screen([](const ScreenText& shown) { return shown.field("text", "Full Fuel")->text == "99.9"; },
                             "the file on the form"));
     desktop::press(main_window(), "alt+r e");  // Program > Send
-    ASSERT_TRUE(wait_unit_log("< ~EESETD=03,00120,00999,00655,07600,0012,----,00"));
+    ASSERT_TRUE(wait_unit_log("< " + third_holds.write_command("~EESETD=", true)));
     ASSERT_NO_FATAL_FAILURE(box_dismissed("Setup sent", "The unit holds the setup sent"));
     ASSERT_TRUE(wait_screen(
-        [](const ScreenText& shown) {
-            return !shown.has_window("QUORVEX programming progress") && shown.shows("label", "~SETUPD=03,00120,00999,00");
+        [&](const ScreenText& shown) {
+            return !shown.has_window("QUORVEX programming progress") && shown.shows("label", third_holds.setupD_reply());
         },
         "the setup read back"));
 

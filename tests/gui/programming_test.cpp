@@ -1,12 +1,14 @@
 // The Send command against scripted units: the rules, the blocks and their
 // waits, "~WRITING TO EE", "~ERROR", Cancel and the read-back.
 #include <algorithm>
+#include <set>
 
 #include "ids.h"
 #include "my_frame.h"
 #include "note_book.h"
 #include "remcal.h"
 #include "serial.h"
+#include "unit_setup.h"
 #include "window_fixture.h"
 
 namespace {
@@ -93,10 +95,9 @@ TEST_F(ProgrammingTest, MavrodekUnitGetsAThirdBlockWithTheFuelLevelsInTenths)
     send();
     const Strings sent = new_commands();
     EXPECT_EQ(shapes(sent), mavrodek_round);
-    // Endurance, low and full fuel in tenths, the K-factors in tens, the
-    // offsets (a negative one as dashes) and the baro units.
+    // The fuel levels typed, in tenths; the rest as the unit holds it.
     ASSERT_EQ(sent.size(), mavrodek_round.size());
-    EXPECT_EQ(sent[12], "~EESETD=03,00023,01234,00770,00760,0012,----,01");
+    EXPECT_EQ(sent[12], UnitScript().holding({{"fuel_low", 23}, {"fuel_full", 1234}}).write_command("~EESETD="));
     for (const char* block : {"1st", "2nd", "3rd"})
         EXPECT_TRUE(progress.saw(wxString(block) + " setup command being saved by the unit")) << block;
     EXPECT_EQ(dialogs.seen().back().title, "Setup sent");
@@ -257,14 +258,14 @@ TEST_F(ProgrammingTest, ASetupReplyBetweenBlocksDoesNotReplaceTheEditsStillToBeS
     nbook().set_fuelFull("60.5");
     // A late answer to an earlier request refills the form with the unit's
     // 45.5 while the first block is being written.
-    unit_answers("1st setup command sent to the unit", "~SETUPD=03,00120,00455,01\r\n~WRITTEN");
+    unit_answers("1st setup command sent to the unit", UnitScript().memory.setupD_reply() + "\r\n~WRITTEN");
     unit_answers("2nd setup command sent to the unit", "~WRITTEN");
     unit_answers("3rd setup command sent to the unit", "~WRITTEN");
     expect_setup_sent();
     send();
     const Strings sent = new_commands();
     ASSERT_EQ(shapes(sent), mavrodek_round);
-    EXPECT_EQ(sent[12], "~EESETD=03,00120,00605,00770,00760,0012,----,01");
+    EXPECT_EQ(sent[12], UnitScript().holding({{"fuel_full", 605}}).write_command("~EESETD="));
     EXPECT_EQ(nbook().get_fuelFull(), 60.5);
 }
 
@@ -336,7 +337,9 @@ TEST_F(ProgrammingTest, FieldsReportedWithoutAValueAreWrittenAsDashes)
     UnitScript script = unit_answering_nothing_to_writes("MAVRODEK");
     for (const char* field : {"loran_out", "K_offset_L", "altim_type"})
         script.memory.report_without_value(field);
-    script.literal_replies["~SETUPD"] = {"~SETUPD=--,00?50,00800,01"};
+    script.memory.report_without_value("fEndur_type");
+    script.holding({{"fuel_full", 800}});
+    script.literal_replies["~SETUPD"] = {unit_setup::with_field(script.memory.setupD_reply(), "fuel_low", "00?50")};
     connect(script);
     pump_until([&] { return link().got_msg_type(SerialThread::msg_SETUPD); });
     pump_for(100);
@@ -350,9 +353,10 @@ TEST_F(ProgrammingTest, FieldsReportedWithoutAValueAreWrittenAsDashes)
     send();
     const Strings sent = new_commands();
     ASSERT_EQ(shapes(sent), mavrodek_round);
-    EXPECT_EQ(sent[5], "~EESET=00,01,00,02,00,--");
-    EXPECT_EQ(sent[8], "~EESET2=--,1,2,1,04,1,03,00,12");
-    EXPECT_EQ(sent[12], "~EESETD=--,-----,00800,00770,00760,----,----,01");
+    const std::set<std::string> without = {"loran_out", "K_offset_L", "altim_type", "fEndur_type", "fuel_low"};
+    EXPECT_EQ(sent[5], script.write_command("~EESET=", without));
+    EXPECT_EQ(sent[8], script.write_command("~EESET2=", without));
+    EXPECT_EQ(sent[12], script.write_command("~EESETD=", without));
     EXPECT_EQ(dialogs.seen().back().title, "Setup sent");
 
     // Print goes on too; the print dialog is cancelled here.

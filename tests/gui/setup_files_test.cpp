@@ -32,12 +32,17 @@ protected:
         std::filesystem::remove_all(folder, ignored);
     }
 
-    void connect_mavrodek()
+    static UnitScript mavrodek()
     {
         UnitScript script;
         script.identity.family = "MAVRODEK";
         script.identity.version = "93.10.80";
-        connect(script);
+        return script;
+    }
+
+    void connect_mavrodek()
+    {
+        connect(mavrodek());
         ASSERT_TRUE(pump_until([&] { return link().got_msg_type(SerialThread::msg_SETUPD); }));
         pump_for(100);
     }
@@ -104,7 +109,7 @@ TEST_F(SetupFilesTest, SavedSetupIsTheFormsAndOpensBackOntoTheForm)
             writes.push_back(command);
     }
     ASSERT_EQ(writes.size(), 3u);
-    EXPECT_EQ(writes[2], "~EESETD=03,00120,01234,00771,00760,0012,----,01");
+    EXPECT_EQ(writes[2], mavrodek().holding({{"fuel_full", 1234}, {"K_factor_L", 771}}).write_command("~EESETD="));
 }
 
 TEST_F(SetupFilesTest, ABadFileIsRefusedAndTheFormIsLeftAsItWas)

@@ -194,7 +194,7 @@ TEST_F(UnitOnLineTest, RequestReadsTheChangedUnitAndSendThenWritesIt)
     EXPECT_EQ(nbook().fuel_low_field()->GetValue(), "5.0");
     const std::vector<std::string> writes = send_written();
     ASSERT_EQ(writes.size(), 3u);
-    EXPECT_EQ(writes[2], "~EESETD=01,00050,00300,00770,00760,0012,----,00");
+    EXPECT_EQ(writes[2], unit_a_with_another_fuel_block().write_command("~EESETD="));
 }
 
 // The same unit answers the check as it answered before: the round goes on,
@@ -268,8 +268,10 @@ TEST_F(UnitOnLineTest, TheSameUnitAfterCloseAndOpenKeepsTheEdits)
     EXPECT_EQ(nbook().get_lorOut(), 2);
     const std::vector<std::string> writes = send_written();
     ASSERT_EQ(writes.size(), 3u);
-    EXPECT_EQ(writes[0], "~EESET=00,01,00,02,00,02");
-    EXPECT_EQ(writes[2], "~EESETD=03,00120,00500,00770,00760,0012,----,01");
+    UnitScript edited = unit_a();
+    edited.holding({{"loran_out", 2}, {"fuel_full", 500}});
+    EXPECT_EQ(writes[0], edited.write_command("~EESET="));
+    EXPECT_EQ(writes[2], edited.write_command("~EESETD="));
 }
 
 TEST_F(UnitOnLineTest, AnotherUnitAfterCloseAndOpenFillsTheForm)
@@ -329,8 +331,10 @@ TEST_F(UnitOnLineTest, SendGivenAgainAfterARefusedBlockIsNotTakenForAnotherUnit)
     const std::vector<std::string> writes = send_written();
     EXPECT_EQ(dialogs.seen().size(), boxes + 1) << dialogs.describe();  // "Setup sent" alone
     ASSERT_EQ(writes.size(), 3u);
-    EXPECT_EQ(writes[0], "~EESET=00,01,00,02,00,02");
-    EXPECT_EQ(writes[2], "~EESETD=03,00120,00500,00770,00760,0012,----,01");
+    UnitScript edited = unit_a();
+    edited.holding({{"loran_out", 2}, {"fuel_full", 500}});
+    EXPECT_EQ(writes[0], edited.write_command("~EESET="));
+    EXPECT_EQ(writes[2], edited.write_command("~EESETD="));
 }
 
 // A version line that does not read, from a unit identified before (a

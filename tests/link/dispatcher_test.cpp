@@ -14,6 +14,7 @@
 #include "reply_dispatcher.h"
 #include "serial.h"
 #include "unit_lines.h"
+#include "unit_setup.h"
 
 namespace {
 
@@ -161,7 +162,10 @@ TEST_F(Dispatcher, AnalogAndDigitalInputsShowTheirNumbers)
 
 TEST_F(Dispatcher, SetupRepliesFillTheForm)
 {
-    const std::string setup = "~SETUP=02,04,01,00770,00760,0012,-003,05,01,03,00";
+    // The unit's replies (see unit_setup.h).
+    const UnitMemory unit = unit_setup::holding(
+        {{"loran_baud", 1}, {"K_factor_L", 770}, {"K_factor_R", 760}, {"fuel_units", 5}, {"SSEC_type", 3}});
+    const std::string setup = unit.setup_reply();
     EXPECT_EQ(dispatch(setup), (Strings{
                                    "set_setup(" + setup + ")",
                                    "set_LKFac(7700)", "set_RKFac(7600)", "set_LOff(12)", "set_ROff(-3)",
@@ -170,14 +174,14 @@ TEST_F(Dispatcher, SetupRepliesFillTheForm)
                                    "set_engines 1", "set_fuelUnit 5", "set_fuelSys -1",
                                    "status_text 0 (Got SETUP)",
                                }));
-    const std::string setup2 = "~SETUP2=05,1,2,1,04,1,03,00,12";
+    const std::string setup2 = unit.setup2_reply(true);
     EXPECT_EQ(dispatch(setup2), (Strings{
                                     "set_setup2(" + setup2 + ")",
                                     "set_altim 5", "set_fuelSys 1", "set_OAT 2", "set_ABC 1",
                                     "set_fuelDelay 4", "set_SSM 1", "set_OAT_A 3", "set_OAT_B 0",
                                     "set_OAT_C 12", "status_text 0 (Got SETUP2)",
                                 }));
-    const std::string setupD = "~SETUPD=03,00120,00455,01";
+    const std::string setupD = unit.setupD_reply();
     EXPECT_EQ(dispatch(setupD), (Strings{
                                     "set_setupD(" + setupD + ")",
                                     "set_endur 3", "set_baro 1", "set_fuelFull(45.5)", "set_fuelLow(12.0)",
@@ -188,13 +192,16 @@ TEST_F(Dispatcher, SetupRepliesFillTheForm)
 
     // A field that did not convert is not the unit's value: the form shows
     // nothing there, and the rest of the block as it came.
-    const std::string corrupted = "~SETUPD=05,00?50,00800,01";
+    const std::string corrupted =
+        unit_setup::with_field(unit_setup::holding({{"fEndur_type", 5}, {"fuel_full", 800}}).setupD_reply(),
+                               "fuel_low", "00?50");
     EXPECT_EQ(dispatch(corrupted), (Strings{
                                        "set_setupD(" + corrupted + ")",
                                        "set_endur 5", "set_baro 1", "set_fuelFull(80.0)", "set_fuelLow()",
                                        "status_text 0 (Got SETUPD)",
                                    }));
-    const std::string setup2_cut = "~SETUP2=05,-,2,1,04,1,03,00,1?";
+    const std::string setup2_cut =
+        unit_setup::with_field(unit_setup::with_field(setup2, "fSys_type", "-"), "OAT_C_cal", "1?");
     const Strings shown = dispatch(setup2_cut);
     EXPECT_NE(std::find(shown.begin(), shown.end(), "set_fuelSys -1"), shown.end());
     EXPECT_NE(std::find(shown.begin(), shown.end(), "set_OAT_C -1"), shown.end());
@@ -216,7 +223,7 @@ TEST_F(Dispatcher, VersionReplyIdentifiesTheUnit)
 
     // Another unit's version line: the setup held is not its own, and the
     // form shows none of it.
-    dispatch("~SETUPD=03,00120,00455,01");
+    dispatch(UnitMemory().setupD_reply());
     const std::string ventrix = unit_lines::version_line("VENTRIX", "93.07.05");
     const Strings other = dispatch(ventrix);
     EXPECT_NE(std::find(other.begin(), other.end(), "set_unit_type 0"), other.end());
@@ -269,7 +276,7 @@ TEST_F(CommaLocale, LiveReadingsKeepTheirDecimalPoint)
     remcal cal;
     SerialThread link(&display, &cal, 5023, clock);
     EXPECT_EQ(link.update_GUI(-1, 21.5f, true, "%4.1f", " oC"), "21.5 oC");
-    link.proc_line(wx("~SETUPD=03,00120,00455,01"));
+    link.proc_line(wx(UnitMemory().setupD_reply()));  // full fuel 45.5
     EXPECT_EQ(display.last_field_text(SetupField::fuelFull), "45.5");
 }
 
@@ -339,7 +346,7 @@ TEST(ReplyDispatcherAlone, NamesEachRepliesFlagAndWhetherTheModelTookIt)
     } cases[] = {
         {"~ONLINE", true, true, SerialThread::msg_ONLINE, true, "set_online(~ONLINE)"},
         {"~WRITING TO EE", true, true, SerialThread::msg_WRITING, true, ""},
-        {"~SETUPD=03,00120,00455,01", true, true, SerialThread::msg_SETUPD, true, "status_text 0 (Got SETUPD)"},
+        {UnitMemory().setupD_reply(), true, true, SerialThread::msg_SETUPD, true, "status_text 0 (Got SETUPD)"},
         {"~SETUPD=short", true, true, SerialThread::msg_SETUPD, false, "status_text 0 (SETUPD parse fail)"},
         {"    VENTRIX but cut short", true, true, SerialThread::msg_VERSION, false,
          "status_text 0 (Ver Parse Fail: Ver:)"},

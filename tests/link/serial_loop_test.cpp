@@ -3,6 +3,7 @@
 // and a device that goes away.
 #include <algorithm>
 #include <cstdlib>
+#include <set>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -25,25 +26,32 @@ TEST_F(SerialLoop, OpenRequestOpensThePortAndQueuesTheOnlinePoll)
     EXPECT_FALSE(link->is_port_open());  // carried out by the loop, not here
     link->run_pass();
 
-    EXPECT_EQ(display.described(), (Strings{
-                                       "spy_append(// open port 1 9600 request registered)",
-                                       "status_text 4 (COM1:9600:8:N:1)",
-                                       "status_text 0 (COM port open)",
-                                       // No field of the form, and no unit named, until the
-                                       // unit now on the line has reported them.
-                                       "set_LKFac()", "set_RKFac()", "set_LOff()", "set_ROff()",
-                                       "set_lorIn -1", "set_lorOut -1", "set_lorBaud -1", "set_SSEC -1",
-                                       "set_engines -1", "set_fuelUnit -1", "set_fuelSys -1",
-                                       "set_altim -1", "set_fuelSys -1", "set_OAT -1", "set_ABC -1",
-                                       "set_fuelDelay -1", "set_SSM -1", "set_OAT_A -1", "set_OAT_B -1",
-                                       "set_OAT_C -1", "set_endur -1", "set_baro -1", "set_fuelFull()",
-                                       "set_fuelLow()",
-                                       "status_text 2 ()",
-                                       "status_text 3 ()",
-                                       "live_stopped(port reopened)",
-                                       "spy_append(" + poll_line + ")",
-                                       "spy_append(// port open request processed)",
-                                   }));
+    const Strings shown = display.described();
+    const Strings first = {
+        "spy_append(// open port 1 9600 request registered)",
+        "status_text 4 (COM1:9600:8:N:1)",
+        "status_text 0 (COM port open)",
+    };
+    const Strings last = {
+        "status_text 2 ()",
+        "status_text 3 ()",
+        "live_stopped(port reopened)",
+        "spy_append(" + poll_line + ")",
+        "spy_append(// port open request processed)",
+    };
+    ASSERT_GT(shown.size(), first.size() + last.size());
+    const auto form_begins = shown.begin() + static_cast<std::ptrdiff_t>(first.size());
+    const auto form_ends = shown.end() - static_cast<std::ptrdiff_t>(last.size());
+    EXPECT_EQ(Strings(shown.begin(), form_begins), first);
+    EXPECT_EQ(Strings(form_ends, shown.end()), last);
+    // Between them, no field of the form, and no unit named, until the unit
+    // now on the line has reported them: every field emptied, and nothing else.
+    std::set<std::string> emptied;
+    for (const SetupFieldInfo* entry = begin_fields(); entry != end_fields(); ++entry) {
+        if (entry->form.box != FormBox::none)
+            emptied.insert("set_" + std::string(entry->name) + (entry->choices != nullptr ? " -1" : "()"));
+    }
+    EXPECT_EQ(std::set<std::string>(form_begins, form_ends), emptied);
     EXPECT_TRUE(link->is_port_open());
     EXPECT_TRUE(link->is_in_unit_query());
     EXPECT_EQ(unit.line().line_rate(), 9600);

@@ -9,6 +9,7 @@
 #include "field_codec.h"
 #include "remcal.h"
 #include "unit_lines.h"
+#include "unit_setup.h"
 
 namespace {
 
@@ -26,7 +27,8 @@ TEST_F(CommaLocale, UnitValuesUseThePointWhateverTheLocale)
     EXPECT_EQ(cal.get_IAS_fault(), -1);
 
     ASSERT_EQ(cal.parse_ver(unit_lines::wx(unit_lines::version_line("MAVRODEK", "94.01.01"))), "OK");
-    ASSERT_TRUE(cal.parse_setupD("~SETUPD=03,00150,01234,01"));
+    const UnitMemory unit = unit_setup::holding({{"fuel_low", 150}, {"fuel_full", 1234}});
+    ASSERT_TRUE(cal.parse_setupD(unit_lines::wx(unit.setupD_reply())));
     std::unique_ptr<wxString> report(cal.get_config("1", "2"));
     EXPECT_NE(report->Find("<tr><td nowrap>Full Fuel</td><td>123.4</td>"), wxNOT_FOUND) << *report;
     EXPECT_NE(report->Find("<tr><td nowrap>Low fuel Warning</td><td>15.0</td>"), wxNOT_FOUND);

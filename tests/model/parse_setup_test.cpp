@@ -3,16 +3,38 @@
 #include "remcal.h"
 #include "setup_snapshot.h"
 #include "unit_lines.h"
+#include "unit_setup.h"
 
 namespace {
 
 using unit_lines::with;
 using unit_lines::wx;
 
-const std::string setup_line = "~SETUP=02,04,00,07700,07700,0000,0000,00,01,00,00";
-const std::string setupD_line = "~SETUPD=03,00150,01234,01";
-const std::string new_setup2_line = "~SETUP2=05,1,2,1,04,1,03,00,12";
+using unit_setup::holding;
+using unit_setup::with_field;
+
+// The unit's replies (see unit_setup.h): its fuel levels 15.0 and 123.4.
+const UnitMemory unit = holding({{"K_factor_R", 7700}, {"K_offset_L", 0}, {"K_offset_R", 0}, {"fuel_low", 150},
+                                 {"fuel_full", 1234}});
+const std::string setup_line = unit.setup_reply();
+const std::string setupD_line = unit.setupD_reply();
+const std::string new_setup2_line = unit.setup2_reply(true);
+// The older layout's last three fields hold what would be calibration codes
+// in the newer one: they are not read.
 const std::string old_setup2_line = "~SETUP2=05,1,2,1,04,1,00003,00000,00012";
+
+// How many fields a reply of the block carries, by the program's table.
+std::size_t reply_field_count(SetupBlock block, bool with_calibration)
+{
+    std::size_t count = 0;
+    for (const SetupFieldInfo* entry = begin_fields(); entry != end_fields(); ++entry)
+        count += entry->reply.block == block && (with_calibration || !entry->calibration);
+    if (!with_calibration)
+        count += static_cast<std::size_t>(block_info(block).unread_fields_without_cal);
+    return count;
+}
+
+unsigned bit_of(SetupField field) { return field_bit(field_info(field)); }
 
 // A model that has seen a unit without OAT calibration codes (software 93.06).
 void identify_old_layout(remcal& cal)
@@ -40,7 +62,10 @@ TEST(ParseSetup, SelfTestLineFillsTheFirstBlock)
 TEST(ParseSetup, FieldsConvertOneByOne)
 {
     remcal cal;
-    ASSERT_TRUE(cal.parse_setup(wx("~SETUP=07,08,03,12345,00010,0250,-001,06,02,30,01")));
+    const UnitMemory holds = holding({{"loran_in", 7}, {"loran_out", 8}, {"loran_baud", 3}, {"K_factor_L", 12345},
+                                      {"K_factor_R", 10}, {"K_offset_L", 250}, {"K_offset_R", -1}, {"fuel_units", 6},
+                                      {"eng_type", 2}, {"SSEC_type", 30}, {"fSensor_type", 1}});
+    ASSERT_TRUE(cal.parse_setup(wx(holds.setup_reply())));
     EXPECT_EQ(cal.getNavIn(), 7);
     EXPECT_EQ(cal.getNavOut(), 8);
     EXPECT_EQ(cal.getBaud(), 3);
@@ -53,7 +78,12 @@ TEST(ParseSetup, FieldsConvertOneByOne)
     EXPECT_EQ(cal.getSSEC(), 30);
 
     // Codes are not checked against their tables; they are 8 bits wide.
-    ASSERT_TRUE(cal.parse_setup(wx("~SETUP=  , 7,-1,-----,00010,  12,0000,99,xx,45,00")));
+    std::string line = holding({{"K_offset_R", 0}, {"fSensor_type", 0}}, holds).setup_reply();
+    for (const auto& [field, text] : {std::pair<const char*, const char*>{"loran_in", "  "}, {"loran_out", " 7"},
+                                      {"loran_baud", "-1"}, {"K_factor_L", "-----"}, {"K_offset_L", "  12"},
+                                      {"fuel_units", "99"}, {"eng_type", "xx"}, {"SSEC_type", "45"}})
+        line = with_field(line, field, text);
+    ASSERT_TRUE(cal.parse_setup(wx(line))) << line;
     EXPECT_EQ(cal.getNavIn(), 7);    // blanks: unchanged
     EXPECT_EQ(cal.getNavOut(), 7);   // a blank and a digit
     EXPECT_EQ(cal.getBaud(), 255);   // -1 modulo 256
@@ -83,15 +113,15 @@ TEST(ParseSetup, RefusedLinesChangeNothing)
         const char* name;
         std::string line;
         size_t prefix_length;
-        size_t commas;
+        SetupBlock block;
         bool (remcal::*parse)(const wxString&);
         bool old_layout;
     };
     const Case cases[] = {
-        {"SETUP", setup_line, 7, 10, &remcal::parse_setup, false},
-        {"SETUPD", setupD_line, 8, 3, &remcal::parse_setupD, false},
-        {"SETUP2 new", new_setup2_line, 8, 8, &remcal::parse_setup2, false},
-        {"SETUP2 old", old_setup2_line, 8, 8, &remcal::parse_setup2, true},
+        {"SETUP", setup_line, 7, block_SETUP, &remcal::parse_setup, false},
+        {"SETUPD", setupD_line, 8, block_SETUPD, &remcal::parse_setupD, false},
+        {"SETUP2 new", new_setup2_line, 8, block_SETUP2, &remcal::parse_setup2, false},
+        {"SETUP2 old", old_setup2_line, 8, block_SETUP2, &remcal::parse_setup2, true},
     };
     for (const Case& c : cases) {
         remcal cal;
@@ -99,7 +129,8 @@ TEST(ParseSetup, RefusedLinesChangeNothing)
             identify_old_layout(cal);
         const std::vector<int> before = setup_snapshot(cal);
         const std::vector<std::string> broken = broken_variants(c.line, c.prefix_length);
-        ASSERT_EQ(broken.size(), 5 + c.commas) << c.name;
+        // A variant for each comma between the fields.
+        ASSERT_EQ(broken.size(), 5 + reply_field_count(c.block, !c.old_layout) - 1) << c.name;
         for (const std::string& line : broken) {
             EXPECT_FALSE((cal.*c.parse)(wx(line))) << c.name << ": " << line;
             EXPECT_EQ(setup_snapshot(cal), before) << c.name << ": " << line;
@@ -172,16 +203,19 @@ TEST(ParseSetup, AnAcceptedBlockIsReadAndNamesTheFieldsReportedWithoutAValue)
         remcal::SetupBlock block;
         unsigned missed;
     };
+    const std::string corrupted_fuel_low = with_field(setupD_line, "fuel_low", "00?50");
     const Case cases[] = {
         {setup_line, remcal::block_SETUP, 0},
-        {with(setup_line, 16, "0?700"), remcal::block_SETUP, 1u << 3},
-        {with(with(setup_line, 7, "  "), 47, "x1"), remcal::block_SETUP, (1u << 0) | (1u << 10)},
-        {with(with(setup_line, 10, "--"), 28, "----"), remcal::block_SETUP, (1u << 1) | (1u << 5)},
+        {with_field(setup_line, "K_factor_L", "0?700"), remcal::block_SETUP, bit_of(SetupField::LKFac)},
+        {with_field(with_field(setup_line, "loran_in", "  "), "fSensor_type", "x1"), remcal::block_SETUP,
+         bit_of(SetupField::lorIn) | bit_of(SetupField::fuelSensor)},
+        {with_field(with_field(setup_line, "loran_out", "--"), "K_offset_L", "----"), remcal::block_SETUP,
+         bit_of(SetupField::lorOut) | bit_of(SetupField::LOff)},
         {setupD_line, remcal::block_SETUPD, 0},
-        {"~SETUPD=05,00?50,00800,01", remcal::block_SETUPD, 1u << 1},
+        {corrupted_fuel_low, remcal::block_SETUPD, bit_of(SetupField::fuelLow)},
         {new_setup2_line, remcal::block_SETUP2, 0},
-        {with(new_setup2_line, 11, "-"), remcal::block_SETUP2, 1u << 1},
-        {with(new_setup2_line, 28, "1?"), remcal::block_SETUP2, 1u << 8},
+        {with_field(new_setup2_line, "fSys_type", "-"), remcal::block_SETUP2, bit_of(SetupField::fuelSys)},
+        {with_field(new_setup2_line, "OAT_C_cal", "1?"), remcal::block_SETUP2, bit_of(SetupField::OAT_C)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -203,9 +237,9 @@ TEST(ParseSetup, AnAcceptedBlockIsReadAndNamesTheFieldsReportedWithoutAValue)
     remcal cal;
     ASSERT_TRUE(cal.parse_setupD(wx(setupD_line)));
     EXPECT_FALSE(cal.parse_setupD(wx(setupD_line + "0")));
-    ASSERT_TRUE(cal.parse_setup(wx(with(setup_line, 16, "0?700"))));
+    ASSERT_TRUE(cal.parse_setup(wx(with_field(setup_line, "K_factor_L", "0?700"))));
     EXPECT_EQ(cal.unread_fields(remcal::block_SETUPD), 0u);
-    ASSERT_TRUE(cal.parse_setupD(wx("~SETUPD=05,00?50,00800,01")));
+    ASSERT_TRUE(cal.parse_setupD(wx(corrupted_fuel_low)));
     EXPECT_TRUE(cal.reported_empty(field_info(SetupField::fuelLow)));
     EXPECT_EQ(cal.getFuelLow(), 150);  // the older value stays, as the parser keeps it
     ASSERT_TRUE(cal.parse_setupD(wx(setupD_line)));

@@ -3,6 +3,7 @@
 
 #include "remcal.h"
 #include "unit_lines.h"
+#include "unit_setup.h"
 
 namespace {
 
@@ -125,7 +126,9 @@ TEST(Remcal, PressureAltitudeReadsAsWholeFeetTruncatedTowardZero)
 TEST(Remcal, KFactorAndOffsetAccessorsByIndex)
 {
     remcal cal;
-    ASSERT_TRUE(cal.parse_setup("~SETUP=02,04,00,07700,01234,0012,0034,00,01,00,00"));
+    const UnitMemory unit =
+        unit_setup::holding({{"K_factor_L", 7700}, {"K_factor_R", 1234}, {"K_offset_L", 12}, {"K_offset_R", 34}});
+    ASSERT_TRUE(cal.parse_setup(unit_lines::wx(unit.setup_reply())));
     EXPECT_EQ(cal.getKFactor(0), 7700);  // tens of pulses per gallon: 77000
     EXPECT_EQ(cal.getKFactor(1), 1234);
     EXPECT_EQ(cal.getOffset(0), 12);

@@ -9,27 +9,37 @@
 #include "remcal.h"
 #include "setup_file.h"
 #include "unit_lines.h"
+#include "unit_setup.h"
 
 namespace {
 
 using unit_lines::wx;
 
 // A MAVRODEK whose software has the calibration codes, with its three
-// blocks read; and a VENTRIX whose software has none.
+// blocks read (see unit_setup.h); and a VENTRIX whose software has none.
+// Its right offset is negative, which only the unit itself may hold.
+const UnitMemory mavrodek_memory = unit_setup::holding(
+    {{"K_factor_L", 770}, {"K_factor_R", 765}, {"K_offset_R", -3}, {"fuel_units", 1}, {"SSEC_type", 5},
+     {"fuel_low", 455}, {"fuel_full", 1200}});
+
 void read_mavrodek(remcal& cal)
 {
     ASSERT_EQ(cal.parse_ver(wx(unit_lines::version_line("MAVRODEK", "93.10.80", "03/14/19"))), "OK");
-    ASSERT_TRUE(cal.parse_setup(wx("~SETUP=02,04,00,00770,00765,0012,-003,01,01,05,00")));
-    ASSERT_TRUE(cal.parse_setup2(wx("~SETUP2=05,1,2,1,04,1,03,00,12")));
-    ASSERT_TRUE(cal.parse_setupD(wx("~SETUPD=03,00455,01200,01")));
+    ASSERT_TRUE(cal.parse_setup(wx(mavrodek_memory.setup_reply())));
+    ASSERT_TRUE(cal.parse_setup2(wx(mavrodek_memory.setup2_reply(true))));
+    ASSERT_TRUE(cal.parse_setupD(wx(mavrodek_memory.setupD_reply())));
 }
 
 void read_old_ventrix(remcal& cal)
 {
     ASSERT_EQ(cal.parse_ver(wx(unit_lines::version_line("VENTRIX", "93.02.79", "11/02/09"))), "OK");
     ASSERT_FALSE(cal.has_OAT_cal);
-    ASSERT_TRUE(cal.parse_setup(wx("~SETUP=07,08,03,12345,00010,0250,0001,06,02,30,01")));
-    ASSERT_TRUE(cal.parse_setup2(wx("~SETUP2=11,0,1,0,09,0,00007,00008,00009")));
+    const UnitMemory unit = unit_setup::holding(
+        {{"loran_in", 7}, {"loran_out", 8}, {"loran_baud", 3}, {"K_factor_L", 12345}, {"K_factor_R", 10},
+         {"K_offset_L", 250}, {"K_offset_R", 1}, {"fuel_units", 6}, {"eng_type", 2}, {"SSEC_type", 30},
+         {"altim_type", 11}, {"fSys_type", 0}, {"OAT_type", 1}, {"ABC_type", 0}, {"fDelay_type", 9}, {"SSM_type", 0}});
+    ASSERT_TRUE(cal.parse_setup(wx(unit.setup_reply())));
+    ASSERT_TRUE(cal.parse_setup2(wx(unit.setup2_reply(false))));
 }
 
 std::string mavrodek_text()
@@ -105,10 +115,13 @@ TEST(SetupFile, WriteCommandsFromAFileCarryTheUnitsOwnFields)
     ASSERT_TRUE(reading.ok) << reading.error;
     const FieldValues form = form_values_of_file(reading.file);
     EXPECT_EQ(form[field_index(SetupField::LKFac)], 7700);
-    // The unit's own negative offset goes out as dashes, which keep it.
-    EXPECT_EQ(cal.write_command(block_SETUP, form), "~EESET=01,01,05,02,00,04\r\n");
-    EXPECT_EQ(cal.write_command(block_SETUP2, form), "~EESET2=05,1,2,1,04,1,03,00,12\r\n");
-    EXPECT_EQ(cal.write_command(block_SETUPD, form), "~EESETD=03,00455,01200,00770,00765,0012,----,01\r\n");
+    // Exactly what the unit holds; its own negative offset goes out as
+    // dashes, which keep it.
+    for (const SetupBlock block : family_blocks(UnitFamily::mavrodek)) {
+        EXPECT_EQ(cal.write_command(block, form),
+                  mavrodek_memory.write_command(block_info(block).write_prefix, true) + "\r\n");
+    }
+    EXPECT_NE(cal.write_command(block_SETUPD, form).Find(",----,"), wxNOT_FOUND);
 
     // From the form: K-factors typed in pulses are held in tens.
     FieldValues typed = form;

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <ctime>
 #include <memory>
 #include <vector>
@@ -6,10 +7,12 @@
 
 #include "remcal.h"
 #include "unit_lines.h"
+#include "unit_setup.h"
 
 namespace {
 
 using unit_lines::wx;
+using unit_setup::holding;
 
 struct Row {
     std::string label;
@@ -59,6 +62,23 @@ void identify(remcal& cal, const std::string& family, const std::string& version
     ASSERT_EQ(cal.parse_ver(wx(unit_lines::version_line(family, version))), "OK");
 }
 
+// The unit's replies of its family's blocks (see unit_setup.h), in the
+// layout of the software identified.
+void read(remcal& cal, const UnitMemory& unit)
+{
+    ASSERT_TRUE(cal.parse_setup(wx(unit.setup_reply())));
+    ASSERT_TRUE(cal.parse_setup2(wx(unit.setup2_reply(cal.has_OAT_cal))));
+    if (cal.get_uType() == "MAVRODEK") {
+        ASSERT_TRUE(cal.parse_setupD(wx(unit.setupD_reply())));
+    }
+}
+
+// A MAVRODEK unit's setup: the first choice of every table but a few.
+const UnitMemory mavrodek_unit =
+    holding({{"loran_in", 0},   {"loran_out", 0},  {"K_factor_L", 7700}, {"K_factor_R", 7650}, {"K_offset_R", 3},
+             {"eng_type", 0},   {"altim_type", 0}, {"fSys_type", 0},      {"OAT_type", 0},      {"ABC_type", 0},
+             {"fDelay_type", 9}, {"SSM_type", 0},  {"fEndur_type", 7},   {"fuel_low", 5},      {"fuel_full", 1234}});
+
 TEST(SetupReport, UnknownUnitGivesTheShortReport)
 {
     remcal cal;
@@ -71,8 +91,9 @@ TEST(SetupReport, VentrixRows)
 {
     remcal cal;
     identify(cal, "VENTRIX");
-    ASSERT_TRUE(cal.parse_setup("~SETUP=02,04,03,07700,00000,0000,0000,05,01,08,00"));
-    ASSERT_TRUE(cal.parse_setup2("~SETUP2=11,1,1,1,01,1,03,00,12"));
+    ASSERT_NO_FATAL_FAILURE(read(cal, holding({{"loran_baud", 3}, {"K_factor_R", 0}, {"K_offset_L", 0},
+                                               {"K_offset_R", 0}, {"fuel_units", 5}, {"SSEC_type", 8},
+                                               {"altim_type", 11}, {"OAT_type", 1}, {"fDelay_type", 1}})));
     const std::string html = report(cal);
     EXPECT_EQ(html.rfind("<HTML><HEAD><H2><p align=center>VENTRIX Configuration</p></H2></HEAD>\n"
                          "<BODY>\n<FONT SIZE=4>\n<table>\n<tr><td nowrap>",
@@ -111,9 +132,7 @@ TEST(SetupReport, MavrodekRows)
 {
     remcal cal;
     identify(cal, "MAVRODEK");
-    ASSERT_TRUE(cal.parse_setup("~SETUP=00,00,00,07700,07650,0012,0003,00,00,00,00"));
-    ASSERT_TRUE(cal.parse_setup2("~SETUP2=00,0,0,0,09,0,03,00,12"));
-    ASSERT_TRUE(cal.parse_setupD("~SETUPD=07,00005,01234,01"));
+    ASSERT_NO_FATAL_FAILURE(read(cal, mavrodek_unit));
     const std::vector<Row> rows = rows_of(report(cal));
     const std::vector<Row> expected = {
         {"Part Number", "PN-1"},
@@ -145,31 +164,36 @@ TEST(SetupReport, MavrodekRows)
         EXPECT_EQ(rows[i], expected[i]) << i;
 }
 
+// The OAT probe decides only whether the calibration row is printed: the
+// Tavmor probe's, with or without calibration codes in the unit's software.
 TEST(SetupReport, CalibrationRowFollowsTheProbeAlone)
 {
     struct Case {
         const char* family;
         const char* version;  // 93.06 has no calibration codes
-        const char* setup2;
-        size_t rows_before_signoff;
+        int probe;            // the OAT probe code
         bool calibration;
     };
     const Case cases[] = {
-        {"VENTRIX", "94.01.01", "~SETUP2=00,0,1,0,00,0,03,00,12", 16, false},
-        {"VENTRIX", "94.01.01", "~SETUP2=00,0,0,0,00,0,03,00,12", 17, true},
-        {"MAVRODEK", "94.01.01", "~SETUP2=00,0,2,0,00,0,03,00,12", 20, false},
-        {"MAVRODEK", "94.01.01", "~SETUP2=00,0,0,0,00,0,03,00,12", 21, true},
-        {"MAVRODEK", "93.06.80", "~SETUP2=00,0,0,0,00,0,00000,00000,00000", 21, true},
-        {"VENTRIX", "94.01.01", "~SETUP2=00,0,9,0,00,0,03,00,12", 16, false},  // code without a row
+        {"VENTRIX", "94.01.01", 1, false},  {"VENTRIX", "94.01.01", 0, true},   {"MAVRODEK", "94.01.01", 2, false},
+        {"MAVRODEK", "94.01.01", 0, true},  {"MAVRODEK", "93.06.80", 0, true},
+        {"VENTRIX", "94.01.01", 9, false},  // a code without a row
     };
-    for (const Case& c : cases) {
+    const auto labels_for = [](const Case& c) {
         remcal cal;
         identify(cal, c.family, c.version);
-        ASSERT_TRUE(cal.parse_setup2(c.setup2)) << c.setup2;
-        const std::vector<std::string> labels = labels_of(rows_of(report(cal)));
-        EXPECT_EQ(labels.size(), c.rows_before_signoff + 3) << c.family << " " << c.setup2;
-        const bool has_row = std::find(labels.begin(), labels.end(), "OAT Calibration") != labels.end();
-        EXPECT_EQ(has_row, c.calibration) << c.family << " " << c.setup2;
+        EXPECT_TRUE(cal.parse_setup2(wx(holding({{"OAT_type", c.probe}}).setup2_reply(cal.has_OAT_cal))));
+        return labels_of(rows_of(report(cal)));
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.family) + " " + c.version + " probe " + std::to_string(c.probe));
+        std::vector<std::string> labels = labels_for(c);
+        const auto row = std::find(labels.begin(), labels.end(), "OAT Calibration");
+        EXPECT_EQ(row != labels.end(), c.calibration);
+        // Every other row is the family's, as with a probe of no calibration.
+        if (row != labels.end())
+            labels.erase(row);
+        EXPECT_EQ(labels, labels_for(Case{c.family, c.version, 1, false}));
     }
 }
 
@@ -180,12 +204,11 @@ TEST(SetupReport, FieldsReportedWithoutAValuePrintAsNotReported)
 {
     remcal cal;
     identify(cal, "MAVRODEK");
-    ASSERT_TRUE(cal.parse_setup("~SETUP=00,04,00,07700,07650,0012,0003,00,00,00,00"));
-    ASSERT_TRUE(cal.parse_setup2("~SETUP2=00,0,0,0,09,0,03,00,12"));
-    ASSERT_TRUE(cal.parse_setupD("~SETUPD=07,00005,01234,01"));
-    ASSERT_TRUE(cal.parse_setup("~SETUP=00,--,00,-----,07650,0012,0003,00,00,00,00"));
-    ASSERT_TRUE(cal.parse_setup2("~SETUP2=00,0,-,0,09,0,03,--,12"));
-    ASSERT_TRUE(cal.parse_setupD("~SETUPD=07,-----,01234,01"));
+    UnitMemory unit = mavrodek_unit;
+    ASSERT_NO_FATAL_FAILURE(read(cal, unit));
+    for (const char* field : {"loran_out", "K_factor_L", "OAT_type", "OAT_B_cal", "fuel_low"})
+        unit.report_without_value(field);
+    ASSERT_NO_FATAL_FAILURE(read(cal, unit));
     const std::vector<Row> rows = rows_of(report(cal));
     const auto value_of = [&](const std::string& label) {
         for (const Row& row : rows) {
@@ -208,8 +231,10 @@ TEST(SetupReport, CodesWithoutARowPrintAsDigits)
 {
     remcal cal;
     identify(cal, "VENTRIX");
-    ASSERT_TRUE(cal.parse_setup("~SETUP=08,09,04,07700,07700,0000,0000,07,03,31,00"));
-    ASSERT_TRUE(cal.parse_setup2("~SETUP2=12,2,3,2,10,2,03,00,12"));
+    ASSERT_NO_FATAL_FAILURE(read(cal, holding({{"loran_in", 8}, {"loran_out", 9}, {"loran_baud", 4},
+                                               {"fuel_units", 7}, {"eng_type", 3}, {"SSEC_type", 31},
+                                               {"altim_type", 12}, {"fSys_type", 2}, {"OAT_type", 3},
+                                               {"ABC_type", 2}, {"fDelay_type", 10}, {"SSM_type", 2}})));
     const std::vector<Row> rows = rows_of(report(cal));
     const std::vector<Row> expected = {
         {"Loran Input", "8"},      {"Loran Output", "9"},   {"Loran Baud Rate ", "4"},

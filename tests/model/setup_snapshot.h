@@ -1,4 +1,5 @@
-// Every setup value of the model, to show that a refused line changed nothing.
+// Every setup value of the model, by the field table, to show that a refused
+// line changed nothing.
 #pragma once
 
 #include <vector>
@@ -7,10 +8,8 @@
 
 inline std::vector<int> setup_snapshot(const remcal& cal)
 {
-    return {cal.getNavIn(),     cal.getNavOut(),    cal.getBaud(),       cal.getTwin(),
-            cal.getSSEC(),      cal.getAltim(),     cal.getBaro(),       cal.getOAT(),
-            cal.getOAT_A(),     cal.getOAT_B(),     cal.getOAT_C(),      cal.getSSM(),
-            cal.getABC(),       cal.getFuelUnits(), cal.getCarburated(), cal.getEndur(),
-            cal.getFuelDelay(), cal.getFuelFull(),  cal.getFuelLow(),    cal.getKFactor(0),
-            cal.getKFactor(1),  cal.getOffset(0),   cal.getOffset(1)};
+    std::vector<int> values;
+    for (const SetupFieldInfo* entry = begin_fields(); entry != end_fields(); ++entry)
+        values.push_back(cal.setup_value(entry->field));
+    return values;
 }

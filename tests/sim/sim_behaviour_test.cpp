@@ -4,6 +4,7 @@
 #include "sim_options.h"
 #include "sim_session.h"
 #include "unit_orders.h"
+#include "unit_setup.h"
 
 namespace {
 
@@ -45,9 +46,9 @@ TEST(SimSession, AnswersEachCommandOfTheProtocol)
     EXPECT_EQ(line.send("~~~~~~~~~~~~~~~~~~~~~~~~~?\r\n"), "~ONLINE\r\n");
     EXPECT_EQ(line.send("~?\r\n"), "~ONLINE\r\n");
     EXPECT_EQ(line.send("~VER\r\n").rfind("    MAVRODEK ", 0), 0u);
+    const UnitMemory& memory = line.unit.memory();
     EXPECT_EQ(line.send("~SETUP\r\n~SETUP2\r\n~SETUPD\r\n"),
-              "~SETUP=02,04,00,07700,07600,0012,-003,00,01,00,00\r\n~SETUP2=05,1,2,1,04,1,03,00,12\r\n"
-              "~SETUPD=03,00120,00455,01\r\n");
+              memory.setup_reply() + "\r\n" + memory.setup2_reply(true) + "\r\n" + memory.setupD_reply() + "\r\n");
     EXPECT_EQ(line.send("~FRQ\r\n"), "");
     EXPECT_EQ(line.later(milliseconds(300)).rfind("~700KHz", 0), 0u);
     EXPECT_EQ(line.send("~HELLO\r\n"), "~ERROR\r\n");
@@ -88,13 +89,16 @@ TEST(SimSession, WritesAnswerWritingThenWrittenAfterTheWriteTime)
     UnitBehaviour behaviour = mavrodek();
     behaviour.write_time = milliseconds(400);
     Line line(behaviour);
-    EXPECT_EQ(line.send("~EESETD=03,00130,00605,07710,-----,0001,----,00\r\n"), "~WRITING TO EE\r\n");
+    // The right K-factor written as dashes keeps its value.
+    const UnitMemory written = unit_setup::holding(
+        {{"fuel_low", 130}, {"fuel_full", 605}, {"K_factor_L", 7710}, {"K_offset_L", 1}, {"baro_type", 0}});
+    EXPECT_EQ(line.send(written.write_command("~EESETD=", true, {"K_factor_R"}) + "\r\n"), "~WRITING TO EE\r\n");
     EXPECT_EQ(line.later(milliseconds(399)), "");
     // A command answered meanwhile waits for the write to finish.
     EXPECT_EQ(line.send("~?\r\n", 9600, milliseconds(100)), "");
     EXPECT_EQ(line.later(milliseconds(400)), "~WRITTEN\r\n~ONLINE\r\n");
-    EXPECT_EQ(line.unit.memory().setupD_reply(), "~SETUPD=03,00130,00605,00");
-    EXPECT_EQ(line.unit.memory().setup_reply(), "~SETUP=02,04,00,07710,07600,0001,-003,00,01,00,00");
+    EXPECT_EQ(line.unit.memory().setupD_reply(), written.setupD_reply());
+    EXPECT_EQ(line.unit.memory().setup_reply(), written.setup_reply());
     EXPECT_EQ(line.send("~EESETD=03,0013\r\n", 9600, milliseconds(500)), "~ERROR\r\n");
 }
 
@@ -116,7 +120,7 @@ TEST(SimSession, VentrixKnowsNoFuelDataBlock)
 {
     Line line;
     EXPECT_EQ(line.send("~SETUPD\r\n"), "~ERROR\r\n");
-    EXPECT_EQ(line.send("~EESETD=03,00120,00455,07700,07700,0000,0000,00\r\n"), "~ERROR\r\n");
+    EXPECT_EQ(line.send(UnitMemory().write_command("~EESETD=", true) + "\r\n"), "~ERROR\r\n");
 }
 
 TEST(SimSession, InjectedErrorsAndSilences)

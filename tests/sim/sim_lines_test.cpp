@@ -2,23 +2,61 @@
 // write commands as the simulated unit stores them.
 #include <gtest/gtest.h>
 
-#include <memory>
+#include <algorithm>
+#include <string>
+#include <vector>
 
 #include "live_data.h"
 #include "remcal.h"
 #include "unit_identity.h"
 #include "unit_memory.h"
+#include "unit_setup.h"
 
 namespace {
 
 wxString wx(const std::string& text) { return wxString::FromAscii(text.c_str()); }
 
-std::string take(wxString* command)
+// A write command without its line end.
+std::string take(const wxString& command)
 {
-    std::unique_ptr<wxString> owned(command);
-    std::string text = owned->ToStdString();
+    std::string text = command.ToStdString();
     EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
     return text.substr(0, text.size() - 2);
+}
+
+// The simulated unit's name of the field at the program's place for it in
+// a reply, and in a write command ("" where there is none).
+std::string name_at(const std::vector<std::string>& names, int number)
+{
+    const auto place = static_cast<std::size_t>(number);
+    return number >= 1 && place <= names.size() ? names[place - 1] : std::string();
+}
+std::string name_in_reply(const SetupFieldInfo& entry)
+{
+    return name_at(UnitMemory::reply_fields(block_info(entry.reply.block).reply_prefix, true), entry.reply.number);
+}
+std::string name_in_write(const SetupFieldInfo& entry)
+{
+    return name_at(UnitMemory::write_fields(block_info(entry.write.block).write_prefix, true), entry.write.number);
+}
+
+// The unit's name of a field, by where the program writes it or, for a field
+// no command writes, where it reads it. A test that reads by this name and
+// writes by the other finds a field the program reads or writes elsewhere.
+std::string unit_name(const SetupFieldInfo& entry)
+{
+    return entry.write.number > 0 ? name_in_write(entry) : name_in_reply(entry);
+}
+
+// A value for the field that fits its width, never 0, rarely that of its
+// neighbours, and not `other`: a value in the wrong place, or none, shows.
+int distinct_value(const SetupFieldInfo& entry, int other = 0)
+{
+    int limit = 1;
+    for (int i = 0; i < entry.reply.width; ++i)
+        limit *= 10;
+    const int value = 1 + (7 * static_cast<int>(field_index(entry.field))) % (limit - 1);
+    return value != other ? value : value % (limit - 1) + 1;
 }
 
 }  // namespace
@@ -61,33 +99,47 @@ TEST(SimVersionReply, CalibrationLayoutAgreesWithTheProgramForEachSoftware)
     }
 }
 
+// Where the program reads a field and where it writes it name the same field
+// of the unit's: a place mistaken in the field table shows here first.
+TEST(SimSetupFields, TheProgramReadsAndWritesEachFieldWhereTheUnitKeepsIt)
+{
+    for (const SetupFieldInfo* entry = begin_fields(); entry != end_fields(); ++entry) {
+        EXPECT_NE(name_in_reply(*entry), "") << entry->name << ": the unit reports no field there";
+        if (entry->write.number > 0) {
+            EXPECT_EQ(name_in_write(*entry), name_in_reply(*entry)) << entry->name;
+        }
+    }
+}
+
 TEST(SimSetupReplies, ParseIntoTheStoredValuesInBothLayouts)
 {
-    UnitMemory memory;
-    ASSERT_TRUE(memory.set("K_offset_L", -12));
-    ASSERT_TRUE(memory.set("OAT_C_cal", 15));
-    ASSERT_TRUE(memory.set("fuel_full", 99999));
     for (bool has_cal : {true, false}) {
+        SCOPED_TRACE(has_cal ? "with calibration codes" : "older layout");
+        UnitMemory memory;
+        for (const SetupFieldInfo* entry = begin_fields(); entry != end_fields(); ++entry)
+            ASSERT_TRUE(memory.set(unit_name(*entry), distinct_value(*entry))) << entry->name;
+        // A negative offset and the widest fuel level, as a unit may hold them.
+        ASSERT_TRUE(memory.set("K_offset_L", -12));
+        ASSERT_TRUE(memory.set("fuel_full", 99999));
         remcal cal;
         cal.has_OAT_cal = has_cal;
-        ASSERT_TRUE(cal.parse_setup(wx(memory.setup_reply())));
+        ASSERT_TRUE(cal.parse_setup(wx(memory.setup_reply()))) << memory.setup_reply();
         ASSERT_TRUE(cal.parse_setup2(wx(memory.setup2_reply(has_cal)))) << memory.setup2_reply(has_cal);
-        ASSERT_TRUE(cal.parse_setupD(wx(memory.setupD_reply())));
-        EXPECT_EQ(cal.getNavIn(), memory.get("loran_in"));
-        EXPECT_EQ(cal.getNavOut(), memory.get("loran_out"));
-        EXPECT_EQ(cal.getKFactor(0), memory.get("K_factor_L"));
-        EXPECT_EQ(cal.getKFactor(1), memory.get("K_factor_R"));
-        EXPECT_EQ(cal.getOffset(0), -12);
-        EXPECT_EQ(cal.getOffset(1), memory.get("K_offset_R"));
-        EXPECT_EQ(cal.getTwin(), memory.get("eng_type"));
-        EXPECT_EQ(cal.getAltim(), memory.get("altim_type"));
-        EXPECT_EQ(cal.getOAT(), memory.get("OAT_type"));
-        EXPECT_EQ(cal.getFuelDelay(), memory.get("fDelay_type"));
-        EXPECT_EQ(cal.getOAT_C(), has_cal ? 15 : 0);
-        EXPECT_EQ(cal.getEndur(), memory.get("fEndur_type"));
-        EXPECT_EQ(cal.getFuelLow(), memory.get("fuel_low"));
-        EXPECT_EQ(cal.getFuelFull(), 99999);
-        EXPECT_EQ(cal.getBaro(), memory.get("baro_type"));
+        ASSERT_TRUE(cal.parse_setupD(wx(memory.setupD_reply()))) << memory.setupD_reply();
+        for (const SetupFieldInfo* entry = begin_fields(); entry != end_fields(); ++entry) {
+            // The older layout carries no calibration codes: they stay unread.
+            const int expected = entry->calibration && !has_cal ? 0 : memory.get(unit_name(*entry));
+            EXPECT_EQ(cal.setup_value(entry->field), expected) << entry->name;
+        }
+        // The unit reports no field the program does not place.
+        for (int block = 0; block < setup_block_count; ++block) {
+            const auto in_block = std::count_if(begin_fields(), end_fields(), [&](const SetupFieldInfo& entry) {
+                return entry.reply.block == block && (has_cal || !entry.calibration);
+            });
+            EXPECT_EQ(UnitMemory::reply_fields(block_info(SetupBlock(block)).reply_prefix, has_cal).size(),
+                      static_cast<std::size_t>(in_block))
+                << block_info(SetupBlock(block)).name;
+        }
     }
 }
 
@@ -97,39 +149,84 @@ TEST(SimSetupWrites, StoreWhatTheProgramsCommandsCarry)
         SCOPED_TRACE(has_cal ? "with calibration codes" : "older layout");
         remcal cal;
         cal.has_OAT_cal = has_cal;
-        UnitMemory memory;
-        ASSERT_TRUE(memory.apply_write(take(cal.getEESET(1, 0, 7, 5, 3, 8)), has_cal));
-        ASSERT_TRUE(memory.apply_write(take(cal.getEESET2(11, 0, 1, 0, 9, 0, 14, 2, 7)), has_cal));
-        ASSERT_TRUE(memory.apply_write(take(cal.getEESETD(6, 150, 605, 77010, 76500, 25, 9999, 0)), has_cal));
-        const std::vector<std::pair<const char*, int>> expected = {
-            {"fuel_units", 1},  {"eng_type", 0},    {"SSEC_type", 7},   {"loran_in", 5},     {"loran_baud", 3},
-            {"loran_out", 8},   {"altim_type", 11}, {"fSys_type", 0},   {"OAT_type", 1},     {"ABC_type", 0},
-            {"fDelay_type", 9}, {"SSM_type", 0},    {"fEndur_type", 6}, {"fuel_low", 150},   {"fuel_full", 605},
-            {"K_factor_L", 7701}, {"K_factor_R", 7650}, {"K_offset_L", 25}, {"K_offset_R", 9999}, {"baro_type", 0}};
-        for (const auto& [field, value] : expected)
-            EXPECT_EQ(memory.get(field), value) << field;
         const UnitMemory before;
-        EXPECT_EQ(memory.get("OAT_A_cal"), has_cal ? 14 : before.get("OAT_A_cal"));
-        EXPECT_EQ(memory.get("OAT_B_cal"), has_cal ? 2 : before.get("OAT_B_cal"));
-        EXPECT_EQ(memory.get("OAT_C_cal"), has_cal ? 7 : before.get("OAT_C_cal"));
+        FieldValues form{};
+        for (const SetupFieldInfo* entry = begin_fields(); entry != end_fields(); ++entry) {
+            const int value = distinct_value(*entry, before.get(name_in_reply(*entry)));
+            // The form's K-factors are in pulses: the unit keeps them in
+            // tens, the last digit dropped.
+            form[field_index(entry->field)] = entry->value == FieldValue::tens ? value * 10 + 7 : value;
+        }
+        UnitMemory memory;
+        for (int block = 0; block < setup_block_count; ++block)
+            ASSERT_TRUE(memory.apply_write(take(cal.write_command(SetupBlock(block), form)), has_cal)) << block;
+        for (const SetupFieldInfo* entry = begin_fields(); entry != end_fields(); ++entry) {
+            const std::string name = name_in_reply(*entry);
+            const bool written = entry->write.number > 0 && (has_cal || !entry->calibration);
+            EXPECT_EQ(memory.get(name), written ? distinct_value(*entry, before.get(name)) : before.get(name))
+                << entry->name;
+        }
     }
+}
+
+// What the tests expect the program to send is the simulated unit's own
+// command for what it holds: the program's command for what it read from the
+// unit must be that one, character for character, negative values dashed.
+TEST(SimSetupWrites, TheProgramsCommandsForWhatTheUnitReportedAreTheUnitsOwn)
+{
+    for (const char* version : {"93.10.80", "93.10.74"}) {
+        SCOPED_TRACE(version);
+        UnitIdentity unit;
+        unit.family = "MAVRODEK";
+        unit.version = version;
+        UnitMemory memory;
+        for (const SetupFieldInfo* entry = begin_fields(); entry != end_fields(); ++entry)
+            ASSERT_TRUE(memory.set(unit_name(*entry), distinct_value(*entry))) << entry->name;
+        ASSERT_TRUE(memory.set("K_offset_R", -3));
+        remcal cal;
+        ASSERT_EQ(cal.parse_ver(wx(unit.version_reply())), "OK");
+        ASSERT_TRUE(cal.parse_setup(wx(memory.setup_reply())));
+        ASSERT_TRUE(cal.parse_setup2(wx(memory.setup2_reply(unit.has_oat_calibration()))));
+        ASSERT_TRUE(cal.parse_setupD(wx(memory.setupD_reply())));
+        FieldValues form{};
+        for (const SetupFieldInfo* entry = begin_fields(); entry != end_fields(); ++entry) {
+            const int held = cal.setup_value(entry->field);
+            form[field_index(entry->field)] = entry->value == FieldValue::tens ? held * 10 : held;
+        }
+        for (int block = 0; block < setup_block_count; ++block) {
+            const std::string prefix = block_info(SetupBlock(block)).write_prefix;
+            EXPECT_EQ(take(cal.write_command(SetupBlock(block), form)),
+                      memory.write_command(prefix, unit.has_oat_calibration()));
+        }
+    }
+    EXPECT_EQ(UnitMemory().write_command("~EESET3=", true), "");
 }
 
 TEST(SimSetupWrites, DashFieldsKeepTheStoredValue)
 {
     remcal cal;
+    FieldValues form;
+    form.fill(-1);
+    form[field_index(SetupField::fuelFull)] = 600;
+    form[field_index(SetupField::RKFac)] = 7000;
     UnitMemory memory;
     const UnitMemory before;
-    ASSERT_TRUE(memory.apply_write(take(cal.getEESETD(-1, -1, 600, -1, 7000, -1, -1, -1)), true));
+    ASSERT_TRUE(memory.apply_write(take(cal.write_command(block_SETUPD, form)), true));
     EXPECT_EQ(memory.get("fuel_full"), 600);
     EXPECT_EQ(memory.get("K_factor_R"), 700);
-    for (const char* field : {"fEndur_type", "fuel_low", "K_factor_L", "K_offset_L", "K_offset_R", "baro_type"})
-        EXPECT_EQ(memory.get(field), before.get(field)) << field;
+    for (const SetupFieldInfo* entry = begin_fields(); entry != end_fields(); ++entry) {
+        const std::string name = unit_name(*entry);
+        if (name != "fuel_full" && name != "K_factor_R") {
+            EXPECT_EQ(memory.get(name), before.get(name)) << name;
+        }
+    }
 }
 
 TEST(SimSetupWrites, MalformedCommandsChangeNothing)
 {
-    const char* malformed[] = {
+    std::string six_digit_fuel = unit_setup::holding({{"fuel_low", 12345}}).write_command("~EESETD=", true);
+    six_digit_fuel.replace(six_digit_fuel.find(",12345,"), 7, ",123456,");
+    const std::string malformed[] = {
         "~EESET=00,01,00,02,00",            // a field missing
         "~EESET=00,01,00,02,00,04,00",      // one too many
         "~EESET=00,01,00,02,00,4",          // narrower than the field
@@ -137,12 +234,12 @@ TEST(SimSetupWrites, MalformedCommandsChangeNothing)
         "~EESET=00,01,00,02,00,-4",         // a sign
         "~EESET=00,01,00,02,00,---",        // dashes of the wrong width
         "~EESET=00,01,00,02,00,100",        // does not fit the stored code
-        "~EESETD=03,00120,123456,07700,07700,0000,0000,00",  // six digits of fuel
+        six_digit_fuel,                     // six digits of fuel
         "~EESET2=05,1,2,1,04,1,03,00",      // calibration code missing
         "~EESET3=00",                       // no such block
         "~EESET=",
     };
-    for (const char* command : malformed) {
+    for (const std::string& command : malformed) {
         UnitMemory memory;
         ASSERT_TRUE(memory.set("fuel_full", 455));
         EXPECT_FALSE(memory.apply_write(command, true)) << command;
@@ -164,8 +261,8 @@ TEST(SimSetupWrites, AnUnreportedFieldIsDashedAndKeepsItsValue)
     ASSERT_TRUE(memory.set("fuel_low", 150));
     memory.report_without_value("fuel_low");
     memory.report_without_value("loran_out");
-    EXPECT_EQ(memory.setupD_reply(), "~SETUPD=03,-----,00455,01");
-    EXPECT_EQ(memory.setupD_reply(true), "~SETUPD=03,00150,00455,01");
+    EXPECT_EQ(memory.setupD_reply(), unit_setup::with_field(memory.setupD_reply(true), "fuel_low", "-----"));
+    EXPECT_EQ(memory.setupD_reply(true), unit_setup::holding({{"fuel_low", 150}}).setupD_reply());
     remcal cal;
     ASSERT_TRUE(cal.parse_setupD(wx(memory.setupD_reply())));
     ASSERT_TRUE(cal.parse_setup(wx(memory.setup_reply())));
@@ -173,7 +270,8 @@ TEST(SimSetupWrites, AnUnreportedFieldIsDashedAndKeepsItsValue)
     EXPECT_TRUE(cal.reported_empty(field_info(SetupField::lorOut)));
     EXPECT_FALSE(cal.reported_empty(field_info(SetupField::fuelFull)));
 
-    EXPECT_TRUE(memory.apply_write("~EESETD=03,-----,00500,07700,07600,0012,----,01", true));
+    const UnitMemory edited = unit_setup::holding({{"fuel_low", 20}, {"fuel_full", 500}}, memory);
+    EXPECT_TRUE(memory.apply_write(edited.write_command("~EESETD=", true, {"fuel_low"}), true));
     EXPECT_EQ(memory.get("fuel_low"), 150);
     EXPECT_EQ(memory.get("fuel_full"), 500);
 }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <set>
-#include <stdexcept>
 
 #include "sim_session.h"
 
@@ -43,13 +42,15 @@ UnitScript::UnitScript()
     write_time = std::chrono::milliseconds(20);
 }
 
-UnitScript& UnitScript::holding(std::initializer_list<std::pair<const char*, int>> values)
+UnitScript& UnitScript::holding(unit_setup::Values values)
 {
-    for (const auto& [name, value] : values) {
-        if (!memory.set(name, value))
-            throw std::invalid_argument(std::string("the unit keeps no ") + name + " of " + std::to_string(value));
-    }
+    memory = unit_setup::holding(values, memory);
     return *this;
+}
+
+std::string UnitScript::write_command(const std::string& prefix, const std::set<std::string>& dashed) const
+{
+    return memory.write_command(prefix, identity.has_oat_calibration(), dashed);
 }
 
 // Bytes a unit sends when its rate and the port's differ: never a line end.

@@ -10,12 +10,14 @@
 #include <functional>
 #include <initializer_list>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "pty_unit.h"
 #include "sim_unit.h"
+#include "unit_setup.h"
 
 // What the unit is and does: the simulated unit's behaviour (identity,
 // memory, `error_to`, `silent_to`, `write_time`...), the rate it listens at,
@@ -46,7 +48,10 @@ struct UnitScript : UnitBehaviour {
     // Stores setup values by the unit's own field names ("fuel_full", 500).
     // Throws std::invalid_argument for a field it does not keep or a value
     // that does not fit.
-    UnitScript& holding(std::initializer_list<std::pair<const char*, int>> values);
+    UnitScript& holding(unit_setup::Values values);
+    // The write command ("~EESETD=") that stores what the unit holds, in the
+    // layout of its software (see UnitMemory::write_command).
+    std::string write_command(const std::string& prefix, const std::set<std::string>& dashed = {}) const;
 };
 
 class ScriptedUnit {

@@ -230,8 +230,16 @@ wait_until 30 read_back || fail "the setup was not read back after Send"
 # What went out is what the form showed: the unit's own setup, read at the
 # start, written back unchanged.
 heard "< ~EESET2=05," || fail "the second block did not carry the form's altimeter type: $(grep EESET2 "$unit_log")"
+# Each block read back holding what was sent: a box says the unit holds it.
+# The system's own message box: the picture shows the window alone.
+setup_sent_up() { look && shows "^keyboard Setup sent$"; }
+wait_until 60 setup_sent_up || fail "no \"Setup sent\" box after Send"
+shot 6-setup-sent
+give_x_focus "Setup sent" >/dev/null || fail "the X focus did not go to the \"Setup sent\" box"
+xdotool key Return
+after_keys
 wait_until 60 ready "$main_title" || fail "Send's progress dialog did not close"
-shot 6-after-send
+shot 6-after-send-box
 
 # The report printed to the PDF printer: Ctrl-P, the part and serial
 # numbers, then OK in Wine's print dialog, which offers the PDF queue as the
