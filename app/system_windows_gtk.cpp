@@ -13,7 +13,7 @@ std::vector<wxString> system_window_titles()
 wxString keyboard_window_title()
 {
     for (wxWindow* top : wxTopLevelWindows) {
-        auto* window = wxDynamicCast(top, wxTopLevelWindow);
+        auto* window = dynamic_cast<wxTopLevelWindow*>(top);
         if (window != nullptr && window->IsShown() && window->IsEnabled() && window->IsActive())
             return window->GetTitle();
     }

@@ -70,36 +70,38 @@ bool is_named(const wxWindow* window)
     return !name.empty();
 }
 
+// dynamic_cast, not wxDynamicCast: the macro static-casts the pointer first,
+// which is undefined for a window of another class.
 void describe(wxWindow* window, wxString& out)
 {
     wxString kind;
     wxString text;
-    if (auto* label = wxDynamicCast(window, wxStaticText)) {
+    if (auto* label = dynamic_cast<wxStaticText*>(window)) {
         kind = "label";
         text = label->GetLabelText();
-    } else if (auto* box = wxDynamicCast(window, wxStaticBox)) {
+    } else if (auto* box = dynamic_cast<wxStaticBox*>(window)) {
         kind = "box";
         text = box->GetLabelText();
-    } else if (auto* entry = wxDynamicCast(window, wxTextCtrl)) {
+    } else if (auto* entry = dynamic_cast<wxTextCtrl*>(window)) {
         kind = "text";
         text = entry->GetValue();
-    } else if (auto* choice = wxDynamicCast(window, wxChoice)) {
+    } else if (auto* choice = dynamic_cast<wxChoice*>(window)) {
         kind = "choice";
         text = choice->GetStringSelection();
-    } else if (auto* list = wxDynamicCast(window, wxListBox)) {
+    } else if (auto* list = dynamic_cast<wxListBox*>(window)) {
         kind = "list";
         text = list->GetStringSelection();
-    } else if (auto* button = wxDynamicCast(window, wxButton)) {
+    } else if (auto* button = dynamic_cast<wxButton*>(window)) {
         kind = "button";
         text = button->GetLabelText();
-    } else if (auto* gauge = wxDynamicCast(window, wxGauge)) {
+    } else if (auto* gauge = dynamic_cast<wxGauge*>(window)) {
         kind = "gauge";
         text << gauge->GetValue();
-    } else if (auto* book = wxDynamicCast(window, wxNotebook)) {
+    } else if (auto* book = dynamic_cast<wxNotebook*>(window)) {
         kind = "tab";
         if (book->GetSelection() != wxNOT_FOUND)
             text = book->GetPageText(static_cast<size_t>(book->GetSelection()));
-    } else if (auto* status = wxDynamicCast(window, wxStatusBar)) {
+    } else if (auto* status = dynamic_cast<wxStatusBar*>(window)) {
         kind = "status";
         for (int field = 0; field < status->GetFieldsCount(); ++field)
             text << (field > 0 ? " | " : "") << status->GetStatusText(field);
@@ -165,7 +167,7 @@ wxString window_snapshot()
         out << "menu " << one_line(menu) << '\n';
     for (wxDialog* dialog : open_dialogs) {
         wxString message;
-        if (auto* box = wxDynamicCast(dialog, wxMessageDialog))
+        if (auto* box = dynamic_cast<wxMessageDialog*>(dialog))
             message = box->GetMessage();
         out << "dialog " << one_line(dialog->GetTitle()) << " | " << one_line(message) << '\n';
     }
