@@ -10,6 +10,8 @@ ensure_test_locale
 build=build/test
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$build" -j"$(nproc)"
+# Every test labelled by what it covers, so that `ctest -L` picks a layer whole.
+cmake -DBUILD="$build" -P tests/check_labels.cmake
 ctest --test-dir "$build" --output-on-failure -j"$(nproc)"
 
 # The model, the link, the window and the fuzz corpora again, instrumented.
