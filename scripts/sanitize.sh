@@ -14,9 +14,12 @@ ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 ensure_test_locale
 
 kind=${1:?"which sanitizer: address or thread"}
+# How many tests run at once: under AddressSanitizer with the slow unwinder
+# a window test spends its time computing, one a processor; under
+# ThreadSanitizer, as uninstrumented, mostly waiting, two a processor.
 case "$kind" in
-address) build=build/asan ;;
-thread) build=build/tsan ;;
+address) build=build/asan jobs=$(nproc) ;;
+thread) build=build/tsan jobs=$((2 * $(nproc))) ;;
 *) echo "unknown sanitizer: $kind (address or thread)" >&2; exit 2 ;;
 esac
 
@@ -53,6 +56,6 @@ run=()
 # device discovery, whose testbed (umockdev's preloaded library) and
 # AddressSanitizer's runtime would both have to come first.
 echo "== $kind: the model, the ports, the link, the command line, the window and the fuzz corpora"
-"${run[@]}" ctest --test-dir "$build" --output-on-failure -j"$(nproc)" \
+"${run[@]}" ctest --test-dir "$build" --output-on-failure -j"$jobs" \
     -L '^(model|port_settings|link|cli|gui|fuzz)$' -LE '^(layers|e2e)$' -E '^discovery_tests$'
 echo "== $kind: no reports"
