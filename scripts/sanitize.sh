@@ -15,8 +15,8 @@ ensure_test_locale
 
 kind=${1:?"which sanitizer: address or thread"}
 # How many tests run at once: under AddressSanitizer with the slow unwinder
-# a window test spends its time computing, one a processor; under
-# ThreadSanitizer, as uninstrumented, mostly waiting, two a processor.
+# a window test spends its time computing, so one a processor; under
+# ThreadSanitizer it mostly waits, as it does uninstrumented, so two.
 case "$kind" in
 address) build=build/asan jobs=$(nproc) ;;
 thread) build=build/tsan jobs=$((2 * $(nproc))) ;;
