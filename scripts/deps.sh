@@ -32,8 +32,10 @@ ensure_packages() {
 # What building the program and its tests needs; rsvg-convert renders the
 # desktop icon's pixel sizes, the window settles a few things with GTK
 # itself (libgtk-3-dev), and libudev lists the serial devices
-# that are plugged in (libudev-dev).
-BUILD_PACKAGES=(g++ make cmake pkg-config libwxgtk3.2-dev libgtk-3-dev libudev-dev libgtest-dev
+# that are plugged in (libudev-dev). Every build compiles through ccache
+# (cmake/compiler_cache.cmake), so that a fresh clone reuses what an
+# earlier one compiled.
+BUILD_PACKAGES=(g++ make cmake pkg-config ccache libwxgtk3.2-dev libgtk-3-dev libudev-dev libgtest-dev
                 librsvg2-bin)
 
 # What building the Debian package needs: dpkg-shlibdeps computes its
@@ -91,7 +93,7 @@ PRINT_TEST_PACKAGES=(cups printer-driver-cups-pdf poppler-utils)
 # rsvg-convert and icotool to make the program's icon, and wixl to build the
 # installer. The installer's test reads the installer (msiinfo) and the
 # installed programs' resources (wrestool, strings); the window's test
-# prints.
-WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix libz-mingw-w64-dev dpkg-dev wine64 wine fonts-wine wixl
+# prints. The cross compiler runs through ccache too.
+WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix ccache libz-mingw-w64-dev dpkg-dev wine64 wine fonts-wine wixl
                   xvfb xauth xdotool x11-utils libgtest-dev librsvg2-bin icoutils msitools binutils
                   "${PRINT_TEST_PACKAGES[@]}")

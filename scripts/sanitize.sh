@@ -14,9 +14,12 @@ ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 ensure_test_locale
 
 kind=${1:?"which sanitizer: address or thread"}
+# How many tests run at once: under AddressSanitizer with the slow unwinder
+# a window test spends its time computing, so one a processor; under
+# ThreadSanitizer it mostly waits, as it does uninstrumented, so two.
 case "$kind" in
-address) build=build/asan ;;
-thread) build=build/tsan ;;
+address) build=build/asan jobs=$(nproc) ;;
+thread) build=build/tsan jobs=$((2 * $(nproc))) ;;
 *) echo "unknown sanitizer: $kind (address or thread)" >&2; exit 2 ;;
 esac
 
@@ -31,41 +34,28 @@ export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$suppr
 # No accessibility bridge: it talks to a session bus the tests do not have.
 export NO_AT_BRIDGE=1
 
-# One corpus per fuzz target, named after it.
-corpora=()
-for corpus in fuzz/corpus/*/; do
-    corpora+=("$(basename "$corpus")")
-done
+# The test programs to instrument: every layer's below the end-to-end
+# tests, and one replay program per fuzz corpus, named after it.
 targets=(model_tests port_settings_tests link_tests cli_tests gui_tests)
-for corpus in "${corpora[@]}"; do
-    targets+=("fuzz_${corpus}_replay")
+for corpus in fuzz/corpus/*/; do
+    targets+=("fuzz_$(basename "$corpus")_replay")
 done
 
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVEX_SANITIZE="$kind" >/dev/null
 cmake --build "$build" -j"$(nproc)" --target "${targets[@]}"
 
 # ThreadSanitizer cannot map its shadow memory where a kernel with wide
-# address randomisation puts the program: run without randomisation.
+# address randomisation puts the program: run without randomisation (the
+# tests ctest starts inherit it).
 run=()
 [ "$kind" = thread ] && run=(setarch "$(uname -m)" -R)
 
-echo "== $kind: model"
-"${run[@]}" "$build/tests/model/model_tests" --gtest_brief=1
-echo "== $kind: ports"
-"${run[@]}" "$build/tests/port_settings/port_settings_tests" --gtest_brief=1
-echo "== $kind: link"
-"${run[@]}" "$build/tests/link/link_tests" --gtest_brief=1
-echo "== $kind: command line"
-"${run[@]}" "$build/tests/cli/cli_tests" --gtest_brief=1
-echo "== $kind: window"
-xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "${run[@]}" "$build/tests/gui/gui_tests" --gtest_brief=1
-echo "== $kind: fuzz corpora"
-for corpus in "${corpora[@]}"; do
-    # With the simulated unit's lines the build wrote as seeds, if any.
-    inputs=("fuzz/corpus/$corpus")
-    if [ -d "$build/fuzz/seeds/$corpus" ]; then
-        inputs+=("$build/fuzz/seeds/$corpus")
-    fi
-    "${run[@]}" "$build/fuzz/fuzz_${corpus}_replay" "${inputs[@]}"
-done
+# Their tests, one ctest entry each and side by side, by the labels of what
+# they cover. Left out: the checks of the sources (layers), which run no
+# program; the end-to-end tests, whose programs are not built here; and the
+# device discovery, whose testbed (umockdev's preloaded library) and
+# AddressSanitizer's runtime would both have to come first.
+echo "== $kind: the model, the ports, the link, the command line, the window and the fuzz corpora"
+"${run[@]}" ctest --test-dir "$build" --output-on-failure -j"$jobs" \
+    -L '^(model|port_settings|link|cli|gui|fuzz)$' -LE '^(layers|e2e)$' -E '^discovery_tests$'
 echo "== $kind: no reports"

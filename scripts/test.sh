@@ -10,7 +10,12 @@ ensure_test_locale
 build=build/test
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$build" -j"$(nproc)"
-ctest --test-dir "$build" --output-on-failure -j"$(nproc)"
+# Every test labelled by what it covers, so that `ctest -L` picks a layer whole.
+cmake -DBUILD="$build" -P tests/check_labels.cmake
+# Twice as many tests as processors at once: most of a test's time is spent
+# waiting for the unit, the program or the X server (on two processors the
+# suite takes half the time it takes with two at once).
+ctest --test-dir "$build" --output-on-failure -j"$((2 * $(nproc)))"
 
 # The model, the link, the window and the fuzz corpora again, instrumented.
 ./scripts/sanitize.sh address

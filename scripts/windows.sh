@@ -90,4 +90,5 @@ cmake --build "$build" -j"$(nproc)"
 
 # The tests, under Wine, one at a time: they share the prefix's COM ports
 # and its Wine server.
+cmake -DBUILD="$build" -P tests/check_labels.cmake
 ctest --test-dir "$build" --output-on-failure
