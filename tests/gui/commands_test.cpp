@@ -71,6 +71,7 @@ TEST_F(CommandsTest, EachUnitCommandQueuesItsLinesAndShowsItsPage)
         {"Spy", ID_SPY, {}, 3},
     };
     connect();
+    const unsigned restarts_before = link().unit().restarts();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         nbook().ChangeSelection(0);
@@ -81,6 +82,11 @@ TEST_F(CommandsTest, EachUnitCommandQueuesItsLinesAndShowsItsPage)
             pump_for(200);
         EXPECT_EQ(new_commands(), c.lines);
         EXPECT_EQ(nbook().GetSelection(), c.page == -1 ? 0 : c.page);
+        // The unit hears nothing while it restarts: the commands after
+        // Reboot are for the unit that is back.
+        if (c.id == ID_REBOOT) {
+            ASSERT_TRUE(pump_until([&] { return link().unit().restarts() > restarts_before; }));
+        }
     }
     // The frequency test's answer, which takes the unit a moment, lands on
     // its row.
