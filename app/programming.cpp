@@ -220,9 +220,15 @@ bool MyFrame::run_round(WriteRound& round, wxProgressDialog& progress)
     // when every block went in.
     round.read_back();
     if (result.read_back == ReadBack::form) {
-        while (!round.read_back_done() && !stopped) {
-            sleep_painting(50);
+        // Whether it is done is read before the changes are applied: the
+        // serial thread may hand the form's fields over just before it says
+        // so, and the box must find them on the form.
+        while (!stopped) {
+            const bool done = round.read_back_done();
             apply_link_changes();
+            if (done)
+                break;
+            sleep_painting(50);
         }
         if (stopped)
             return false;
