@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -436,16 +437,15 @@ protected:
         return rows;
     }
     static std::size_t fields(const std::string& row) { return static_cast<std::size_t>(std::count(row.begin(), row.end(), ',')) + 1; }
-    // Every line printed is a row of the file, in order, and the file ends
-    // no sooner than the print.
+    // The lines printed are the file's rows: the same header, the same
+    // frames, none left out at the end, each frame at a time of its own.
     static void expect_printed_rows_in_file(const Strings& printed, const Strings& saved)
     {
         ASSERT_FALSE(printed.empty());
-        ASSERT_GE(saved.size(), printed.size());
-        EXPECT_EQ(saved[0], printed[0]) << "the same header";
-        const auto first = std::find(saved.begin(), saved.end(), printed[1]);
-        ASSERT_NE(first, saved.end());
-        EXPECT_TRUE(std::equal(printed.begin() + 1, printed.end(), first));
+        EXPECT_EQ(saved, printed);
+        std::set<std::string> times;
+        for (std::size_t row = 1; row < saved.size(); ++row)
+            EXPECT_TRUE(times.insert(saved[row].substr(0, saved[row].find(','))).second) << saved[row];
     }
 };
 
