@@ -3,6 +3,7 @@
 // its display, makes one frame of each round of the unit's live lines, with
 // the time its first line arrived, and marks where the live data stopped.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -300,6 +301,47 @@ TEST(TrendPicture, KeepsASpikeOfOneFrameAndBreaksTheLineAtAGapAndAFault)
     const TrendPicture other = trend_picture(store, {oatv}, 0, last_ms, 10);
     EXPECT_FALSE(other.lines[0].any);
     EXPECT_TRUE(other.lines[0].pieces.empty());
+}
+
+// A period without live data shows across the plot wherever it falls in the
+// time shown: also once the frame before it has scrolled out of the span,
+// when the whole span lies inside it, and long after the last frame.
+TEST(TrendPicture, APeriodWithoutLiveDataShowsWhereverItFallsInTheSpan)
+{
+    // Frames every 200 ms from 0 to 10 s and from 40 s to 60 s; none between
+    // (the port closed).
+    LiveStore store(1000);
+    const std::size_t palt = static_cast<std::size_t>(live_reading_index(Show::set_PALT));
+    for (long long ms = 0; ms <= 60000; ms += 200) {
+        if (ms > 10000 && ms < 40000)
+            continue;
+        LiveFrame frame;
+        frame.steady_ms = ms;
+        frame.lines = 1u << static_cast<unsigned>(LiveLine::master);
+        frame.faults[palt] = -1;
+        frame.values[palt] = 12500.0f;
+        frame.after_gap = ms == 40000;
+        store.append(frame);
+    }
+    using Periods = std::vector<std::pair<long long, long long>>;
+    struct Case {
+        long long from_ms, to_ms;  // the span shown
+        Periods gaps;              // the periods without live data in it
+    };
+    const Case cases[] = {
+        {0, 60000, {{10000, 40000}}},
+        {20000, 80000, {{20000, 40000}, {60000, 80000}}},  // its start scrolled out
+        {15000, 35000, {{15000, 35000}}},                  // the whole span in it
+        {140000, 200000, {{140000, 200000}}},              // long after the last frame
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.from_ms);
+        const TrendPicture picture = trend_picture(store, {palt}, each.from_ms, each.to_ms, 600);
+        Periods gaps;
+        for (const TrendRun& gap : picture.gaps)
+            gaps.emplace_back(gap.from_ms, gap.to_ms);
+        EXPECT_EQ(gaps, each.gaps);
+    }
 }
 
 }  // namespace
