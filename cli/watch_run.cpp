@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "c_format.h"
 #include "exit_status.h"
 #include "live_data_request.h"
 #include "readings_csv.h"
@@ -31,7 +32,8 @@ BenchOutcome watch_live(SerialThread& link, ConsoleDisplay& display, LiveRecorde
 
     Stopwatch watched(clock);
     watched.Start();
-    unsigned long long next = store.frames_added();
+    const unsigned long long first_frame = store.frames_added();
+    unsigned long long next = first_frame;
     std::vector<LiveFrame> fresh;
     // Prints the frames recorded since the last print; false when the
     // output cannot be written.
@@ -69,8 +71,12 @@ BenchOutcome watch_live(SerialThread& link, ConsoleDisplay& display, LiveRecorde
             outcome = {exit_no_unit, "the port closed while watching: the serial device has gone"};
             break;
         }
-        if (plan.seconds >= 0 && watched.Time() >= static_cast<long long>(plan.seconds * 1000))
+        if (plan.seconds >= 0 && watched.Time() >= static_cast<long long>(plan.seconds * 1000)) {
+            // A bench script must tell a unit that never streamed from a watch that went well.
+            if (store.frames_added() == first_frame)
+                outcome = {exit_no_unit, "no live data came from the unit in " + c_format("%g", plan.seconds).ToStdString() + " s"};
             break;
+        }
         hooks.idle(poll_ms);
     }
     // Recording ends before the link does, which still hands over the rest

@@ -19,7 +19,8 @@ struct WatchPlan {
 };
 
 // exit_ok when the time given has passed; the signal's status
-// (exit_for_signal) when one stopped it; exit_no_unit when the port closed;
-// exit_usage when the output could not be written.
+// (exit_for_signal) when one stopped it; exit_no_unit when the port closed,
+// or when the time given passed without a frame; exit_usage when the output
+// could not be written.
 BenchOutcome watch_live(SerialThread& link, ConsoleDisplay& display, LiveRecorder& recorder, const LiveStore& store,
                         const LinkClock& clock, const BenchSession::Hooks& hooks, const WatchPlan& plan);

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "bench_rig.h"
+#include "exit_status.h"
 #include "live_lines.h"
 #include "unit_lines.h"
 #include "watch_run.h"
@@ -86,6 +87,16 @@ protected:
     std::FILE* out = nullptr;
     unsigned sent = 0;
 };
+
+// A unit that never streams: a bench script learns it from the status.
+TEST_F(Watch, TheTimeUpWithoutAFrameIsAUnitWithoutLiveData)
+{
+    on_idle = nullptr;
+    const BenchOutcome outcome = watch(4);
+    EXPECT_EQ(outcome.status, exit_no_unit);
+    EXPECT_EQ(outcome.message, "no live data came from the unit in 4 s");
+    EXPECT_EQ(printed().size(), 1u) << "the header alone";
+}
 
 class WatchEnding : public Watch, public testing::WithParamInterface<double> {};
 
