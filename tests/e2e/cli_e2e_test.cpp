@@ -470,6 +470,26 @@ TEST_F(CliWatch, ForSecondsPrintsALineAFrameAndSavesEveryFrame)
     EXPECT_EQ(text.find('\n', text.size() - 1), text.size() - 1);
 }
 
+// The file's folder is there when the watch starts and gone when it ends
+// (as a disk found full at the end): the failure is said once.
+TEST_F(CliWatch, AFileThatCannotBeWrittenAtTheEndIsSaidOnce)
+{
+    ProgramSession& unit = start_unit({"--live-rate", "10"});
+    const std::string folder = file("readings");
+    std::filesystem::create_directory(folder);
+    ChildProcess program({QUORVEX_CLI, "--port", port_of(unit), "--baud", "9600", "watch", "--for", "3", "--csv",
+                          folder + "/readings.csv"},
+                         {}, file("cli.out"), std::string(), file("cli.err"));
+    const auto started = std::chrono::steady_clock::now();
+    while (rows_of(read_file(file("cli.out")), "\n").size() < 3 && std::chrono::steady_clock::now() - started < 20s)
+        std::this_thread::sleep_for(20ms);
+    std::filesystem::remove_all(folder);
+    EXPECT_EQ(program.wait_exit(20s), 2);
+    const Strings said = rows_of(read_file(file("cli.err")), "\n");
+    ASSERT_EQ(said.size(), 1u) << read_file(file("cli.err"));
+    EXPECT_NE(said[0].find("readings"), std::string::npos) << said[0];
+}
+
 TEST_F(CliWatch, CtrlCEndsItWithTheFileCompleteToTheLastFrame)
 {
     ProgramSession& unit = start_unit({"--live-rate", "10"});
