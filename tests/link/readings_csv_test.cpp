@@ -2,6 +2,7 @@
 // row a frame with its local time and offset, values as the page writes
 // them whatever the locale, fault texts in place of a faulty value, and
 // fields quoted as RFC 4180 has them.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -198,6 +199,18 @@ TEST(ReadingsCsv, SavesTheHeaderAndEveryFrameKeptOverTheFileWhole)
     EXPECT_EQ(fields_of(rows[1])[1], "12502");
     EXPECT_EQ(fields_of(rows[3])[1], "12504");
     EXPECT_EQ(fields_of(rows[3])[0], "2025-12-16T00:02:04.256+00:00");
+
+    // A store of many pieces' frames is written whole, in order.
+    LiveStore large(10000);
+    for (int i = 0; i < 9000; ++i) {
+        LiveFrame frame = whole_frame();
+        frame.utc_ms += i * 200LL;
+        large.append(frame);
+    }
+    ASSERT_TRUE(save_readings_csv(large, path, &error, OffsetWall(0))) << error;
+    const std::string saved = read_file(path);
+    EXPECT_EQ(std::count(saved.begin(), saved.end(), '\n'), 9001);
+    EXPECT_TRUE(saved == readings_csv(large, OffsetWall(0)));
 
     EXPECT_FALSE(save_readings_csv(store, folder.file("no/such/folder/readings.csv"), &error, OffsetWall(0)));
     EXPECT_NE(error.find("no/such/folder"), std::string::npos) << error;
