@@ -198,6 +198,14 @@ wxString reading_value_text(const LiveReadingInfo& reading, float value)
     return squeezed(text);
 }
 
+wxString recorded_fault_text(const remcal& texts, int code)
+{
+    const wxString text = texts.get_fault_str(code);
+    if (code > 0 && text == texts.get_fault_str(0))
+        return wxString::Format("%s %d", text, code);
+    return text;
+}
+
 wxString reading_page_text(const remcal& cal, const LiveReadingInfo& reading)
 {
     if (!reading.is_number())

@@ -65,3 +65,8 @@ wxString reading_value_text(const LiveReadingInfo& reading, float value);
 // the model's fault code for it is 0 or more, otherwise the value with its
 // suffix (the text of a text reading).
 wxString reading_page_text(const remcal& cal, const LiveReadingInfo& reading);
+// A recorded fault as the CSV and the trend page name it: the fault's text,
+// or "fault 77" for a code with no text of its own (past the table, or a
+// row that reads only "fault"), so that the code is kept; code 0 is the
+// unit's generic "fault".
+wxString recorded_fault_text(const remcal& texts, int code);

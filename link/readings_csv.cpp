@@ -91,7 +91,7 @@ std::string readings_csv_row(const LiveFrame& frame, const WallClock& wall, cons
                 value = reading.target == Show::set_switch_d ? text_reading(frame.switches, sizeof frame.switches)
                                                              : text_reading(frame.gains, sizeof frame.gains);
             } else if (frame.fault(i) >= 0) {
-                fault = utf8(texts.get_fault_str(frame.fault(i)));
+                fault = utf8(recorded_fault_text(texts, frame.fault(i)));
             } else {
                 value = utf8(reading_value_text(reading, frame.values[i]));
             }

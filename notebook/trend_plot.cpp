@@ -102,7 +102,8 @@ wxString TrendPlot::tip_at(const wxPoint& at) const
         const long long slack = (to - from) * 3 / std::max(1, plot_area().width);
         for (const TrendRun& run : shown.lines[line].faults) {
             if (run.from_ms - slack <= time_at(at.x) && time_at(at.x) <= run.to_ms + slack)
-                return reading_name(live_reading(shown.lines[line].reading)) + ": " + fault_texts.get_fault_str(run.fault);
+                return reading_name(live_reading(shown.lines[line].reading)) + ": " +
+                       recorded_fault_text(fault_texts, run.fault);
         }
     }
     return wxString();

@@ -146,13 +146,18 @@ TEST_F(ReadingsCsvRows, AFaultHasItsTextAndNoValueAndALineNotComeLeavesItsReadin
     LiveFrame frame = whole_frame();
     frame.values[place(Show::set_IAS)] = 99.0f;
     frame.faults[place(Show::set_IAS)] = 10;
-    frame.faults[place(Show::set_VSP)] = 77;  // past the texts: the generic fault
+    // Codes with no text of their own keep their number.
+    frame.faults[place(Show::set_VSP)] = 77;  // past the texts
+    frame.faults[place(Show::set_TAS)] = 33;  // a row that reads only "fault"
+    frame.faults[place(Show::set_PALT)] = 0;  // the unit's generic fault
     frame.lines &= static_cast<unsigned char>(~(1u << static_cast<unsigned>(LiveLine::analog)));
     const std::vector<std::string> row = row_of(frame);
     EXPECT_EQ(value(row, Show::set_IAS), "");
     EXPECT_EQ(fault(row, Show::set_IAS), texts.get_fault_str(10).ToStdString());
     EXPECT_EQ(fault(row, Show::set_IAS), "IAS < 100 knots");
-    EXPECT_EQ(fault(row, Show::set_VSP), "fault");
+    EXPECT_EQ(fault(row, Show::set_VSP), "fault 77");
+    EXPECT_EQ(fault(row, Show::set_TAS), "fault 33");
+    EXPECT_EQ(fault(row, Show::set_PALT), "fault");
     EXPECT_EQ(value(row, Show::set_OATv), "");
     EXPECT_EQ(fault(row, Show::set_OATv), "");
     EXPECT_EQ(value(row, Show::set_LFFf), "0");
