@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <vector>
 #include <wx/string.h>
 
 #include "link_display.h"
@@ -48,6 +49,10 @@ const LiveReadingInfo& live_reading(std::size_t index);
 // Every entry whole and in the order of Show, and each line's readings
 // together in the order the page shows them.
 bool every_live_reading_in_place();
+
+// The readings as the "diag" page shows them, by place among the live
+// readings: its "AIR/FUEL DATA" column top to bottom, then its "INPUTS".
+const std::vector<std::size_t>& diag_page_order();
 
 // "PALT", "L. FF", "(OX) S4": the caption without its colon and spaces.
 wxString reading_name(const LiveReadingInfo& reading);
