@@ -1,7 +1,9 @@
 // MyFrame: Diag > Trend, and File > Save Readings, the live readings
 // recorded since the first Diag into a CSV file.
+#include <memory>
 #include <string>
 #include <wx/msgdlg.h>
+#include <wx/utils.h>
 
 #include "live_store.h"
 #include "my_frame.h"
@@ -35,7 +37,11 @@ void MyFrame::OnSaveReadings(wxCommandEvent&)
 bool MyFrame::save_readings(const wxString& path)
 {
     std::string error;
-    if (save_readings_csv(*live_store, path.utf8_string(), &error)) {
+    // A full store takes a second or two to write.
+    std::unique_ptr<wxBusyCursor> busy = std::make_unique<wxBusyCursor>();
+    const bool saved = save_readings_csv(*live_store, path.utf8_string(), &error);
+    busy.reset();
+    if (saved) {
         SetStatusText("Readings saved", 0);
         return true;
     }

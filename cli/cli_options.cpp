@@ -41,9 +41,9 @@ const char* const cli_usage =
     "\n"
     "Exit status: 0 done; 1 the unit refused, or holds another setup than the\n"
     "file after a write; 2 usage error, or a file that cannot be read, written\n"
-    "or go into this unit; 3 no unit answered, or the port could not be opened or\n"
-    "closed meanwhile; 128+N ended by signal N (130 for Ctrl-C: watch's CSV is\n"
-    "written whole first).\n"
+    "or go into this unit; 3 no unit answered, the port could not be opened or\n"
+    "closed meanwhile, or no live data came in watch's time; 128+N ended by\n"
+    "signal N (130 for Ctrl-C: watch's CSV is written whole first).\n"
     "\n"
     "See quorvex-cli(1) and the setup file format, quorvex-setup(5).\n";
 

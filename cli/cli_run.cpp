@@ -180,9 +180,11 @@ int run_cli(const CliOptions& options)
     if (options.command == CliCommand::watch && !options.csv_path.empty()) {
         std::string error;
         if (!save_readings_csv(live_frames, options.csv_path, &error)) {
-            say(error);
+            // Said once: as the outcome when the watch itself went well.
             if (outcome.ok())
                 outcome = {exit_usage, error};
+            else
+                say(error);
         }
     }
     // How the session ended, after the port's last event.

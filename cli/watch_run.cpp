@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "c_format.h"
 #include "exit_status.h"
 #include "live_data_request.h"
 #include "readings_csv.h"
@@ -31,25 +32,32 @@ BenchOutcome watch_live(SerialThread& link, ConsoleDisplay& display, LiveRecorde
 
     Stopwatch watched(clock);
     watched.Start();
-    unsigned long long next = store.frames_added();
-    BenchOutcome outcome;
+    const unsigned long long first_frame = store.frames_added();
+    unsigned long long next = first_frame;
     std::vector<LiveFrame> fresh;
-    for (;;) {
-        display.apply_pending();
+    // Prints the frames recorded since the last print; false when the
+    // output cannot be written.
+    const auto print_fresh = [&]() {
         fresh.clear();
         next = store.copy(next, 1000, fresh) + fresh.size();
+        if (fresh.empty())
+            return true;
         bool written = true;
         // On a terminal only the newest frame is worth drawing.
-        if (plan.redraw && !fresh.empty()) {
+        if (plan.redraw) {
             written = print((printed_any ? "" : "\x1b[2J") + redrawn(watch_screen(fresh.back(), wall, texts)));
             printed_any = true;
         } else {
             for (const LiveFrame& frame : fresh)
                 written = written && print(watch_line(frame, wall, texts));
         }
-        if (!fresh.empty())
-            written = written && std::fflush(plan.out) == 0;
-        if (!written) {
+        return written && std::fflush(plan.out) == 0;
+    };
+    BenchOutcome outcome;
+    bool port_closed = false;
+    for (;;) {
+        display.apply_pending();
+        if (!print_fresh()) {
             outcome = {exit_usage, "cannot write the standard output"};
             break;
         }
@@ -59,13 +67,23 @@ BenchOutcome watch_live(SerialThread& link, ConsoleDisplay& display, LiveRecorde
             break;
         }
         if (!link.is_port_open()) {
+            port_closed = true;
             outcome = {exit_no_unit, "the port closed while watching: the serial device has gone"};
             break;
         }
-        if (plan.seconds >= 0 && watched.Time() >= static_cast<long long>(plan.seconds * 1000))
+        if (plan.seconds >= 0 && watched.Time() >= static_cast<long long>(plan.seconds * 1000)) {
+            // A bench script must tell a unit that never streamed from a watch that went well.
+            if (store.frames_added() == first_frame)
+                outcome = {exit_no_unit, "no live data came from the unit in " + c_format("%g", plan.seconds).ToStdString() + " s"};
             break;
+        }
         hooks.idle(poll_ms);
     }
-    recorder.finish();
+    // Recording ends before the link does, which still hands over the rest
+    // of the round under way; the frames recorded since the last print are
+    // printed, so that the output and the file hold the same.
+    recorder.finish(port_closed ? LiveRecorder::RoundUnderWay::kept : LiveRecorder::RoundUnderWay::dropped);
+    if (outcome.status != exit_usage && !print_fresh())
+        outcome = {exit_usage, "cannot write the standard output"};
     return outcome;
 }

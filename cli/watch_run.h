@@ -1,8 +1,8 @@
 // `quorvex-cli watch`: once the unit is identified, its live data asked for
 // as the window's Diag asks, and each frame recorded printed as it comes,
 // until the time given has passed, a stop signal has come (Ctrl-C) or the
-// port has closed. The recorder's last frame goes into the store before it
-// returns, so that the CSV written afterwards holds every frame.
+// port has closed. Recording ends before it returns: the store then holds
+// the frames printed, whole rounds, and the CSV written afterwards the same.
 #pragma once
 
 #include <cstdio>
@@ -19,7 +19,8 @@ struct WatchPlan {
 };
 
 // exit_ok when the time given has passed; the signal's status
-// (exit_for_signal) when one stopped it; exit_no_unit when the port closed;
-// exit_usage when the output could not be written.
+// (exit_for_signal) when one stopped it; exit_no_unit when the port closed,
+// or when the time given passed without a frame; exit_usage when the output
+// could not be written.
 BenchOutcome watch_live(SerialThread& link, ConsoleDisplay& display, LiveRecorder& recorder, const LiveStore& store,
                         const LinkClock& clock, const BenchSession::Hooks& hooks, const WatchPlan& plan);

@@ -38,7 +38,7 @@ std::string row_of(const LiveFrame& frame, std::size_t index, const remcal& text
 std::string watch_screen(const LiveFrame& frame, const WallClock& wall, const remcal& texts)
 {
     std::vector<std::string> left, right;
-    for (std::size_t i = 0; i < live_reading_count; ++i) {
+    for (const std::size_t i : diag_page_order()) {
         const bool input = live_reading(i).line >= LiveLine::analog;
         (input ? right : left).push_back(row_of(frame, i, texts));
     }

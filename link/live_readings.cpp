@@ -121,6 +121,27 @@ bool parse_live_line(remcal& cal, LiveLine kind, const wxString& line)
     return (cal.*line_kinds[static_cast<std::size_t>(kind)].parse)(line);
 }
 
+const std::vector<std::size_t>& diag_page_order()
+{
+    static const std::vector<std::size_t> order = [] {
+        // The air and fuel readings in the page's rows; the inputs' rows
+        // are in the table's order.
+        const Show air_fuel[] = {Show::set_PALT, Show::set_DALT, Show::set_BALT, Show::set_BARO, Show::set_BnP,
+                                 Show::set_VSP,  Show::set_IAS,  Show::set_TAS,  Show::set_MACH, Show::set_OAT_text,
+                                 Show::set_TAT,  Show::set_HDG,  Show::set_ADT,  Show::set_duty, Show::set_LFF,
+                                 Show::set_RFF,  Show::set_LKF,  Show::set_RKF};
+        std::vector<std::size_t> places;
+        for (const Show target : air_fuel)
+            places.push_back(static_cast<std::size_t>(live_reading_index(target)));
+        for (std::size_t i = 0; i < live_reading_count; ++i) {
+            if (live_reading(i).line >= LiveLine::analog)
+                places.push_back(i);
+        }
+        return places;
+    }();
+    return order;
+}
+
 const LiveReadingInfo& live_reading(std::size_t index)
 {
     return readings[std::min(index, std::size(readings) - 1)];
@@ -196,6 +217,14 @@ wxString reading_value_text(const LiveReadingInfo& reading, float value)
     const wxString text = reading.is_float ? c_format_double(reading.format, static_cast<double>(value))
                                            : c_format_int(reading.format, truncated_reading(value));
     return squeezed(text);
+}
+
+wxString recorded_fault_text(const remcal& texts, int code)
+{
+    const wxString text = texts.get_fault_str(code);
+    if (code > 0 && text == texts.get_fault_str(0))
+        return wxString::Format("%s %d", text, code);
+    return text;
 }
 
 wxString reading_page_text(const remcal& cal, const LiveReadingInfo& reading)

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <vector>
 #include <wx/string.h>
 
 #include "link_display.h"
@@ -49,6 +50,10 @@ const LiveReadingInfo& live_reading(std::size_t index);
 // together in the order the page shows them.
 bool every_live_reading_in_place();
 
+// The readings as the "diag" page shows them, by place among the live
+// readings: its "AIR/FUEL DATA" column top to bottom, then its "INPUTS".
+const std::vector<std::size_t>& diag_page_order();
+
 // "PALT", "L. FF", "(OX) S4": the caption without its colon and spaces.
 wxString reading_name(const LiveReadingInfo& reading);
 // "Feet", "gal/hr", "mv"; empty for MACH, the switches and the gains.
@@ -65,3 +70,8 @@ wxString reading_value_text(const LiveReadingInfo& reading, float value);
 // the model's fault code for it is 0 or more, otherwise the value with its
 // suffix (the text of a text reading).
 wxString reading_page_text(const remcal& cal, const LiveReadingInfo& reading);
+// A recorded fault as the CSV and the trend page name it: the fault's text,
+// or "fault 77" for a code with no text of its own (past the table, or a
+// row that reads only "fault"), so that the code is kept; code 0 is the
+// unit's generic "fault".
+wxString recorded_fault_text(const remcal& texts, int code);

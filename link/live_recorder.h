@@ -6,11 +6,15 @@
 // data (the port closed, Reboot sent) ends it. So the recorder needs no
 // hook in the thread, and records on every page from Diag on.
 //
-// A frame is one round of the live lines: it begins with the first line
-// after the last frame and ends once it holds every line the frame before
-// held (the unit's own round, whatever its order), or when one of its lines
-// comes again (a round with a line lost). It takes the time its first line
-// arrived.
+// A frame is one round of the live lines. A round begins with "~MASTER,",
+// and the frame takes the time that line arrived; it ends once it holds
+// every line the rounds since the live data began (or last stopped) have
+// held, or when the next "~MASTER," comes (a round with a line lost). Lines
+// that come with no "~MASTER," before them (its line lost, or the stream
+// first heard mid-round) make a frame of their own, timed by the first. A
+// stop or a silence ends the round under way as it is, and what the rounds
+// held is learnt again from the next one, so that a round cut short leaves
+// no mark on the frames after it.
 #pragma once
 
 #include <mutex>
@@ -34,15 +38,29 @@ public:
     void post_command(int command_id) override { display.post_command(command_id); }
     bool wait_for_room(int timeout_ms) override { return display.wait_for_room(timeout_ms); }
 
-    // The frame being gathered goes into the store as it is: the live data
-    // has stopped (the command line's watch ends).
-    void finish();
+    // What becomes of the round under way when recording ends.
+    enum class RoundUnderWay {
+        dropped,  // ended by the one watching (its time up, Ctrl-C): the rest of it would still come
+        kept,     // ended by the line (the port closed): nothing more of it can come
+    };
+    // Recording ends here: nothing that comes later goes into the store, so
+    // that the store holds no more than what was taken from it afterwards
+    // (the command line's watch prints each frame, then saves them all).
+    void finish(RoundUnderWay round);
 
 private:
     // Under mutex.
     void take(LiveLine line, const wxString& text);
     void commit();
-    void begin_frame();
+    void begin_frame(long long now);
+    // The live data has stopped or fallen silent: what a round holds is
+    // learnt again.
+    void end_rounds();
+    // No line for longer than this is a silence: as the "diag" page greys a
+    // reading, three of the round's periods, never less than two seconds.
+    long long silence_ms() const;
+    // A round from its "~MASTER," to every line the rounds hold.
+    bool round_whole() const;
 
     LinkDisplay& display;
     LiveStore& frames;
@@ -52,9 +70,11 @@ private:
     std::mutex mutex;
     remcal decoder;  // the live lines as the dispatcher decodes them, apart from the shown model
     LiveFrame gathering;
-    unsigned char last_lines = 0;  // the lines of the last frame stored
+    long long gathering_last_ms = 0;   // when its last line came
+    unsigned char round_lines = 0;     // every line the rounds since the last stop held; 0: none yet
     bool stopped_since_frame = false;
     bool any_frame = false;
+    bool finished = false;
     long long last_start_ms = 0;
     // The last few intervals between frames: the shortest is the round's
     // period, which a pause does not stretch.

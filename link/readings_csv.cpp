@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <vector>
 
 #include "atomic_file.h"
@@ -90,7 +91,7 @@ std::string readings_csv_row(const LiveFrame& frame, const WallClock& wall, cons
                 value = reading.target == Show::set_switch_d ? text_reading(frame.switches, sizeof frame.switches)
                                                              : text_reading(frame.gains, sizeof frame.gains);
             } else if (frame.fault(i) >= 0) {
-                fault = utf8(texts.get_fault_str(frame.fault(i)));
+                fault = utf8(recorded_fault_text(texts, frame.fault(i)));
             } else {
                 value = utf8(reading_value_text(reading, frame.values[i]));
             }
@@ -100,27 +101,47 @@ std::string readings_csv_row(const LiveFrame& frame, const WallClock& wall, cons
     return row + "\r\n";
 }
 
-std::string readings_csv(const LiveStore& store, const WallClock& wall)
+ReadingsCsvPieces::ReadingsCsvPieces(const LiveStore& store, const WallClock& wall_clock)
+    : frames(store), wall(wall_clock), texts(std::make_unique<remcal>()), end(store.frames_added()),
+      next(store.first_kept())
 {
-    const remcal texts;
-    std::string csv = readings_csv_header();
+}
+
+ReadingsCsvPieces::~ReadingsCsvPieces() = default;
+
+bool ReadingsCsvPieces::operator()(std::string& piece)
+{
+    piece.clear();
+    if (!header_given) {
+        header_given = true;
+        piece = readings_csv_header();
+        return true;
+    }
+    if (next >= end)
+        return false;
     // A few thousand frames at a time, so that the serial thread never
     // waits for the whole store; frames dropped meanwhile are skipped.
-    const unsigned long long end = store.frames_added();
-    std::vector<LiveFrame> chunk;
-    for (unsigned long long next = store.first_kept(); next < end;) {
-        chunk.clear();
-        const unsigned long long first = store.copy(next, static_cast<std::size_t>(std::min(end - next, 4096ULL)), chunk);
-        if (chunk.empty())
-            break;
-        for (const LiveFrame& frame : chunk)
-            csv += readings_csv_row(frame, wall, texts);
-        next = first + chunk.size();
-    }
+    chunk.clear();
+    const unsigned long long first = frames.copy(next, static_cast<std::size_t>(std::min(end - next, 4096ULL)), chunk);
+    if (chunk.empty())
+        return false;
+    for (const LiveFrame& frame : chunk)
+        piece += readings_csv_row(frame, wall, *texts);
+    next = first + chunk.size();
+    return true;
+}
+
+std::string readings_csv(const LiveStore& store, const WallClock& wall)
+{
+    ReadingsCsvPieces pieces(store, wall);
+    std::string csv;
+    for (std::string piece; pieces(piece);)
+        csv += piece;
     return csv;
 }
 
 bool save_readings_csv(const LiveStore& store, const std::string& path, std::string* error, const WallClock& wall)
 {
-    return replace_file_whole(path, readings_csv(store, wall), error);
+    ReadingsCsvPieces pieces(store, wall);
+    return replace_file_whole(path, std::ref(pieces), error);
 }

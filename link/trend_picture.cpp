@@ -73,12 +73,19 @@ TrendPicture trend_picture(const LiveStore& store, const std::vector<std::size_t
 
     bool any_frame = false;
     long long last_ms = 0;
+    // A period without live data begins at the frame before it, which may
+    // lie before the time shown: that frame is looked at too, not drawn.
+    const unsigned long long first = store.first_since(from_ms);
     // The store's lock is held meanwhile: a frame costs a few steps a reading.
-    store.visit(store.first_since(from_ms), [&](unsigned long long, const LiveFrame& frame) {
+    store.visit(first > 0 ? first - 1 : 0, [&](unsigned long long, const LiveFrame& frame) {
         if (frame.steady_ms > picture.to_ms)
             return;
         if (frame.after_gap && any_frame)
-            picture.gaps.push_back(TrendRun{last_ms, frame.steady_ms, -1});
+            picture.gaps.push_back(TrendRun{std::max(last_ms, picture.from_ms), frame.steady_ms, -1});
+        any_frame = true;
+        last_ms = frame.steady_ms;
+        if (frame.steady_ms < picture.from_ms)
+            return;
         const int column = picture.column_of(frame.steady_ms);
         for (Gathering& each : gathering) {
             const std::size_t reading = each.line.reading;
@@ -104,11 +111,10 @@ TrendPicture trend_picture(const LiveStore& store, const std::vector<std::size_t
             each.in_fault = false;
             add_value(each, column, frame.values[reading]);
         }
-        any_frame = true;
-        last_ms = frame.steady_ms;
     });
+    // Silence since the last frame, whether or not it lies in the time shown.
     if (any_frame && picture.to_ms - last_ms > LiveWatch::least_wait_ms)
-        picture.gaps.push_back(TrendRun{last_ms, picture.to_ms, -1});
+        picture.gaps.push_back(TrendRun{std::max(last_ms, picture.from_ms), picture.to_ms, -1});
     for (Gathering& each : gathering)
         picture.lines.push_back(std::move(each.line));
     return picture;

@@ -44,8 +44,9 @@ struct TrendPicture {
 };
 
 // The picture of `readings` (places among the live readings, numbers only)
-// from `from_ms` to `to_ms` across `columns` columns. The time after the
-// last frame counts as without live data once it is longer than a reading
-// takes to go old on the "diag" page.
+// from `from_ms` to `to_ms` across `columns` columns. A period without live
+// data shows wherever it falls in that time, also when the frame before it
+// lies earlier; the time after the last frame counts as without live data
+// once it is longer than a reading takes to go old on the "diag" page.
 TrendPicture trend_picture(const LiveStore& store, const std::vector<std::size_t>& readings, long long from_ms,
                            long long to_ms, int columns);

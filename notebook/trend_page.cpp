@@ -5,6 +5,7 @@
 #include <wx/statbox.h>
 #include <wx/settings.h>
 
+#include "live_watch.h"
 #include "trend_plot.h"
 
 namespace {
@@ -16,10 +17,10 @@ static_assert(std::size(span_names) == std::size(TrendPage::span_choices_ms), "a
 // within this, and a page not on the screen costs nothing.
 constexpr int look_ms = 500;
 
-wxString hours_text(std::size_t frames)
+wxString hours_text(long long ms)
 {
-    const std::size_t minutes = frames / 5 / 60;
-    return wxString::Format("%zu h %02zu min", minutes / 60, minutes % 60);
+    const long long minutes = ms / 60000;
+    return wxString::Format("%lld h %02lld min", minutes / 60, minutes % 60);
 }
 
 }  // namespace
@@ -123,6 +124,7 @@ void TrendPage::refresh_plot()
 {
     if (!IsShownOnScreen())
         return;
+    show_state();
     // Live, the plot moves with the time even without a new frame (a
     // silence shows as it grows); paused, only a change of ticks or span
     // moves it.
@@ -155,13 +157,32 @@ void TrendPage::redraw()
     drawn_frames = frames.frames_added();
     drawn_to_ms = to;
     drawing->show(ticked(), from, to);
+    show_state();
+}
+
+void TrendPage::show_state()
+{
+    const unsigned long long added = frames.frames_added();
+    std::vector<LiveFrame> ends;  // the oldest frame kept and the newest
+    if (added > 0) {
+        frames.copy(frames.first_kept(), 1, ends);
+        frames.copy(added - 1, 1, ends);
+    }
+    // Live data stopped (the port closed, Reboot, a silent line) once the
+    // plot would hatch the time since the last frame.
+    const bool live = !ends.empty() && clock.now_ms() - ends.back().steady_ms <= LiveWatch::least_wait_ms;
+    const bool paused = is_paused();
+    wxString words;
+    if (ends.empty())
+        words = paused ? "Paused; nothing recorded yet" : "Nothing recorded yet";
+    else if (live)
+        words = paused ? "Paused; recording goes on" : "Recording";
+    else
+        words = paused ? "Paused; not recording: no live data" : "Not recording: no live data";
+    if (added > frames.capacity() && ends.size() == 2)
+        words += "; the oldest dropped, the last " + hours_text(ends.back().steady_ms - ends.front().steady_ms) + " kept";
     // Words that change seldom: a label that changes is laid out again, with
     // the page around it.
-    wxString words = any ? wxString("Recording") : wxString("Nothing recorded yet");
-    if (is_paused())
-        words += " (paused; recording goes on)";
-    if (drawn_frames > frames.capacity())
-        words += ": the oldest dropped, the last " + hours_text(frames.capacity()) + " kept";
     if (recording->GetLabelText() != words)
         recording->SetLabelText(words);
 }

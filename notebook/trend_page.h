@@ -48,10 +48,14 @@ public:
     wxCheckListBox* reading_list() const { return list; }
     wxChoice* span_choice() const { return span; }
     wxToggleButton* pause_button() const { return pause; }
+    // "Recording", "Paused; recording goes on", "Not recording: no live data"...
+    wxStaticText* state_line() const { return recording; }
     const TrendPlot& plot() const { return *drawing; }
 
 private:
     void redraw();
+    // Whether live data is being recorded, and how much the store has kept.
+    void show_state();
 
     const LiveStore& frames;
     const LinkClock& clock;

@@ -11,6 +11,7 @@
 
 #include "c_format.h"
 #include "remcal.h"
+#include "trend_layout.h"
 
 namespace {
 
@@ -20,30 +21,6 @@ const wxColour line_colours[] = {
     wxColour(0x1f, 0x77, 0xb4), wxColour(0xd6, 0x27, 0x28), wxColour(0x2c, 0xa0, 0x2c), wxColour(0x94, 0x67, 0xbd),
     wxColour(0xff, 0x7f, 0x0e), wxColour(0x8c, 0x56, 0x4b), wxColour(0x17, 0xbe, 0xcf), wxColour(0xe3, 0x77, 0xc2),
 };
-
-// A step between time marks, in seconds, that leaves room for a label.
-long long mark_step_s(long long span_ms, int width, int label_width)
-{
-    static const long long steps[] = {1,   2,   5,    10,   15,   30,   60,    120,   300,
-                                      600, 900, 1800, 3600, 7200, 10800, 21600, 43200, 86400};
-    const int marks = std::max(1, width / std::max(1, label_width * 2));
-    for (const long long step : steps) {
-        if (span_ms / (step * 1000) <= marks)
-            return step;
-    }
-    return steps[std::size(steps) - 1];
-}
-
-// "90 s" up to five minutes shown, "12 min" beyond, "2 h 30 min" past two hours.
-wxString time_label(long long seconds, long long span_ms)
-{
-    if (span_ms <= 5 * 60 * 1000)
-        return wxString::Format("%lld s", seconds);
-    if (seconds < 2 * 3600 || seconds % 3600 == 0)
-        return seconds < 2 * 3600 ? wxString::Format("%lld min", seconds / 60)
-                                  : wxString::Format("%lld h", seconds / 3600);
-    return wxString::Format("%lld h %lld min", seconds / 3600, seconds % 3600 / 60);
-}
 
 // The step of a reading's last digit as the page writes it: 0.01 for "%5.2f".
 float step_of(const LiveReadingInfo& reading)
@@ -125,7 +102,8 @@ wxString TrendPlot::tip_at(const wxPoint& at) const
         const long long slack = (to - from) * 3 / std::max(1, plot_area().width);
         for (const TrendRun& run : shown.lines[line].faults) {
             if (run.from_ms - slack <= time_at(at.x) && time_at(at.x) <= run.to_ms + slack)
-                return reading_name(live_reading(shown.lines[line].reading)) + ": " + fault_texts.get_fault_str(run.fault);
+                return reading_name(live_reading(shown.lines[line].reading)) + ": " +
+                       recorded_fault_text(fault_texts, run.fault);
         }
     }
     return wxString();
@@ -239,22 +217,23 @@ void TrendPlot::draw_line(wxDC& dc, const wxRect& where, const TrendLine& line, 
         low -= pad;
         high += pad;
     }
-    const int top = where.y + line_height + 4;
-    const int bottom = where.GetBottom() - 3;
+    const int pen_width = std::max(1, line_height / 8);
+    const BandLayout layout = band_layout(where.y, where.height, line_height, pen_width);
+    const int top = layout.line_top, bottom = layout.line_bottom;
     const int height = std::max(1, bottom - top);
     const auto y_of = [&](float value) {
         return bottom - static_cast<int>(std::lround((value - low) / (high - low) * static_cast<float>(height)));
     };
     // The scale's ends, where the band has room for them apart.
-    if (bottom - top >= line_height * 2) {
+    if (layout.scale_shown) {
         const wxString high_text = reading_value_text(reading, high), low_text = reading_value_text(reading, low);
-        dc.DrawText(high_text, where.x - dc.GetTextExtent(high_text).x - 4, top - line_height / 2);
-        dc.DrawText(low_text, where.x - dc.GetTextExtent(low_text).x - 4, bottom - line_height / 2);
+        dc.DrawText(high_text, where.x - dc.GetTextExtent(high_text).x - 4, layout.high_label_y);
+        dc.DrawText(low_text, where.x - dc.GetTextExtent(low_text).x - 4, layout.low_label_y);
     }
 
     // Plain joins: a round one at every point of thousands costs more than
     // the line.
-    wxPen pen(colour, std::max(1, line_height / 8));
+    wxPen pen(colour, pen_width);
     pen.SetJoin(wxJOIN_MITER);
     pen.SetCap(wxCAP_BUTT);
     dc.SetPen(pen);
@@ -290,14 +269,13 @@ void TrendPlot::draw_axis(wxDC& dc, const wxRect& area) const
     dc.DrawLine(area.x, area.GetBottom() + 1, area.GetRight(), area.GetBottom() + 1);
     if (!shown.recorded)
         return;
-    const long long span = to - from;
-    const long long step = mark_step_s(span, area.width, dc.GetTextExtent("000 min").x);
     const long long from_s = (from - shown.began_ms + 999) / 1000;
-    long long first = (std::max(0LL, from_s) + step - 1) / step * step;
-    for (long long seconds = first; shown.began_ms + seconds * 1000 <= to; seconds += step) {
-        const int x = x_of(shown.began_ms + seconds * 1000, area);
+    const long long to_s = (to - shown.began_ms) / 1000;
+    const int label_width = dc.GetTextExtent(to_s >= 2 * 3600 ? "00 h 00 min" : "000 min").x;
+    for (const TimeMark& mark : time_marks(from_s, to_s, area.width, label_width)) {
+        const int x = x_of(shown.began_ms + mark.seconds * 1000, area);
         dc.DrawLine(x, area.GetBottom() + 1, x, area.GetBottom() + 5);
-        const wxString label = time_label(seconds, span);
+        const wxString label = wxString::FromUTF8(mark.label);
         const int width = dc.GetTextExtent(label).x;
         dc.DrawText(label, std::clamp(x - width / 2, 0, GetClientSize().x - width), area.GetBottom() + 5);
     }

@@ -4,6 +4,7 @@
 // (atomic_file_linux.cpp, atomic_file_windows.cpp).
 #pragma once
 
+#include <functional>
 #include <string>
 
 // The file a replacement of `path` writes: where the link at `path` leads,
@@ -18,3 +19,9 @@ std::string file_behind_links(const std::string& path);
 // must exist. False, with *error saying why ("FILE:
 // reason"), when it could not; the old file then stays as it was.
 bool replace_file_whole(const std::string& path, const std::string& text, std::string* error);
+
+// The same with the text made piece by piece as it is written, for a large
+// file that is not to be held whole in memory: `next_piece` puts the next
+// piece into its string and returns false once there is none.
+using TextPieces = std::function<bool(std::string& piece)>;
+bool replace_file_whole(const std::string& path, const TextPieces& next_piece, std::string* error);

@@ -76,7 +76,7 @@ std::string file_behind_links(const std::string& path)
     return path;  // links in a circle: the link itself is replaced
 }
 
-bool replace_file_whole(const std::string& path, const std::string& text, std::string* error)
+bool replace_file_whole(const std::string& path, const TextPieces& next_piece, std::string* error)
 {
     const std::string file = file_behind_links(path);
     const std::size_t slash = file.find_last_of('/');
@@ -88,7 +88,10 @@ bool replace_file_whole(const std::string& path, const std::string& text, std::s
         *error = system_reason(folder, errno);
         return false;
     }
-    bool saved = fchmod(fd, new_file_mode(file)) == 0 && write_all(fd, text) && fsync(fd) == 0;
+    bool saved = fchmod(fd, new_file_mode(file)) == 0;
+    for (std::string piece; saved && next_piece(piece);)
+        saved = write_all(fd, piece);
+    saved = saved && fsync(fd) == 0;
     int failure = errno;
     if (close(fd) != 0 && saved) {
         saved = false;

@@ -45,7 +45,7 @@ std::string file_behind_links(const std::string& path)
     return path;
 }
 
-bool replace_file_whole(const std::string& path, const std::string& text, std::string* error)
+bool replace_file_whole(const std::string& path, const TextPieces& next_piece, std::string* error)
 {
     const std::wstring file = wide_text(path);
     const std::size_t slash = file.find_last_of(L"\\/");
@@ -59,7 +59,10 @@ bool replace_file_whole(const std::string& path, const std::string& text, std::s
     }
     // On disk before the rename, so that a crash leaves the old file or the
     // whole new one; the rename itself goes through to the disk.
-    bool saved = write_all(handle, text) && FlushFileBuffers(handle);
+    bool saved = true;
+    for (std::string piece; saved && next_piece(piece);)
+        saved = write_all(handle, piece);
+    saved = saved && FlushFileBuffers(handle);
     DWORD failure = GetLastError();
     if (!CloseHandle(handle) && saved) {
         saved = false;

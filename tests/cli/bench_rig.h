@@ -3,6 +3,8 @@
 // a wait, and the clock moves on by the poll's time, so that the time
 // limits are tested without waiting for them. The unit's time is the
 // session's: a write takes its time on the clock the limits are measured on.
+// As in quorvex-cli, the link's display is the live data's recorder, which
+// hands every change on to the console's.
 #pragma once
 
 #include <functional>
@@ -12,6 +14,9 @@
 #include "bench_session.h"
 #include "console_display.h"
 #include "fake_clock.h"
+#include "fake_wall.h"
+#include "live_recorder.h"
+#include "live_store.h"
 #include "remcal.h"
 #include "scripted_unit.h"
 #include "serial.h"
@@ -21,10 +26,9 @@ struct BenchRig {
         : unit(std::move(script), [this] { return SimClock::time_point(std::chrono::milliseconds(clock.now_ms())); })
     {
         unit.line().point_com('1');
-        link = std::make_unique<SerialThread>(&display, &cal, BenchSession::new_unit_command, clock);
+        link = std::make_unique<SerialThread>(&recorder, &cal, BenchSession::new_unit_command, clock);
         // As the running thread posts it once its loop starts.
         display.post_command(BenchSession::new_unit_command);
-        BenchSession::Hooks hooks;
         hooks.idle = [this](int ms) { idle(ms); };
         hooks.stop_signal = [this] { return stop_signal; };
         session = std::make_unique<BenchSession>(*link, display, cal, clock, hooks);
@@ -51,10 +55,14 @@ struct BenchRig {
     }
 
     FakeClock clock;
+    FakeWall wall{clock};  // moves with the session's time
     ConsoleDisplay display;
+    LiveStore live_frames{2000};
+    LiveRecorder recorder{display, live_frames, clock, wall};
     remcal cal;
     ScriptedUnit unit;
     std::unique_ptr<SerialThread> link;
+    BenchSession::Hooks hooks;
     std::unique_ptr<BenchSession> session;
     std::function<void()> on_idle;
     int stop_signal = 0;

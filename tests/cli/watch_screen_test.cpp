@@ -38,7 +38,15 @@ TEST(WatchScreen, ShowsEachReadingAsTheDiagPageDoes)
     EXPECT_NE(screen.find("\n PALT:  12500 Feet"), std::string::npos) << screen;
     EXPECT_NE(screen.find("(OAT) S1: 1234 mv\n"), std::string::npos) << screen;
     EXPECT_NE(screen.find("\n  IAS:  IAS < 100 knots "), std::string::npos) << screen;
-    EXPECT_NE(screen.find("\n BARO:  29.92 In Hg\n"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("\n BARO:  29.92 In Hg "), std::string::npos) << screen;
+    // The page's rows in its order.
+    std::size_t last = 0;
+    for (const char* caption : {" PALT:", " DALT:", " BALT:", " BARO:", " B-P :", "  VSP:", "  IAS:", "M.Hdg:",
+                                " Duty:", "L. FF:", "R. KF:"}) {
+        const std::size_t at = screen.find(caption);
+        EXPECT_GT(at, last) << caption;
+        last = at == std::string::npos ? last : at;
+    }
     // A line that did not come leaves its readings without a value.
     EXPECT_NE(screen.find("Airspeed: -\n"), std::string::npos) << screen;
     EXPECT_NE(screen.find("P&I Gain: -\n"), std::string::npos) << screen;

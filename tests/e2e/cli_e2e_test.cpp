@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -436,16 +437,15 @@ protected:
         return rows;
     }
     static std::size_t fields(const std::string& row) { return static_cast<std::size_t>(std::count(row.begin(), row.end(), ',')) + 1; }
-    // Every line printed is a row of the file, in order, and the file ends
-    // no sooner than the print.
+    // The lines printed are the file's rows: the same header, the same
+    // frames, none left out at the end, each frame at a time of its own.
     static void expect_printed_rows_in_file(const Strings& printed, const Strings& saved)
     {
         ASSERT_FALSE(printed.empty());
-        ASSERT_GE(saved.size(), printed.size());
-        EXPECT_EQ(saved[0], printed[0]) << "the same header";
-        const auto first = std::find(saved.begin(), saved.end(), printed[1]);
-        ASSERT_NE(first, saved.end());
-        EXPECT_TRUE(std::equal(printed.begin() + 1, printed.end(), first));
+        EXPECT_EQ(saved, printed);
+        std::set<std::string> times;
+        for (std::size_t row = 1; row < saved.size(); ++row)
+            EXPECT_TRUE(times.insert(saved[row].substr(0, saved[row].find(','))).second) << saved[row];
     }
 };
 
@@ -468,6 +468,26 @@ TEST_F(CliWatch, ForSecondsPrintsALineAFrameAndSavesEveryFrame)
     const std::string text = read_file(csv);
     expect_printed_rows_in_file(printed, rows_of(text, "\r\n"));
     EXPECT_EQ(text.find('\n', text.size() - 1), text.size() - 1);
+}
+
+// The file's folder is there when the watch starts and gone when it ends
+// (as a disk found full at the end): the failure is said once.
+TEST_F(CliWatch, AFileThatCannotBeWrittenAtTheEndIsSaidOnce)
+{
+    ProgramSession& unit = start_unit({"--live-rate", "10"});
+    const std::string folder = file("readings");
+    std::filesystem::create_directory(folder);
+    ChildProcess program({QUORVEX_CLI, "--port", port_of(unit), "--baud", "9600", "watch", "--for", "3", "--csv",
+                          folder + "/readings.csv"},
+                         {}, file("cli.out"), std::string(), file("cli.err"));
+    const auto started = std::chrono::steady_clock::now();
+    while (rows_of(read_file(file("cli.out")), "\n").size() < 3 && std::chrono::steady_clock::now() - started < 20s)
+        std::this_thread::sleep_for(20ms);
+    std::filesystem::remove_all(folder);
+    EXPECT_EQ(program.wait_exit(20s), 2);
+    const Strings said = rows_of(read_file(file("cli.err")), "\n");
+    ASSERT_EQ(said.size(), 1u) << read_file(file("cli.err"));
+    EXPECT_NE(said[0].find("readings"), std::string::npos) << said[0];
 }
 
 TEST_F(CliWatch, CtrlCEndsItWithTheFileCompleteToTheLastFrame)

@@ -14,6 +14,7 @@
 #include <gtk/gtk.h>
 #endif
 
+#include "live_readings.h"
 #include "note_book.h"
 #include "notebook_on_screen.h"
 #include "notebook_changes.h"
@@ -167,6 +168,26 @@ TEST_F(NotebookTest, TextFieldsReadAsTheCLibraryReadsNumbers)
     for (const DecimalCase& c : decimals) {
         nb->set_fuelFull(c.text);
         EXPECT_DOUBLE_EQ(nb->get_fuelFull(), c.value) << '"' << c.text << '"';
+    }
+}
+
+// The order the command line's watch screen shows the readings in is the
+// page's own.
+TEST_F(NotebookTest, TheDiagPagesRowsAreInTheOrderTheReadingsTableGivesForIt)
+{
+    const std::vector<std::size_t>& order = diag_page_order();
+    ASSERT_EQ(order.size(), live_reading_count);
+    const std::vector<wxStaticText*> rows = texts(2);
+    ASSERT_GE(rows.size(), order.size());
+    // The captions as the rows begin, whatever their spacing and colon.
+    const auto bare = [](wxString text) {
+        text.Replace(" ", "");
+        text.Replace(":", "");
+        return text;
+    };
+    for (std::size_t row = 0; row < order.size(); ++row) {
+        const wxString caption = bare(live_reading(order[row]).caption);
+        EXPECT_TRUE(bare(rows[row]->GetLabelText()).StartsWith(caption)) << row << ": " << rows[row]->GetLabelText();
     }
 }
 

@@ -8,8 +8,10 @@
 #include <wx/checklst.h>
 #include <wx/choice.h>
 #include <wx/filedlg.h>
+#include <wx/frame.h>
 #include <wx/tglbtn.h>
 
+#include "fake_clock.h"
 #include "gdk_key.h"
 #include "ids.h"
 #include "live_lines.h"
@@ -185,6 +187,47 @@ TEST_F(TrendPageTest, TheKeysTickAReadingPickTheSpanAndPause)
     press(GDK_KEY_space);
     EXPECT_TRUE(page().is_paused());
     EXPECT_EQ(page().pause_button()->GetLabel(), "Resume");
+}
+
+// The page says whether live data is recorded: not after Port > Close, and
+// paused or not.
+TEST_F(TrendPageTest, SaysRecordingOnlyWhileLiveDataComes)
+{
+    watch_live_data();
+    give(ID_TREND);
+    stream(3);
+    ASSERT_TRUE(recorded(2));
+    // Just after a frame.
+    ASSERT_TRUE(recorded(3));
+    page().refresh_plot();
+    EXPECT_EQ(page().state_line()->GetLabelText(), "Recording");
+    page().set_paused(true);
+    EXPECT_EQ(page().state_line()->GetLabelText(), "Paused; recording goes on");
+    give(ID_PORT_CLOSE);
+    EXPECT_TRUE(pump_until([&] { return page().state_line()->GetLabelText() == "Paused; not recording: no live data"; }))
+        << page().state_line()->GetLabelText();
+    page().set_paused(false);
+    EXPECT_EQ(page().state_line()->GetLabelText(), "Not recording: no live data");
+}
+
+// Once the store is full, the page says how long a time the frames kept
+// cover, at whatever rate they came.
+TEST_F(TrendPageTest, AFullStoreSaysTheTimeItsFramesCover)
+{
+    FakeClock clock;
+    LiveStore small(10);
+    for (int minute = 0; minute < 25; ++minute) {
+        LiveFrame frame;
+        frame.steady_ms = minute * 60'000LL;
+        frame.lines = 1u << static_cast<unsigned>(LiveLine::master);
+        small.append(frame);
+    }
+    clock.advance(24 * 60'000LL);
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "trend");
+    auto* alone = new TrendPage(frame, small, clock);
+    alone->pick_span(0);
+    EXPECT_EQ(alone->state_line()->GetLabelText(), "Recording; the oldest dropped, the last 0 h 09 min kept");
+    frame->Destroy();
 }
 
 TEST_F(TrendPageTest, AClosedPortLeavesAGapAndSaveReadingsWritesEveryFrame)

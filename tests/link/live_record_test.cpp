@@ -3,11 +3,13 @@
 // its display, makes one frame of each round of the unit's live lines, with
 // the time its first line arrived, and marks where the live data stopped.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "fake_clock.h"
+#include "fake_wall.h"
 #include "live_lines.h"
 #include "live_recorder.h"
 #include "live_store.h"
@@ -108,16 +110,8 @@ protected:
     }
     static std::size_t place(Show target) { return static_cast<std::size_t>(live_reading_index(target)); }
 
-    class FixedWall : public WallClock {
-    public:
-        explicit FixedWall(const FakeClock& link_clock) : steady(link_clock) {}
-        long long utc_ms() const override { return 1'765'000'000'000LL + steady.now_ms(); }
-        int utc_offset_minutes(long long) const override { return 60; }
-        const FakeClock& steady;
-    };
-
     FakeClock clock;
-    FixedWall wall{clock};
+    FakeWall wall{clock, 60};
     RecordingDisplay shown;
     LiveStore store{100};
     LiveRecorder recorder{shown, store, clock, wall};
@@ -130,11 +124,10 @@ TEST_F(Recording, MakesOneFrameOfEachRoundTimedByItsFirstLine)
     live_lines::Master faulty;
     faulty.ias = "10-  ";  // IAS fault 10
     send(round(faulty));
-    // The first round ends when its first line comes again.
-    EXPECT_EQ(store.frames_added(), 0u);
+    // A round is whole at its last line.
+    EXPECT_EQ(store.frames_added(), 1u);
     clock.advance(450);
     send(round());
-    // From then on a round is whole with the lines the first one had.
     ASSERT_EQ(store.frames_added(), 2u);
     const std::vector<LiveFrame> kept = frames();
     EXPECT_EQ(kept[0].steady_ms, 0);
@@ -197,11 +190,59 @@ TEST_F(Recording, MarksTheFrameAfterAStopOrASilenceAsAfterAGap)
     recorder.show(DisplayChange{Show::live_stopped, "port closed", 0});
     send(round(), 40);
     send(round(), 40);
-    recorder.finish();
+    recorder.finish(LiveRecorder::RoundUnderWay::kept);
     std::vector<bool> gaps;
     for (const LiveFrame& frame : frames())
         gaps.push_back(frame.after_gap);
     EXPECT_EQ(gaps, (std::vector<bool>{false, false, false, true, false, true, false}));
+}
+
+// A round cut short (the port closed, Reboot sent, the cable pulled) or a
+// stream first heard mid-round leaves no mark on the rounds after it: each
+// is one frame from its "~MASTER," on, timed by it.
+TEST_F(Recording, AfterARoundCutShortEachFrameIsARoundTimedByItsFirstLine)
+{
+    enum class Cut { stopped, silent, heard_mid_round };
+    for (const Cut cut : {Cut::stopped, Cut::silent, Cut::heard_mid_round}) {
+        SCOPED_TRACE(static_cast<int>(cut));
+        LiveStore kept_frames(100);
+        LiveRecorder recording(shown, kept_frames, clock, wall);
+        remcal model;
+        SerialThread line{&recording, &model, 5023, clock};
+        std::vector<long long> rounds_began;
+        const auto send_round = [&](std::size_t from, std::size_t to) {
+            const std::vector<std::string> lines = round();
+            if (from == 0)
+                rounds_began.push_back(clock.now_ms());
+            for (std::size_t i = from; i < to; ++i) {
+                line.proc_line(wx(lines[i]));
+                clock.advance(10);
+            }
+            clock.advance(200 - 10 * static_cast<long long>(to - from));
+        };
+        if (cut == Cut::heard_mid_round) {
+            send_round(2, 5);
+        } else {
+            send_round(0, 5);
+            send_round(0, 2);
+            if (cut == Cut::stopped)
+                recording.show(DisplayChange{Show::live_stopped, "port closed", 0});
+            clock.advance(5000);
+        }
+        const std::size_t before = kept_frames.frames_added();
+        rounds_began.clear();
+        for (int i = 0; i < 4; ++i)
+            send_round(0, 5);
+        std::vector<LiveFrame> all;
+        kept_frames.copy(0, kept_frames.capacity(), all);
+        // Unless a stop ended it, the piece of a round gathered goes in first.
+        ASSERT_EQ(all.size(), before + (cut == Cut::stopped ? 4 : 5));
+        for (std::size_t i = 0; i < 4; ++i) {
+            const LiveFrame& frame = all[all.size() - 4 + i];
+            EXPECT_EQ(frame.steady_ms, rounds_began[i]);
+            EXPECT_EQ(frame.lines, (1u << live_line_count) - 1);
+        }
+    }
 }
 
 TEST_F(Recording, LinesTheModelRefusesAddNothing)
@@ -260,6 +301,47 @@ TEST(TrendPicture, KeepsASpikeOfOneFrameAndBreaksTheLineAtAGapAndAFault)
     const TrendPicture other = trend_picture(store, {oatv}, 0, last_ms, 10);
     EXPECT_FALSE(other.lines[0].any);
     EXPECT_TRUE(other.lines[0].pieces.empty());
+}
+
+// A period without live data shows across the plot wherever it falls in the
+// time shown: also once the frame before it has scrolled out of the span,
+// when the whole span lies inside it, and long after the last frame.
+TEST(TrendPicture, APeriodWithoutLiveDataShowsWhereverItFallsInTheSpan)
+{
+    // Frames every 200 ms from 0 to 10 s and from 40 s to 60 s; none between
+    // (the port closed).
+    LiveStore store(1000);
+    const std::size_t palt = static_cast<std::size_t>(live_reading_index(Show::set_PALT));
+    for (long long ms = 0; ms <= 60000; ms += 200) {
+        if (ms > 10000 && ms < 40000)
+            continue;
+        LiveFrame frame;
+        frame.steady_ms = ms;
+        frame.lines = 1u << static_cast<unsigned>(LiveLine::master);
+        frame.faults[palt] = -1;
+        frame.values[palt] = 12500.0f;
+        frame.after_gap = ms == 40000;
+        store.append(frame);
+    }
+    using Periods = std::vector<std::pair<long long, long long>>;
+    struct Case {
+        long long from_ms, to_ms;  // the span shown
+        Periods gaps;              // the periods without live data in it
+    };
+    const Case cases[] = {
+        {0, 60000, {{10000, 40000}}},
+        {20000, 80000, {{20000, 40000}, {60000, 80000}}},  // its start scrolled out
+        {15000, 35000, {{15000, 35000}}},                  // the whole span in it
+        {140000, 200000, {{140000, 200000}}},              // long after the last frame
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.from_ms);
+        const TrendPicture picture = trend_picture(store, {palt}, each.from_ms, each.to_ms, 600);
+        Periods gaps;
+        for (const TrendRun& gap : picture.gaps)
+            gaps.emplace_back(gap.from_ms, gap.to_ms);
+        EXPECT_EQ(gaps, each.gaps);
+    }
 }
 
 }  // namespace

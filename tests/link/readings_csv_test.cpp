@@ -2,6 +2,7 @@
 // row a frame with its local time and offset, values as the page writes
 // them whatever the locale, fault texts in place of a faulty value, and
 // fields quoted as RFC 4180 has them.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -145,13 +146,18 @@ TEST_F(ReadingsCsvRows, AFaultHasItsTextAndNoValueAndALineNotComeLeavesItsReadin
     LiveFrame frame = whole_frame();
     frame.values[place(Show::set_IAS)] = 99.0f;
     frame.faults[place(Show::set_IAS)] = 10;
-    frame.faults[place(Show::set_VSP)] = 77;  // past the texts: the generic fault
+    // Codes with no text of their own keep their number.
+    frame.faults[place(Show::set_VSP)] = 77;  // past the texts
+    frame.faults[place(Show::set_TAS)] = 33;  // a row that reads only "fault"
+    frame.faults[place(Show::set_PALT)] = 0;  // the unit's generic fault
     frame.lines &= static_cast<unsigned char>(~(1u << static_cast<unsigned>(LiveLine::analog)));
     const std::vector<std::string> row = row_of(frame);
     EXPECT_EQ(value(row, Show::set_IAS), "");
     EXPECT_EQ(fault(row, Show::set_IAS), texts.get_fault_str(10).ToStdString());
     EXPECT_EQ(fault(row, Show::set_IAS), "IAS < 100 knots");
-    EXPECT_EQ(fault(row, Show::set_VSP), "fault");
+    EXPECT_EQ(fault(row, Show::set_VSP), "fault 77");
+    EXPECT_EQ(fault(row, Show::set_TAS), "fault 33");
+    EXPECT_EQ(fault(row, Show::set_PALT), "fault");
     EXPECT_EQ(value(row, Show::set_OATv), "");
     EXPECT_EQ(fault(row, Show::set_OATv), "");
     EXPECT_EQ(value(row, Show::set_LFFf), "0");
@@ -198,6 +204,18 @@ TEST(ReadingsCsv, SavesTheHeaderAndEveryFrameKeptOverTheFileWhole)
     EXPECT_EQ(fields_of(rows[1])[1], "12502");
     EXPECT_EQ(fields_of(rows[3])[1], "12504");
     EXPECT_EQ(fields_of(rows[3])[0], "2025-12-16T00:02:04.256+00:00");
+
+    // A store of many pieces' frames is written whole, in order.
+    LiveStore large(10000);
+    for (int i = 0; i < 9000; ++i) {
+        LiveFrame frame = whole_frame();
+        frame.utc_ms += i * 200LL;
+        large.append(frame);
+    }
+    ASSERT_TRUE(save_readings_csv(large, path, &error, OffsetWall(0))) << error;
+    const std::string saved = read_file(path);
+    EXPECT_EQ(std::count(saved.begin(), saved.end(), '\n'), 9001);
+    EXPECT_TRUE(saved == readings_csv(large, OffsetWall(0)));
 
     EXPECT_FALSE(save_readings_csv(store, folder.file("no/such/folder/readings.csv"), &error, OffsetWall(0)));
     EXPECT_NE(error.find("no/such/folder"), std::string::npos) << error;
