@@ -5,6 +5,7 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <gtk/gtk.h>
 #include <wx/clipbrd.h>
@@ -70,8 +71,32 @@ protected:
             unit.send(line);
         }
         EXPECT_TRUE(pump_until([&] { return spy().find(line + "\n") != std::string::npos; })) << line;
-        pump_for(100);  // drawn
+        pump_for(100);
+        settle();  // drawn
         return line;
+    }
+
+    // Runs the event loop until the view has stood still for 150 ms: GTK
+    // lays new lines out, glides the view and the page moves it in idle
+    // time of their own, later the busier the machine.
+    void settle()
+    {
+        auto still_since = std::chrono::steady_clock::now();
+        auto place = view_place();
+        pump_until([&] {
+            const auto now = std::chrono::steady_clock::now();
+            const auto at = view_place();
+            if (at != place) {
+                place = at;
+                still_since = now;
+            }
+            return now - still_since >= std::chrono::milliseconds(150);
+        });
+    }
+    std::tuple<double, double, double> view_place() const
+    {
+        return {gtk_adjustment_get_value(position()), gtk_adjustment_get_upper(position()),
+                gtk_adjustment_get_page_size(position())};
     }
 
     static std::string line_from(GtkTextIter start)
@@ -139,6 +164,7 @@ protected:
         g_signal_emit_by_name(bar, "change-value", GTK_SCROLL_JUMP, value, &handled);
         meanwhile();
         pump_for(300);
+        settle();
     }
     // One notch of the mouse wheel over the text, as the X server delivers it.
     void turn_wheel(GdkScrollDirection direction)
@@ -155,6 +181,7 @@ protected:
         gtk_main_do_event(event);
         gdk_event_free(event);
         pump_for(100);
+        settle();
     }
 
     // A key pressed and let go on the page, as the X server delivers it.
@@ -208,6 +235,7 @@ protected:
         mouse(GDK_BUTTON_PRESS, y);
         mouse(GDK_BUTTON_RELEASE, y);
         pump_for(100);
+        settle();
     }
     int text_height() const
     {
@@ -236,6 +264,7 @@ protected:
         const std::string last = "key " + std::to_string(sent - 1) + " ";
         ASSERT_TRUE(pump_until([&] { return spy().find(last) != std::string::npos; }));
         pump_for(400);
+        settle();
     }
 
     // The page's first line that a cut has not shortened.
@@ -454,6 +483,7 @@ TEST_F(SpyViewTest, ADragPastTheBottomEdgeLeavesTheViewHeldWhereGtkTookIt)
             mouse(GDK_BUTTON_RELEASE, text_height() + 400);
         }
         pump_for(400);
+        settle();
         ASSERT_TRUE(shows_end());  // GTK took the view to the end
         ASSERT_NE(selected().find("below 19 "), std::string::npos);
         const std::string dragged_top = top_line();
