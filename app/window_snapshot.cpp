@@ -1,11 +1,11 @@
 #include "window_snapshot.h"
 
+#include <string>
 #include <vector>
 
 #include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/dialog.h>
-#include <wx/ffile.h>
 #include <wx/filename.h>
 #include <wx/gauge.h>
 #include <wx/listbox.h>
@@ -19,6 +19,7 @@
 #include <wx/timer.h>
 #include <wx/toplevel.h>
 
+#include "atomic_file.h"
 #include "system_windows.h"
 
 namespace {
@@ -130,14 +131,11 @@ public:
 
     void Notify() override
     {
-        // Written aside and renamed, so that a reader never sees half of it.
-        const wxString partial = path + ".part";
-        wxFFile file(partial, "w");
-        if (!file.IsOpened())
-            return;
-        file.Write(wxString::Format("picture %lu\n", ++pictures) + window_snapshot(), wxConvUTF8);
-        file.Close();
-        wxRenameFile(partial, path, true);
+        // Replaced whole, so that a reader never sees half of it (the
+        // toolkit's rename copies over a file that is there on Windows).
+        const wxString text = wxString::Format("picture %lu\n", ++pictures) + window_snapshot();
+        std::string error;
+        replace_file_whole(path.utf8_string(), text.utf8_string(), &error);
     }
 
 private:

@@ -103,7 +103,9 @@ int main(int argc, char** argv)
                     inputs.size(), refused.size());
         for (const fs::path& file : turned_away)
             std::fprintf(stderr, "%s: refused at the first check (its place is refused/)\n", file.c_str());
-        if (2 * past <= inputs.size() && !inputs.empty()) {
+        // A folder whose every input was sorted into refused/ is as stale
+        // as one whose inputs are refused where they are.
+        if (2 * past <= inputs.size() && (!inputs.empty() || !refused.empty())) {
             formats_followed = false;
             std::fprintf(stderr,
                          "%s: most of the corpus no longer gets past the target's first check: the formats have "

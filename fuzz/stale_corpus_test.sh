@@ -27,3 +27,12 @@ fi
 grep -q "most of the corpus no longer gets past the target's first check" "$work.log" ||
     { cat "$work.log"; fail "the replay failed, but not for the stale corpus"; }
 echo "made stale with '$edit': $(grep 'inputs get past' "$work.log")"
+
+# Sorted, every input goes into refused/: the corpus is no less stale.
+"$replay" --sort "$work" >/dev/null 2>&1 || true
+if "$replay" "$work" >"$work.log" 2>&1; then
+    cat "$work.log"
+    fail "the replay passed the stale corpus once sorted into refused/"
+fi
+grep -q "most of the corpus no longer gets past the target's first check" "$work.log" ||
+    { cat "$work.log"; fail "the sorted stale corpus failed, but not as stale"; }

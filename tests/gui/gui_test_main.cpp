@@ -1,6 +1,6 @@
-// The window's tests run in a real X server (xvfb-run), inside an active
-// event loop of the toolkit so that progress dialogs and modal dialogs work
-// as they do in the program.
+// The window's tests run in a real X server, each in one of its own
+// (support/own_x_server.sh), inside an active event loop of the toolkit so
+// that progress dialogs and modal dialogs work as they do in the program.
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/evtloop.h>

@@ -71,8 +71,11 @@ reader=$!
 # It waits once the unit has been asked for the block it never answers.
 for _ in $(seq 600); do grep -q "< ~SETUP2" "$WINE_UNIT_DIR/unit-com5.log" 2>/dev/null && break; sleep 0.1; done
 grep -q "< ~SETUP2" "$WINE_UNIT_DIR/unit-com5.log" || fail "the unit on COM5 was never asked for ~SETUP2: $(cat "$work/err")"
-target=$(pgrep -f -- "--port COM5 --baud 9600 read" | grep -vx "$reader" | tail -1)
-kill -INT "${target:-$reader}"
+# The program is timeout's child (Wine's loader becomes the Windows process
+# under its own id): only this test's own, whatever else runs on the machine.
+target=$(pgrep -P "$reader" | head -1)
+[ -n "$target" ] || fail "the command line under timeout (process $reader) has no process of its own"
+kill -INT "$target"
 status=0
 wait "$reader" || status=$?
 [ "$status" -eq 130 ] || fail "Ctrl-C: status $status, $(cat "$work/err")"

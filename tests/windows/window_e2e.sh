@@ -89,9 +89,14 @@ picture_number() { { tr -d '\r' <"$screen"; } 2>/dev/null | sed -n 's/^picture /
 # Keys just sent: a picture still being taken may show the screen from before
 # they were read, the one after it not.
 after_keys() {
-    local last
-    last=$(picture_number)
-    stale_below=$((${last:-0} + 2))
+    local last=
+    for _ in $(seq 100); do
+        last=$(picture_number)
+        [ -n "$last" ] && break
+        sleep 0.1
+    done
+    [ -n "$last" ] || fail "the program's screen picture has had no number for 10 s"
+    stale_below=$((last + 2))
 }
 stale_below=0
 # Takes the latest picture; false while there is none taken since the last
@@ -200,11 +205,14 @@ shot 3-setup-read
 # machine where both keys are up again before the program reads them.
 wait_until 60 ready "$main_title" || fail "the main window never took keys"
 give_x_focus "$main_title" >/dev/null || fail "the X focus did not go to the main window"
+wait_until 30 ready "$main_title" || fail "the main window lost the keyboard"
 # Wine's loader became the Windows process itself, under the same id.
 grep -qa 'quorvex\.exe' "/proc/$program_pid/cmdline" || fail "process $program_pid is not quorvex.exe"
+# The picture's number is read before the program is held: a held program
+# takes none, and its last may be half written.
+after_keys
 kill -STOP "$program_pid"
 xdotool key --delay 60 alt+s
-after_keys
 kill -CONT "$program_pid"
 spy_shown() { look && shows "^tab\* .* spy$"; }
 wait_until 30 spy_shown || fail "Alt-S did not show the Spy page"
@@ -244,9 +252,11 @@ shot 6-after-send-box
 # The report printed to the PDF printer: Ctrl-P, the part and serial
 # numbers, then OK in Wine's print dialog, which offers the PDF queue as the
 # printer. Other runs print into ~/PDF too: one at a time from here on.
+# The lock is a file no run removes: a run that made ~/PDF removes it when
+# it ends, and a lock on the folder would then not be the next run's.
+exec {pdf_lock}>>"${TMPDIR:-/tmp}/quorvex-pdf-queue.lock"
+flock -w 600 "$pdf_lock" || fail "another run held the PDF queue's lock for 10 minutes"
 [ -d "$pdf_dir" ] || { mkdir -p "$pdf_dir" && made_pdf_dir=1; }
-exec {pdf_lock}<"$pdf_dir"
-flock -w 600 "$pdf_lock" || fail "$pdf_dir stayed locked by another run"
 part="PN-<&>@PAGENUM@-4410"
 serial="SN 0815 @PAGESCNT@"
 press "$main_title" ctrl+p
