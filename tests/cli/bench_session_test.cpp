@@ -210,14 +210,15 @@ TEST_F(MavrodekBench, WritesEachBlockThenReadsItBackBeforeTheNext)
     SetupFile file = session->setup_read();
     file.values[field_index(SetupField::fuelFull)] = 500;
     file.values[field_index(SetupField::OAT_A)] = 7;
+    const UnitScript edited = mavrodek().holding({{"fuel_full", 500}, {"OAT_A_cal", 7}});
     const std::size_t before = unit.commands().size();
     const BenchOutcome stored = session->write_setup(file);
     EXPECT_TRUE(stored.ok()) << stored.message;
     EXPECT_EQ(session->setup_read().values, file.values);
     EXPECT_EQ(Strings(unit.commands().begin() + static_cast<std::ptrdiff_t>(before), unit.commands().end()),
-              (Strings{poll_command, "~VER", "~SETUP", "~SETUP2", "~SETUPD", "~EESET=00,01,00,02,00,04", "~SETUP",
-                       "~SETUP2", "~EESET2=05,1,2,1,04,1,07,00,12", "~SETUP2", "~SETUP", "~SETUPD",
-                       "~EESETD=03,00120,00500,00770,00760,0012,----,01", "~SETUP", "~SETUPD"}));
+              (Strings{poll_command, "~VER", "~SETUP", "~SETUP2", "~SETUPD", edited.write_command("~EESET="), "~SETUP",
+                       "~SETUP2", edited.write_command("~EESET2="), "~SETUP2", "~SETUP", "~SETUPD",
+                       edited.write_command("~EESETD="), "~SETUP", "~SETUPD"}));
 }
 
 // A block the unit reports saved but does not hold: the round stops there,
@@ -237,8 +238,8 @@ TEST_F(MavrodekBench, ABlockReportedSavedButNotKeptStopsTheRound)
                                "The unit holds the SETUP block as the file has it.");
     EXPECT_TRUE(heard_from("~EESETD").empty());
     // Asked once more before the difference counted.
-    EXPECT_EQ(heard_from("~EESET2"),
-              (Strings{"~EESET2=05,1,2,1,04,1,07,00,12", "~SETUP2", "~SETUP", "~SETUPD", "~SETUP2"}));
+    EXPECT_EQ(heard_from("~EESET2"), (Strings{mavrodek().holding({{"OAT_A_cal", 7}}).write_command("~EESET2="), "~SETUP2",
+                                              "~SETUP", "~SETUPD", "~SETUP2"}));
     const RoundResult* result = session->round_result();
     ASSERT_NE(result, nullptr);
     EXPECT_EQ(result->end, RoundEnd::not_kept);
@@ -258,7 +259,7 @@ TEST_F(MavrodekBench, ABlockNotReportedSavedEndsTheRound)
     EXPECT_EQ(outcome.message, "the unit answered \"~ERROR\" to the SETUP block; the blocks after it were not sent\n"
                                "Read back, the unit now holds the SETUP, SETUP2 and SETUPD blocks as the file has it.");
     EXPECT_EQ(Strings(unit.commands().begin() + static_cast<std::ptrdiff_t>(heard), unit.commands().end()),
-              (Strings{poll_command, "~VER", "~SETUP", "~SETUP2", "~SETUPD", "~EESET=00,01,00,02,00,04",
+              (Strings{poll_command, "~VER", "~SETUP", "~SETUP2", "~SETUPD", mavrodek().write_command("~EESET="),
                        poll_command, "~SETUP"}));
 
     // Still writing when every wait has run out: the unit may save it all the
@@ -373,7 +374,7 @@ TEST_F(MavrodekBench, AStopWhileABlockIsSavedWaitsForTheUnitToFinish)
     read_unit();
     unit.behaviour().write_time = std::chrono::seconds(3);
     on_idle = [this] {
-        if (unit.count("~EESET=00,01,00,02,00,04") == 1)
+        if (unit.count(mavrodek().write_command("~EESET=")) == 1)
             stop_signal = SIGINT;
     };
     const BenchOutcome outcome = session->write_setup(session->setup_read());

@@ -352,7 +352,7 @@ TEST_F(FaultE2eTest, ALateWrittenDoesNotConfirmTheNextRoundsBlock)
     ASSERT_NO_FATAL_FAILURE(start({"--family", "VENTRIX", "--write-ms", "4000"}));
     ASSERT_NO_FATAL_FAILURE(connect("9600 Baud"));
     send();
-    ASSERT_TRUE(wait_unit_log("< ~EESET=00,01,00,02,00,04"));
+    ASSERT_TRUE(wait_unit_log("< " + UnitMemory().write_command("~EESET=", true)));
     press_cancel(programming_progress);
     ASSERT_TRUE(wait_screen([](const ScreenText& shown) { return !shown.has_window(programming_progress); },
                             "the round cancelled"));

@@ -57,7 +57,7 @@ TEST_F(E2eTest, SendWritesTheEditedSetupIntoTheUnitAndReadsItBack)
     const std::vector<std::string> heard = unit_heard();
     ASSERT_GE(heard.size(), 2u);
     EXPECT_EQ(std::vector<std::string>(heard.end() - 2, heard.end()),
-              (std::vector<std::string>{"~EESET2=05,1,2,1,04,1,03,00,12", "~SETUP2"}));
+              (std::vector<std::string>{garmin.write_command("~EESET2=", true), "~SETUP2"}));
 
     // The report to sign, printed through the desktop's print dialog to a PDF.
     print_report("PN 4410-&<7>", "SN 0815");

@@ -18,6 +18,7 @@
 #include "report_printer.h"
 #include "scratch_folder.h"
 #include "unit_lines.h"
+#include "unit_setup.h"
 #include "window_fixture.h"
 
 namespace {
@@ -141,7 +142,9 @@ std::unique_ptr<wxString> longest_report(const wxString& part, const wxString& s
 {
     remcal cal;
     EXPECT_EQ(cal.parse_ver(unit_lines::version_line("MAVRODEK", "94.01.01")), "OK");
-    EXPECT_TRUE(cal.parse_setup2("~SETUP2=00,0,0,0,00,0,03,00,12"));
+    const UnitMemory unit = unit_setup::holding({{"altim_type", 0}, {"fSys_type", 0}, {"OAT_type", 0}, {"ABC_type", 0},
+                                                 {"fDelay_type", 0}, {"SSM_type", 0}});
+    EXPECT_TRUE(cal.parse_setup2(unit_lines::wx(unit.setup2_reply(true))));
     std::unique_ptr<wxString> html(cal.get_config(part, serial));
     EXPECT_NE(html->Find("OAT Calibration"), wxNOT_FOUND);
     return html;

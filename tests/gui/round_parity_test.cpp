@@ -100,8 +100,10 @@ const Behaviour behaviours[] = {
     // the first block reaches the other unit, read back it shows where it
     // differs, and nothing more is sent.
     {"is another unit just before the first block", mavrodek_unit,
-     once_it_said("~SETUPD=03,00120,00455,01",
-                  [](ScriptedUnit&, UnitScript& u) { u.holding({{"K_factor_L", 800}}); }),
+     [](ScriptedUnit& u) {
+         once_it_said(u.behaviour().memory.setupD_reply(),
+                      [](ScriptedUnit&, UnitScript& other) { other.holding({{"K_factor_L", 800}}); })(u);
+     },
      RoundEnd::other_unit, {}, block_SETUP, ReadBack::quiet, -1, false, false, true},
     {"reports the fuel block saved but keeps its own", mavrodek_unit,
      [](ScriptedUnit& u) { u.behaviour().literal_replies["~EESETD"] = {"~WRITING TO EE", "~WRITTEN"}; },
@@ -142,8 +144,10 @@ RoundSeen write_after(const Behaviour& behaviour)
     }
     long long stop_at = -1;
     if (behaviour.stopped_in_second_block) {
-        bench.on_idle = [&bench, &stop_at] {
-            if (stop_at < 0 && bench.unit.count("~EESET2=05,1,2,1,04,1,03,00,12") == 1)
+        // The file sends the second block as the unit holds it.
+        const std::string second_block = bench.unit.behaviour().write_command("~EESET2=");
+        bench.on_idle = [&bench, &stop_at, second_block] {
+            if (stop_at < 0 && bench.unit.count(second_block) == 1)
                 stop_at = bench.clock.now_ms() + 2000;
             if (stop_at >= 0 && bench.clock.now_ms() >= stop_at)
                 bench.stop_signal = SIGINT;

@@ -483,7 +483,7 @@ TEST_F(SavingUnitTest, CancelWhileTheUnitSavesABlockLeavesItTheSameUnit)
     // Send goes through: the form still holds the edit.
     const std::vector<std::string> writes = send_written();
     ASSERT_EQ(writes.size(), 3u);
-    EXPECT_EQ(writes[0], "~EESET=00,00,00,02,00,04");
+    EXPECT_EQ(writes[0], unit_a().holding({{"eng_type", 0}}).write_command("~EESET="));
 }
 
 // Send given again at once after that Cancel: the cancelled block's late
@@ -528,7 +528,7 @@ TEST_F(UnitOnLineTest, AFuelBlockRefusedKeepsTheOperatorsValuesForTheRetry)
     unit.with([](ScriptedUnit& u) { u.behaviour().error_to.clear(); });
     const std::vector<std::string> writes = send_written();
     ASSERT_EQ(writes.size(), 3u);
-    EXPECT_EQ(writes[2], "~EESETD=03,00120,00500,00770,00760,0012,----,01");
+    EXPECT_EQ(writes[2], unit_a().holding({{"fuel_full", 500}}).write_command("~EESETD="));
 }
 
 // After another unit answered, the operator's form is kept: Save Setup writes

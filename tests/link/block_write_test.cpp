@@ -22,7 +22,7 @@ TEST_F(RoundOfWrites, ABlockCountsOnlyTheAnswersThatCameAfterItWentOut)
     ASSERT_TRUE(pump_until([&] { return link->got_msg_type(SerialThread::msg_ONLINE); }));
 
     link->proc_line("~WRITTEN");  // owed for an earlier round
-    BlockWrite block(*link, "~EESET=00,01,00,02,00,04\r\n");
+    BlockWrite block(*link, unit.behaviour().write_command("~EESET=") + "\r\n");
     EXPECT_FALSE(block.answered(SerialThread::msg_WRITTEN));
     ASSERT_TRUE(pump_until([&] { return block.is_out(); }, false));
     EXPECT_FALSE(block.answered(SerialThread::msg_WRITTEN));
@@ -34,16 +34,16 @@ TEST_F(RoundOfWrites, ABlockCountsOnlyTheAnswersThatCameAfterItWentOut)
 
 TEST_F(RoundOfWrites, AWithdrawnBlockNeverGoesOut)
 {
-    BlockWrite block(*link, "~EESET2=05,1,2,1,04,1,03,00,12\r\n");  // the port is closed: it waits
+    const std::string command = unit.behaviour().write_command("~EESET2=");
+    BlockWrite block(*link, command + "\r\n");  // the port is closed: it waits
     link->run_pass();
     block.withdraw();
     open_at(9600);
     pump_for(std::chrono::milliseconds(50));
     EXPECT_FALSE(block.is_out());
-    EXPECT_EQ(unit.count("~EESET2=05,1,2,1,04,1,03,00,12"), 0);
+    EXPECT_EQ(unit.count(command), 0);
     const std::vector<std::string> shown = display.texts(Show::spy_append);
-    EXPECT_NE(std::find(shown.begin(), shown.end(), "// not sent, withdrawn: ~EESET2=05,1,2,1,04,1,03,00,12"),
-              shown.end());
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "// not sent, withdrawn: " + command), shown.end());
 }
 
 }  // namespace

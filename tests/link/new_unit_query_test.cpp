@@ -365,7 +365,11 @@ TEST_F(MavrodekQuery, AnswersOwedToACheckThatFoundAnotherUnitAreDropped)
     EXPECT_FALSE(link->end_unit_check());
 
     display.take();
-    unit.line().send("~SETUP=03,02,01,00800,00800,0000,0000,01,00,05,00\r\n~SETUP2=01,0,0,0,01,0,03,00,12\r\n");
+    const UnitMemory other = unit_setup::holding(
+        {{"loran_in", 3}, {"loran_out", 2}, {"loran_baud", 1}, {"K_factor_L", 800}, {"K_factor_R", 800},
+         {"K_offset_L", 0}, {"K_offset_R", 0}, {"fuel_units", 1}, {"eng_type", 0}, {"SSEC_type", 5},
+         {"altim_type", 1}, {"fSys_type", 0}, {"OAT_type", 0}, {"ABC_type", 0}, {"fDelay_type", 1}, {"SSM_type", 0}});
+    unit.line().send(other.setup_reply() + "\r\n" + other.setup2_reply(true) + "\r\n");
     pump_for(std::chrono::milliseconds(50));
     for (const DisplayChange& change : display.all())
         EXPECT_NE(change.target, Show::setup_field) << describe(change);

@@ -123,8 +123,8 @@ TEST_F(SerialLoop, LinesQueuedWhileClosedGoOutInOrderAfterTheOpen)
 // counts it as sent only when it went out.
 TEST_F(SerialLoop, ASetupWriteGoesOutWithItsWriteFlagsCleared)
 {
-    const std::string first = "~EESET=00,01,00,02,00,04";
-    const std::string second = "~EESET2=05,1,2,1,04,1,03,00,12";
+    const std::string first = unit.behaviour().write_command("~EESET=");
+    const std::string second = unit.behaviour().write_command("~EESET2=");
     unit.behaviour().silent_to = {"~EESET", "~EESET2"};  // answers come from the test
     link->SerialOutAppend(wxString(first + "\r\n"));
     link->run_pass();  // the port is closed: nothing goes

@@ -20,6 +20,20 @@ UnitScript mavrodek()
     return script;
 }
 
+// The reply `line` with each field's leading zeros sent as blanks: the same
+// values, spelled as some units spell them ("~SETUPD= 3,  120, ...").
+std::string zeros_as_blanks(std::string line)
+{
+    for (std::size_t first = line.find('=') + 1; first < line.size();) {
+        const std::size_t comma = line.find(',', first);
+        const std::size_t end = comma == std::string::npos ? line.size() : comma;
+        for (std::size_t at = first; at + 1 < end && line[at] == '0'; ++at)
+            line[at] = ' ';
+        first = end + 1;
+    }
+    return line;
+}
+
 class UnitOnLineLink : public LinkFixture {
 protected:
     UnitOnLineLink() : LinkFixture(mavrodek()) {}
@@ -73,7 +87,7 @@ TEST_F(UnitOnLineLink, AnInquiryComparesValuesAndAsksADifferingAnswerOnceMore)
 {
     identify();
     // The same values, spelled with blanks where the unit wrote zeros.
-    unit.behaviour().literal_replies["~SETUPD"] = {"~SETUPD= 3,  120,  455, 1"};
+    unit.behaviour().literal_replies["~SETUPD"] = {zeros_as_blanks(unit.behaviour().memory.setupD_reply())};
     EXPECT_EQ(verdict_of([&] { on_line().check_unit(); }), UnitOnLine::Verdict::same);
     on_line().end_inquiry();
     unit.behaviour().literal_replies.clear();
@@ -95,7 +109,7 @@ TEST_F(UnitOnLineLink, AnInquiryComparesValuesAndAsksADifferingAnswerOnceMore)
     EXPECT_FALSE(on_line().identified());
     // A late answer of the other unit reaches neither the model nor the form.
     display.take();
-    link->proc_line("~SETUPD=03,00120,00612,01");
+    link->proc_line(unit.behaviour().memory.setupD_reply());
     {
         wxMutexLocker lock(cal.get_mutex());
         EXPECT_EQ(cal.getFuelFull(), 455);
@@ -109,16 +123,17 @@ TEST_F(UnitOnLineLink, TheQuietReadWaitsForTheUnitToFinishSaving)
 {
     identify();
     unit.behaviour().silent_to = {"~EESET"};
-    link->SerialOutAppend("~EESET=00,01,00,02,00,04\r\n");
+    const std::string write = unit.behaviour().write_command("~EESET=");
+    link->SerialOutAppend(write + "\r\n");
     ASSERT_TRUE(pump_until([&] { return on_line().write_outstanding(); }));
     link->read_setup_quietly(1u << block_SETUP);
     pump_for(std::chrono::milliseconds(50));
-    EXPECT_EQ(heard_since(), (Strings{"~EESET=00,01,00,02,00,04"}));
+    EXPECT_EQ(heard_since(), (Strings{write}));
     EXPECT_TRUE(link->quiet_read_pending());
 
     clock.advance(UnitOnLine::write_limit_ms + 1);
     ASSERT_TRUE(pump_until([&] { return !link->quiet_read_pending(); }));
-    EXPECT_EQ(heard_since(), (Strings{"~EESET=00,01,00,02,00,04", poll_command, "~SETUP"}));
+    EXPECT_EQ(heard_since(), (Strings{write, poll_command, "~SETUP"}));
 }
 
 // A whole round with no window: the check, then each block read back after
@@ -134,10 +149,11 @@ TEST_F(UnitOnLineLink, ARoundReadsEachBlockBackAndTheModelHoldsWhatTheUnitDoes)
     const RoundResult result = run(round);
     EXPECT_EQ(result.end, RoundEnd::done);
     EXPECT_EQ(result.saved, (std::vector<SetupBlock>{block_SETUP, block_SETUP2, block_SETUPD}));
-    EXPECT_EQ(heard_since(), (Strings{poll_command, "~VER", "~SETUP", "~SETUP2", "~SETUPD", "~EESET=00,01,00,02,00,04",
-                                      "~SETUP", "~SETUP2", "~EESET2=05,1,2,1,04,1,03,00,12", "~SETUP2", "~SETUP",
-                                      "~SETUPD", "~EESETD=03,00120,00605,00800,00760,0012,----,01", "~SETUP",
-                                      "~SETUPD"}));
+    // K-factors are held in tens of pulses per gallon.
+    const UnitScript edited = mavrodek().holding({{"fuel_full", 605}, {"K_factor_L", 800}});
+    EXPECT_EQ(heard_since(), (Strings{poll_command, "~VER", "~SETUP", "~SETUP2", "~SETUPD", edited.write_command("~EESET="),
+                                      "~SETUP", "~SETUP2", edited.write_command("~EESET2="), "~SETUP2", "~SETUP",
+                                      "~SETUPD", edited.write_command("~EESETD="), "~SETUP", "~SETUPD"}));
     wxMutexLocker lock(cal.get_mutex());
     EXPECT_EQ(cal.getFuelFull(), 605);
     EXPECT_EQ(cal.getKFactor(0), 800);
@@ -209,17 +225,18 @@ TEST_F(UnitOnLineLink, AfterAnUnconfirmedWriteEitherAnswerIsTheSameUnit)
     unit.behaviour().quiet_writes = true;
     FieldValues values = form_values_read();
     values[field_index(SetupField::LKFac)] = 7800;
+    const UnitScript edited = mavrodek().holding({{"K_factor_L", 780}});
     WriteRound round(*link, round_blocks(cal, UnitFamily::mavrodek, values), values);
     std::size_t answered = 0;
     ASSERT_TRUE(pump_until([&] {
         round.advance();
-        const std::size_t written = static_cast<std::size_t>(unit.count("~EESET=00,01,00,02,00,04") +
-                                                             unit.count("~EESET2=05,1,2,1,04,1,03,00,12"));
+        const std::size_t written = static_cast<std::size_t>(unit.count(edited.write_command("~EESET=")) +
+                                                             unit.count(edited.write_command("~EESET2=")));
         if (written > answered) {
             ++answered;
             link->proc_line("~WRITTEN");
         }
-        return unit.count("~EESETD=03,00120,00455,00780,00760,0012,----,01") == 1;
+        return unit.count(edited.write_command("~EESETD=")) == 1;
     }));
     round.abandon();
     round.read_back();
@@ -242,7 +259,7 @@ TEST_F(UnitOnLineLink, ThePortLostWhileARoundWaitsToBeginEndsIt)
 {
     identify();
     unit.behaviour().silent_to = {"~EESET"};
-    link->SerialOutAppend("~EESET=00,01,00,02,00,04\r\n");
+    link->SerialOutAppend(unit.behaviour().write_command("~EESET=") + "\r\n");
     ASSERT_TRUE(pump_until([&] { return on_line().write_outstanding(); }));
     link->read_setup_quietly(1u << block_SETUP);
     WriteRound round(*link, round_blocks(cal, UnitFamily::mavrodek, form_values_read()), form_values_read());

@@ -1,4 +1,6 @@
 // The simulated unit on its line: what it hears, what it answers and when.
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "sim_options.h"
@@ -37,6 +39,17 @@ UnitBehaviour mavrodek()
     behaviour.identity.version = "93.10.80";
     return behaviour;
 }
+
+// What a fuel block written by the tests holds, and the command that writes
+// it: the right K-factor as dashes, which keep its value, and the right
+// offset, negative, as dashes too, as no command carries a sign.
+UnitMemory fuel_block_written()
+{
+    return unit_setup::holding(
+        {{"fuel_low", 130}, {"fuel_full", 605}, {"K_factor_L", 7710}, {"K_offset_L", 1}, {"baro_type", 0}});
+}
+
+std::string fuel_block_write() { return fuel_block_written().write_command("~EESETD=", true, {"K_factor_R"}); }
 
 }  // namespace
 
@@ -90,9 +103,8 @@ TEST(SimSession, WritesAnswerWritingThenWrittenAfterTheWriteTime)
     behaviour.write_time = milliseconds(400);
     Line line(behaviour);
     // The right K-factor written as dashes keeps its value.
-    const UnitMemory written = unit_setup::holding(
-        {{"fuel_low", 130}, {"fuel_full", 605}, {"K_factor_L", 7710}, {"K_offset_L", 1}, {"baro_type", 0}});
-    EXPECT_EQ(line.send(written.write_command("~EESETD=", true, {"K_factor_R"}) + "\r\n"), "~WRITING TO EE\r\n");
+    const UnitMemory written = fuel_block_written();
+    EXPECT_EQ(line.send(fuel_block_write() + "\r\n"), "~WRITING TO EE\r\n");
     EXPECT_EQ(line.later(milliseconds(399)), "");
     // A command answered meanwhile waits for the write to finish.
     EXPECT_EQ(line.send("~?\r\n", 9600, milliseconds(100)), "");
@@ -108,7 +120,8 @@ TEST(SimSession, WritesAnswerWritingThenWrittenAfterTheWriteTime)
 TEST(SimSession, AnotherBehaviourAnswersFromTheNextCommandOn)
 {
     Line line;
-    EXPECT_EQ(line.send("~EESET=01,01,00,02,00,04\r\n"), "~WRITING TO EE\r\n");
+    EXPECT_EQ(line.send(unit_setup::holding({{"fuel_units", 1}}).write_command("~EESET=", true) + "\r\n"),
+              "~WRITING TO EE\r\n");
     line.unit.behaviour() = mavrodek();
     EXPECT_EQ(line.later(milliseconds(400)), "~WRITTEN\r\n");
     EXPECT_EQ(line.send("~VER\r\n", 9600, milliseconds(400)).rfind("    MAVRODEK ", 0), 0u);
@@ -130,7 +143,8 @@ TEST(SimSession, InjectedErrorsAndSilences)
     behaviour.silent_to = {"~SETUP2", "~?"};
     Line line(behaviour);
     const UnitMemory before;
-    EXPECT_EQ(line.send("~EESET2=05,1,2,1,04,1,07,00,12\r\n"), "~ERROR\r\n");
+    EXPECT_EQ(line.send(unit_setup::holding({{"OAT_A_cal", 7}}).write_command("~EESET2=", true) + "\r\n"),
+              "~ERROR\r\n");
     EXPECT_EQ(line.unit.memory().setup2_reply(true), before.setup2_reply(true));
     EXPECT_EQ(line.send("~SETUP2\r\n~~~~?\r\n~?\r\n"), "");
     EXPECT_EQ(line.send("~SETUP\r\n"), before.setup_reply() + "\r\n");
@@ -178,10 +192,10 @@ TEST(SimSession, AUnitAnsweringWhileItWritesReportsTheOldBlockUntilTheWriteIsDon
     behaviour.answers_while_writing = true;
     Line line(behaviour);
     const std::string before = line.unit.memory().setupD_reply();
-    EXPECT_EQ(line.send("~EESETD=03,00130,00605,07710,-----,0001,----,00\r\n"), "~WRITING TO EE\r\n");
+    EXPECT_EQ(line.send(fuel_block_write() + "\r\n"), "~WRITING TO EE\r\n");
     EXPECT_EQ(line.send("~?\r\n~SETUPD\r\n", 9600, milliseconds(100)), "~ONLINE\r\n" + before + "\r\n");
     EXPECT_EQ(line.later(milliseconds(400)), "~WRITTEN\r\n");
-    EXPECT_EQ(line.send("~SETUPD\r\n", 9600, milliseconds(401)), "~SETUPD=03,00130,00605,00\r\n");
+    EXPECT_EQ(line.send("~SETUPD\r\n", 9600, milliseconds(401)), fuel_block_written().setupD_reply() + "\r\n");
 }
 
 TEST(SimSession, AWriteNotStoredIsReportedWrittenAndGarbledAnswersComeOnce)
@@ -190,7 +204,7 @@ TEST(SimSession, AWriteNotStoredIsReportedWrittenAndGarbledAnswersComeOnce)
     behaviour.not_stored = {"~EESETD"};
     Line line(behaviour);
     const std::string before = line.unit.memory().setupD_reply();
-    EXPECT_EQ(line.send("~EESETD=03,00130,00605,07710,-----,0001,----,00\r\n"), "~WRITING TO EE\r\n");
+    EXPECT_EQ(line.send(fuel_block_write() + "\r\n"), "~WRITING TO EE\r\n");
     EXPECT_EQ(line.later(milliseconds(400)), "~WRITTEN\r\n");
     EXPECT_EQ(line.unit.memory().setupD_reply(), before);
 
@@ -208,12 +222,13 @@ TEST(SimSession, UnitOrdersChangeWhatItStoresOrGarbleAnAnswer)
     Line line(mavrodek());
     std::string remark;
     ASSERT_TRUE(apply_unit_order("set fuel_full=612 fuel_low=50", line.unit, &remark));
-    EXPECT_EQ(line.send("~SETUPD\r\n"), "~SETUPD=03,00050,00612,01\r\n");
+    const std::string ordered = unit_setup::holding({{"fuel_full", 612}, {"fuel_low", 50}}).setupD_reply() + "\r\n";
+    EXPECT_EQ(line.send("~SETUPD\r\n"), ordered);
     ASSERT_TRUE(apply_unit_order("set fuel_full=612 nothing=1", line.unit, &remark));
     EXPECT_EQ(remark, "set: refused nothing=1");
     EXPECT_EQ(line.unit.memory().get("fuel_low"), 50);
     ASSERT_TRUE(apply_unit_order("garble ~SETUPD", line.unit, &remark));
-    EXPECT_NE(line.send("~SETUPD\r\n"), "~SETUPD=03,00050,00612,01\r\n");
+    EXPECT_NE(line.send("~SETUPD\r\n"), ordered);
     EXPECT_FALSE(apply_unit_order("unplug", line.unit, &remark));
 }
 

@@ -226,17 +226,22 @@ TEST(SimSetupWrites, MalformedCommandsChangeNothing)
 {
     std::string six_digit_fuel = unit_setup::holding({{"fuel_low", 12345}}).write_command("~EESETD=", true);
     six_digit_fuel.replace(six_digit_fuel.find(",12345,"), 7, ",123456,");
+    // The unit's own commands, each spoilt one way. The first block ends in
+    // the Loran output, a two-digit code.
+    using unit_setup::with_written_field;
+    const std::string eeset = UnitMemory().write_command("~EESET=", true);
+    const std::string eeset2 = UnitMemory().write_command("~EESET2=", true);
     const std::string malformed[] = {
-        "~EESET=00,01,00,02,00",            // a field missing
-        "~EESET=00,01,00,02,00,04,00",      // one too many
-        "~EESET=00,01,00,02,00,4",          // narrower than the field
-        "~EESET=00,01,0x,02,00,04",         // not a number
-        "~EESET=00,01,00,02,00,-4",         // a sign
-        "~EESET=00,01,00,02,00,---",        // dashes of the wrong width
-        "~EESET=00,01,00,02,00,100",        // does not fit the stored code
-        six_digit_fuel,                     // six digits of fuel
-        "~EESET2=05,1,2,1,04,1,03,00",      // calibration code missing
-        "~EESET3=00",                       // no such block
+        unit_setup::without_last_field(eeset),           // a field missing
+        eeset + ",00",                                   // one too many
+        with_written_field(eeset, "loran_out", "4"),     // narrower than the field
+        with_written_field(eeset, "SSEC_type", "0x"),    // not a number
+        with_written_field(eeset, "loran_out", "-4"),    // a sign
+        with_written_field(eeset, "loran_out", "---"),   // dashes of the wrong width
+        with_written_field(eeset, "loran_out", "100"),   // does not fit the stored code
+        six_digit_fuel,                                  // six digits of fuel
+        unit_setup::without_last_field(eeset2),          // calibration code missing
+        "~EESET3=00",                                    // no such block
         "~EESET=",
     };
     for (const std::string& command : malformed) {
@@ -248,8 +253,8 @@ TEST(SimSetupWrites, MalformedCommandsChangeNothing)
     }
     // The older software takes a four-field tail after field 6 and nothing else.
     UnitMemory memory;
-    EXPECT_FALSE(memory.apply_write("~EESET2=05,1,2,1,04,1,03,00,12", false));
-    EXPECT_TRUE(memory.apply_write("~EESET2=05,1,2,1,04,1,---,-----,-----,-----", false));
+    EXPECT_FALSE(memory.apply_write(eeset2, false));
+    EXPECT_TRUE(memory.apply_write(UnitMemory().write_command("~EESET2=", false), false));
 }
 
 // A field the unit reports without a value: dashes in its reply, which the
