@@ -179,8 +179,10 @@ void TrendPage::show_state()
         words = paused ? "Paused; recording goes on" : "Recording";
     else
         words = paused ? "Paused; not recording: no live data" : "Not recording: no live data";
+    // On a line of its own: beside the span and Pause, one line of both
+    // would be cut at the window's edge.
     if (added > frames.capacity() && ends.size() == 2)
-        words += "; the oldest dropped, the last " + hours_text(ends.back().steady_ms - ends.front().steady_ms) + " kept";
+        words += "\nThe oldest dropped, the last " + hours_text(ends.back().steady_ms - ends.front().steady_ms) + " kept";
     // Words that change seldom: a label that changes is laid out again, with
     // the page around it.
     if (recording->GetLabelText() != words)

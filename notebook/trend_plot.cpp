@@ -232,9 +232,10 @@ void TrendPlot::draw_line(wxDC& dc, const wxRect& where, const TrendLine& line, 
     }
 
     // Plain joins: a round one at every point of thousands costs more than
-    // the line.
+    // the line, and a mitred one's spike at a sharp turn reaches past the
+    // room the band keeps clear.
     wxPen pen(colour, pen_width);
-    pen.SetJoin(wxJOIN_MITER);
+    pen.SetJoin(wxJOIN_BEVEL);
     pen.SetCap(wxCAP_BUTT);
     dc.SetPen(pen);
     for (const std::vector<TrendColumn>& piece : line.pieces) {

@@ -226,7 +226,7 @@ TEST_F(TrendPageTest, AFullStoreSaysTheTimeItsFramesCover)
     auto* frame = new wxFrame(nullptr, wxID_ANY, "trend");
     auto* alone = new TrendPage(frame, small, clock);
     alone->pick_span(0);
-    EXPECT_EQ(alone->state_line()->GetLabelText(), "Recording; the oldest dropped, the last 0 h 09 min kept");
+    EXPECT_EQ(alone->state_line()->GetLabelText(), "Recording\nThe oldest dropped, the last 0 h 09 min kept");
     frame->Destroy();
 }
 
