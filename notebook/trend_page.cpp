@@ -185,6 +185,10 @@ void TrendPage::show_state()
         words += "\nThe oldest dropped, the last " + hours_text(ends.back().steady_ms - ends.front().steady_ms) + " kept";
     // Words that change seldom: a label that changes is laid out again, with
     // the page around it.
-    if (recording->GetLabelText() != words)
+    if (recording->GetLabelText() != words) {
+        const bool lines_change = recording->GetLabelText().Freq('\n') != words.Freq('\n');
         recording->SetLabelText(words);
+        if (lines_change)
+            Layout();  // the row of the controls grows or shrinks with it
+    }
 }
