@@ -23,14 +23,6 @@ using Strings = std::vector<std::string>;
 
 const std::string poll_command = "~~~~~~~~~~~~~~~~~~~~~~~~~?";
 
-UnitScript mavrodek()
-{
-    UnitScript script;
-    script.identity.family = "MAVRODEK";
-    script.identity.version = "93.10.80";
-    return script;
-}
-
 UnitScript answering_at(int rate, long long after_ms)
 {
     UnitScript script;
@@ -56,7 +48,7 @@ protected:
 
 class MavrodekBench : public Bench {
 protected:
-    MavrodekBench() : Bench(mavrodek()) {}
+    MavrodekBench() : Bench(UnitScript::mavrodek()) {}
 };
 
 TEST_F(MavrodekBench, IdentifiesTheUnitAndReadsEveryBlockOfItsFamily)
@@ -210,7 +202,7 @@ TEST_F(MavrodekBench, WritesEachBlockThenReadsItBackBeforeTheNext)
     SetupFile file = session->setup_read();
     file.values[field_index(SetupField::fuelFull)] = 500;
     file.values[field_index(SetupField::OAT_A)] = 7;
-    const UnitScript edited = mavrodek().holding({{"fuel_full", 500}, {"OAT_A_cal", 7}});
+    const UnitScript edited = UnitScript::mavrodek().holding({{"fuel_full", 500}, {"OAT_A_cal", 7}});
     const std::size_t before = unit.commands().size();
     const BenchOutcome stored = session->write_setup(file);
     EXPECT_TRUE(stored.ok()) << stored.message;
@@ -238,7 +230,7 @@ TEST_F(MavrodekBench, ABlockReportedSavedButNotKeptStopsTheRound)
                                "The unit holds the SETUP block as the file has it.");
     EXPECT_TRUE(heard_from("~EESETD").empty());
     // Asked once more before the difference counted.
-    EXPECT_EQ(heard_from("~EESET2"), (Strings{mavrodek().holding({{"OAT_A_cal", 7}}).write_command("~EESET2="), "~SETUP2",
+    EXPECT_EQ(heard_from("~EESET2"), (Strings{UnitScript::mavrodek().holding({{"OAT_A_cal", 7}}).write_command("~EESET2="), "~SETUP2",
                                               "~SETUP", "~SETUPD", "~SETUP2"}));
     const RoundResult* result = session->round_result();
     ASSERT_NE(result, nullptr);
@@ -259,7 +251,7 @@ TEST_F(MavrodekBench, ABlockNotReportedSavedEndsTheRound)
     EXPECT_EQ(outcome.message, "the unit answered \"~ERROR\" to the SETUP block; the blocks after it were not sent\n"
                                "Read back, the unit now holds the SETUP, SETUP2 and SETUPD blocks as the file has it.");
     EXPECT_EQ(Strings(unit.commands().begin() + static_cast<std::ptrdiff_t>(heard), unit.commands().end()),
-              (Strings{poll_command, "~VER", "~SETUP", "~SETUP2", "~SETUPD", mavrodek().write_command("~EESET="),
+              (Strings{poll_command, "~VER", "~SETUP", "~SETUP2", "~SETUPD", UnitScript::mavrodek().write_command("~EESET="),
                        poll_command, "~SETUP"}));
 
     // Still writing when every wait has run out: the unit may save it all the
@@ -374,7 +366,7 @@ TEST_F(MavrodekBench, AStopWhileABlockIsSavedWaitsForTheUnitToFinish)
     read_unit();
     unit.behaviour().write_time = std::chrono::seconds(3);
     on_idle = [this] {
-        if (unit.count(mavrodek().write_command("~EESET=")) == 1)
+        if (unit.count(UnitScript::mavrodek().write_command("~EESET=")) == 1)
             stop_signal = SIGINT;
     };
     const BenchOutcome outcome = session->write_setup(session->setup_read());

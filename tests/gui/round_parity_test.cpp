@@ -21,14 +21,6 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-UnitScript mavrodek_unit()
-{
-    UnitScript script;
-    script.identity.family = "MAVRODEK";
-    script.identity.version = "93.10.80";
-    return script;
-}
-
 // What happens to the unit, and on the bench, as the round runs.
 struct Behaviour {
     const char* name;
@@ -73,47 +65,47 @@ std::function<void(ScriptedUnit&)> once_it_said(const std::string& said,
 }
 
 const Behaviour behaviours[] = {
-    {"answers every block", mavrodek_unit, [](ScriptedUnit&) {}, RoundEnd::done,
+    {"answers every block", UnitScript::mavrodek, [](ScriptedUnit&) {}, RoundEnd::done,
      {block_SETUP, block_SETUP2, block_SETUPD}, setup_block_count, ReadBack::form},
     {"a VENTRIX unit answers both its blocks", [] { return UnitScript(); }, [](ScriptedUnit&) {}, RoundEnd::done,
      {block_SETUP, block_SETUP2}, setup_block_count, ReadBack::form},
-    {"refuses the first block", mavrodek_unit, [](ScriptedUnit& u) { u.behaviour().error_to = {"~EESET"}; },
+    {"refuses the first block", UnitScript::mavrodek, [](ScriptedUnit& u) { u.behaviour().error_to = {"~EESET"}; },
      RoundEnd::refused, {}, block_SETUP, ReadBack::quiet},
-    {"refuses the second block", mavrodek_unit, [](ScriptedUnit& u) { u.behaviour().error_to = {"~EESET2"}; },
+    {"refuses the second block", UnitScript::mavrodek, [](ScriptedUnit& u) { u.behaviour().error_to = {"~EESET2"}; },
      RoundEnd::refused, {block_SETUP}, block_SETUP2, ReadBack::quiet},
     {"a VENTRIX unit refuses its last block", [] { return UnitScript(); },
      [](ScriptedUnit& u) { u.behaviour().error_to = {"~EESET2"}; }, RoundEnd::refused, {block_SETUP}, block_SETUP2,
      ReadBack::quiet},
     // The operator's values stay on the form, so that Send retries them.
-    {"refuses the fuel block", mavrodek_unit, [](ScriptedUnit& u) { u.behaviour().error_to = {"~EESETD"}; },
+    {"refuses the fuel block", UnitScript::mavrodek, [](ScriptedUnit& u) { u.behaviour().error_to = {"~EESETD"}; },
      RoundEnd::refused, {block_SETUP, block_SETUP2}, block_SETUPD, ReadBack::quiet},
-    {"never answers the second block", mavrodek_unit, [](ScriptedUnit& u) { u.behaviour().silent_to = {"~EESET2"}; },
+    {"never answers the second block", UnitScript::mavrodek, [](ScriptedUnit& u) { u.behaviour().silent_to = {"~EESET2"}; },
      RoundEnd::abandoned, {block_SETUP}, block_SETUP2, ReadBack::quiet, -1, false, true},
-    {"is another unit by then", mavrodek_unit, [](ScriptedUnit& u) { u.behaviour().holding({{"fuel_full", 612}}); },
+    {"is another unit by then", UnitScript::mavrodek, [](ScriptedUnit& u) { u.behaviour().holding({{"fuel_full", 612}}); },
      RoundEnd::other_unit, {}, setup_block_count, ReadBack::none},
     // The harness moves to another unit the moment the first block is
     // reported saved: nothing more goes to either.
-    {"is another unit after the first block", mavrodek_unit,
+    {"is another unit after the first block", UnitScript::mavrodek,
      once_it_said("~WRITTEN", [](ScriptedUnit&, UnitScript& u) { u.holding({{"altim_type", 7}}); }),
      RoundEnd::other_unit, {block_SETUP}, block_SETUP2, ReadBack::quiet},
     // The harness moves between the check's last answer and the first block:
     // the first block reaches the other unit, read back it shows where it
     // differs, and nothing more is sent.
-    {"is another unit just before the first block", mavrodek_unit,
+    {"is another unit just before the first block", UnitScript::mavrodek,
      [](ScriptedUnit& u) {
          once_it_said(u.behaviour().memory.setupD_reply(),
                       [](ScriptedUnit&, UnitScript& other) { other.holding({{"K_factor_L", 800}}); })(u);
      },
      RoundEnd::other_unit, {}, block_SETUP, ReadBack::quiet, -1, false, false, true},
-    {"reports the fuel block saved but keeps its own", mavrodek_unit,
+    {"reports the fuel block saved but keeps its own", UnitScript::mavrodek,
      [](ScriptedUnit& u) { u.behaviour().literal_replies["~EESETD"] = {"~WRITING TO EE", "~WRITTEN"}; },
      RoundEnd::not_kept, {block_SETUP, block_SETUP2}, block_SETUPD, ReadBack::quiet, 500},
-    {"loses its adapter while it saves the first block", mavrodek_unit,
+    {"loses its adapter while it saves the first block", UnitScript::mavrodek,
      once_it_said("~WRITING TO EE", [](ScriptedUnit& unit, UnitScript&) { unit.line().close_master(); }),
      RoundEnd::port_lost, {}, block_SETUP, ReadBack::quiet},
-    {"restarts as the round begins", mavrodek_unit, [](ScriptedUnit&) {}, RoundEnd::done,
+    {"restarts as the round begins", UnitScript::mavrodek, [](ScriptedUnit&) {}, RoundEnd::done,
      {block_SETUP, block_SETUP2, block_SETUPD}, setup_block_count, ReadBack::form, -1, true},
-    {"garbles one answer to the check", mavrodek_unit, [](ScriptedUnit& u) { u.garble_next("~SETUP2"); },
+    {"garbles one answer to the check", UnitScript::mavrodek, [](ScriptedUnit& u) { u.garble_next("~SETUP2"); },
      RoundEnd::done, {block_SETUP, block_SETUP2, block_SETUPD}, setup_block_count, ReadBack::form},
 };
 
@@ -223,7 +215,7 @@ TEST_P(RoundParity, TheWindowAndTheCommandLineRunTheSameRound)
 // line prints, and neither sends anything.
 TEST_F(RoundParity, TheWindowAndTheCommandLineRefuseTheSameSetup)
 {
-    connect(mavrodek_unit());
+    connect(UnitScript::mavrodek());
     pump_until([&] { return link().got_msg_type(SerialThread::msg_SETUPD); });
     pump_for(100);
     new_commands();
@@ -235,7 +227,7 @@ TEST_F(RoundParity, TheWindowAndTheCommandLineRefuseTheSameSetup)
     pump_for(200);
     EXPECT_TRUE(new_commands().empty());
 
-    BenchRig bench(mavrodek_unit());
+    BenchRig bench(UnitScript::mavrodek());
     bench.read_unit();
     SetupFile file = bench.session->setup_read();
     file.values[field_index(SetupField::lorOut)] = 5;

@@ -4,7 +4,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <cctype>
 #include <wx/filedlg.h>
 
 #include "file_text.h"
@@ -12,6 +11,7 @@
 #include "my_frame.h"
 #include "note_book.h"
 #include "scratch_folder.h"
+#include "timed_name.h"
 #include "window_fixture.h"
 
 namespace {
@@ -40,11 +40,7 @@ TEST_F(SaveTrafficTest, OffersToSaveUnderATimedNameAskingBeforeItReplacesAFile)
     EXPECT_EQ(asked.title, "Save Traffic");
     // "quorvex-traffic-YYYYMMDD-HHMMSS.txt"
     const std::string name = asked.message.ToStdString();
-    const std::string shape = "quorvex-traffic-dddddddd-dddddd.txt";
-    bool matches = name.size() == shape.size();
-    for (std::size_t i = 0; matches && i < shape.size(); ++i)
-        matches = shape[i] == 'd' ? std::isdigit(static_cast<unsigned char>(name[i])) != 0 : name[i] == shape[i];
-    EXPECT_TRUE(matches) << name;
+    EXPECT_TRUE(has_shape(name, "quorvex-traffic-########-######.txt")) << name;
     EXPECT_EQ(asked.style & (wxFD_SAVE | wxFD_OVERWRITE_PROMPT), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
 }
 

@@ -2,7 +2,6 @@
 // readings ticked are plotted, each fault shaded on its reading's band with
 // its text under the pointer, the span picked is the time shown, Pause holds
 // the plot while recording goes on, and the keys work without a mouse.
-#include <cctype>
 #include <fstream>
 #include <gtk/gtk.h>
 #include <wx/checklst.h>
@@ -19,6 +18,7 @@
 #include "my_frame.h"
 #include "note_book.h"
 #include "scratch_folder.h"
+#include "timed_name.h"
 #include "trend_page.h"
 #include "trend_plot.h"
 #include "window_fixture.h"
@@ -280,11 +280,7 @@ TEST_F(TrendPageTest, SaveReadingsOffersATimedCsvNameAndTellsWhatIsWrong)
     EXPECT_EQ(asked.title, "Save Readings");
     // "quorvex-readings-YYYYMMDD-HHMMSS.csv"
     const std::string name = asked.message.ToStdString();
-    const std::string shape = "quorvex-readings-########-######.csv";
-    bool matches = name.size() == shape.size();
-    for (std::size_t i = 0; matches && i < shape.size(); ++i)
-        matches = shape[i] == '#' ? std::isdigit(static_cast<unsigned char>(name[i])) != 0 : name[i] == shape[i];
-    EXPECT_TRUE(matches) << name;
+    EXPECT_TRUE(has_shape(name, "quorvex-readings-########-######.csv")) << name;
     EXPECT_EQ(asked.style & (wxFD_SAVE | wxFD_OVERWRITE_PROMPT), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
 
     ScratchFolder folder;

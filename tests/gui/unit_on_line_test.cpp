@@ -33,10 +33,7 @@ std::vector<std::string> setup_writes(const std::vector<std::string>& commands)
 // Unit A: a MAVRODEK unit whose every block the window has read.
 UnitScript unit_a()
 {
-    UnitScript script;
-    script.identity.family = "MAVRODEK";
-    script.identity.version = "93.10.80";
-    return script;
+    return UnitScript::mavrodek();
 }
 
 // Unit A with another fuel block: endurance 1, low fuel 5.0, full fuel 30.0,

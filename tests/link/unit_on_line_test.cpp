@@ -12,14 +12,6 @@ namespace {
 using Strings = std::vector<std::string>;
 const std::string poll_command = "~~~~~~~~~~~~~~~~~~~~~~~~~?";
 
-UnitScript mavrodek()
-{
-    UnitScript script;
-    script.identity.family = "MAVRODEK";
-    script.identity.version = "93.10.80";
-    return script;
-}
-
 // The reply `line` with each field's leading zeros sent as blanks: the same
 // values, spelled as some units spell them ("~SETUPD= 3,  120, ...").
 std::string zeros_as_blanks(std::string line)
@@ -36,7 +28,7 @@ std::string zeros_as_blanks(std::string line)
 
 class UnitOnLineLink : public LinkFixture {
 protected:
-    UnitOnLineLink() : LinkFixture(mavrodek()) {}
+    UnitOnLineLink() : LinkFixture(UnitScript::mavrodek()) {}
 
     UnitOnLine& on_line() { return link->unit(); }
 
@@ -150,7 +142,7 @@ TEST_F(UnitOnLineLink, ARoundReadsEachBlockBackAndTheModelHoldsWhatTheUnitDoes)
     EXPECT_EQ(result.end, RoundEnd::done);
     EXPECT_EQ(result.saved, (std::vector<SetupBlock>{block_SETUP, block_SETUP2, block_SETUPD}));
     // K-factors are held in tens of pulses per gallon.
-    const UnitScript edited = mavrodek().holding({{"fuel_full", 605}, {"K_factor_L", 800}});
+    const UnitScript edited = UnitScript::mavrodek().holding({{"fuel_full", 605}, {"K_factor_L", 800}});
     EXPECT_EQ(heard_since(), (Strings{poll_command, "~VER", "~SETUP", "~SETUP2", "~SETUPD", edited.write_command("~EESET="),
                                       "~SETUP", "~SETUP2", edited.write_command("~EESET2="), "~SETUP2", "~SETUP",
                                       "~SETUPD", edited.write_command("~EESETD="), "~SETUP", "~SETUPD"}));
@@ -225,7 +217,7 @@ TEST_F(UnitOnLineLink, AfterAnUnconfirmedWriteEitherAnswerIsTheSameUnit)
     unit.behaviour().quiet_writes = true;
     FieldValues values = form_values_read();
     values[field_index(SetupField::LKFac)] = 7800;
-    const UnitScript edited = mavrodek().holding({{"K_factor_L", 780}});
+    const UnitScript edited = UnitScript::mavrodek().holding({{"K_factor_L", 780}});
     WriteRound round(*link, round_blocks(cal, UnitFamily::mavrodek, values), values);
     std::size_t answered = 0;
     ASSERT_TRUE(pump_until([&] {

@@ -42,6 +42,14 @@ UnitScript::UnitScript()
     write_time = std::chrono::milliseconds(20);
 }
 
+UnitScript UnitScript::mavrodek()
+{
+    UnitScript script;
+    script.identity.family = "MAVRODEK";
+    script.identity.version = "93.10.80";
+    return script;
+}
+
 UnitScript& UnitScript::holding(unit_setup::Values values)
 {
     memory = unit_setup::holding(values, memory);

@@ -30,6 +30,9 @@ struct UnitScript : UnitBehaviour {
     // 01/01/01, whose K-factors read 7700 and 7600 pulses per gallon. It
     // streams no live data by itself: a test sends the live lines it needs.
     UnitScript();
+    // The same with a MAVRODEK unit's software 93.10.80: three setup
+    // blocks, the fuel block third.
+    static UnitScript mavrodek();
 
     int rate = 9600;
     // By command name: the lines sent in place of the unit's own reply, for
