@@ -8,12 +8,6 @@
 
 namespace {
 
-std::string utf8(const wxString& text)
-{
-    const wxScopedCharBuffer bytes = text.utf8_str();
-    return std::string(bytes.data(), bytes.length());
-}
-
 // The reading's row as the "diag" page shows it.
 std::string row_of(const LiveFrame& frame, std::size_t index, const remcal& texts)
 {
@@ -21,16 +15,12 @@ std::string row_of(const LiveFrame& frame, std::size_t index, const remcal& text
     std::string text = reading.caption;
     if (!frame.has_reading(index))
         return text + "-";
-    if (!reading.is_number()) {
-        const bool switches = reading.target == Show::set_switch_d;
-        const char* bytes = switches ? frame.switches : frame.gains;
-        const std::size_t size = switches ? sizeof frame.switches : sizeof frame.gains;
-        return text + utf8(wxString(bytes, wxConvISO8859_1, size));
-    }
+    if (!reading.is_number())
+        return text + frame.text_reading(index).utf8_string();
     if (frame.fault(index) >= 0)
-        return text + utf8(texts.get_fault_str(frame.fault(index)));
+        return text + texts.get_fault_str(frame.fault(index)).utf8_string();
     const wxString unit = reading_unit(reading);
-    return text + utf8(reading_value_text(reading, frame.values[index])) + (unit.empty() ? "" : " " + utf8(unit));
+    return text + reading_value_text(reading, frame.values[index]).utf8_string() + (unit.empty() ? "" : " " + unit.utf8_string());
 }
 
 }  // namespace

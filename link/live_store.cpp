@@ -80,3 +80,10 @@ unsigned long long LiveStore::first_since(long long steady_ms) const
     }
     return low;
 }
+
+wxString LiveFrame::text_reading(std::size_t index) const
+{
+    if (live_reading(index).target == Show::set_switch_d)
+        return wxString(switches, wxConvISO8859_1, sizeof switches);
+    return wxString(gains, wxConvISO8859_1, sizeof gains);
+}

@@ -38,6 +38,9 @@ struct LiveFrame {
     // The reading's fault code, 0 or more, or -1 when it is valid (or has
     // none).
     int fault(std::size_t index) const { return faults[index]; }
+    // A text reading (the switch states or the gains) as received, each
+    // byte one character, as the unit's line is read.
+    wxString text_reading(std::size_t index) const;
 };
 
 class LiveStore {

@@ -49,23 +49,6 @@ std::string csv_field(const std::string& text)
     return out + "\"";
 }
 
-namespace {
-
-std::string utf8(const wxString& text)
-{
-    const wxScopedCharBuffer bytes = text.utf8_str();
-    return std::string(bytes.data(), bytes.length());
-}
-
-// A text reading's bytes, each the character of its value (as the unit's
-// line is read, one byte one character).
-std::string text_reading(const char* bytes, std::size_t size)
-{
-    return utf8(wxString(bytes, wxConvISO8859_1, size));
-}
-
-}  // namespace
-
 std::string readings_csv_header()
 {
     std::string row = "time";
@@ -73,8 +56,8 @@ std::string readings_csv_header()
         const LiveReadingInfo& reading = live_reading(i);
         const wxString name = reading_name(reading);
         const wxString unit = reading_unit(reading);
-        row += "," + csv_field(utf8(unit.empty() ? name : name + " (" + unit + ")"));
-        row += "," + csv_field(utf8(name + " fault"));
+        row += "," + csv_field((unit.empty() ? name : name + " (" + unit + ")").utf8_string());
+        row += "," + csv_field((name + " fault").utf8_string());
     }
     return row + "\r\n";
 }
@@ -88,12 +71,11 @@ std::string readings_csv_row(const LiveFrame& frame, const WallClock& wall, cons
         std::string fault;
         if (frame.has_reading(i)) {
             if (!reading.is_number()) {
-                value = reading.target == Show::set_switch_d ? text_reading(frame.switches, sizeof frame.switches)
-                                                             : text_reading(frame.gains, sizeof frame.gains);
+                value = frame.text_reading(i).utf8_string();
             } else if (frame.fault(i) >= 0) {
-                fault = utf8(recorded_fault_text(texts, frame.fault(i)));
+                fault = recorded_fault_text(texts, frame.fault(i)).utf8_string();
             } else {
-                value = utf8(reading_value_text(reading, frame.values[i]));
+                value = reading_value_text(reading, frame.values[i]).utf8_string();
             }
         }
         row += "," + csv_field(value) + "," + csv_field(fault);
